@@ -1,0 +1,192 @@
+#include "ai/game_data_rec.hpp"
+
+#include <charconv>
+#include <fmt/format.h>
+
+#include "ai/tandor_ai.hpp"
+#include "core/btool.hpp"
+#include "core/tandor.hpp"
+#include "platform/context.hpp"
+
+using namespace Bridge::Base;
+
+namespace {
+int Bit(const Card& c) { return 1 << c.No(); }
+bool IsRealSuit(SUIT s) { return s >= S_CLUB && s <= S_SPADE; }
+}  // namespace
+
+void GameDataRec::clear() {
+    isvoid.fill(0);
+    playercardstat.fill(0);
+    playedcard.fill(0);
+    suitpref.fill(0);
+}
+
+void GameDataRec::RecVoid(SUIT suit, int set) {
+    if (IsRealSuit(suit)) isvoid[Idx(suit)] = set;
+}
+
+void GameDataRec::RectVoidNext() {
+    for (int& v : isvoid) {
+        if (v != 0 && v != 9) ++v;
+    }
+    TandorAI::DebugLog(fmt::format("RecVoidNext: {}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]));
+}
+
+void GameDataRec::RecCard(const Card& card, int isplayerget) {
+    SUIT s = card.Suit();
+    if (!IsRealSuit(s)) return;
+    size_t i = Idx(s);
+    if (isplayerget != 0) {
+        playercardstat[i] |= Bit(card);
+    } else {
+        playercardstat[i] &= ~Bit(card);
+        playedcard[i] |= Bit(card);
+    }
+}
+
+bool GameDataRec::PlayerVoidIndexIn(SUIT suit, int max) const {
+    int v = isvoid[Idx(suit)];
+    return v >= 1 && v <= max;
+}
+
+bool GameDataRec::IsPlayerHasCard(const Card& card) const {
+    return IsRealSuit(card.Suit()) && (playercardstat[Idx(card.Suit())] & Bit(card)) != 0;
+}
+
+bool GameDataRec::IsPlayedCard(const Card& card) const {
+    return IsRealSuit(card.Suit()) && (playedcard[Idx(card.Suit())] & Bit(card)) != 0;
+}
+
+int GameDataRec::AddSuitPref(SUIT suit, int val) {
+    size_t i = Idx(suit);
+    suitpref[i] = suitpref[i] / 2 + val;  // C++ division truncates toward zero
+    return suitpref[i];
+}
+
+const CardList& GameDataRec::GetExistCardList(SUIT suit) {
+    size_t i = Idx(suit);
+    if (lastplayedcard[i] != 0 && lastplayedcard[i] == playedcard[i]) return cacheCardList[i];
+    CardList list;
+    for (int n = N_A; n >= N_2; --n) {
+        Card c(suit, static_cast<CARDNO>(n));
+        if (!IsPlayedCard(c)) list.push_back(c);
+    }
+    lastplayedcard[i] = playedcard[i];
+    cacheCardList[i] = std::move(list);
+    return cacheCardList[i];
+}
+
+int GameDataRec::GetSuitExistCount(SUIT suit) { return static_cast<int>(GetExistCardList(suit).size()); }
+
+int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse) {
+    const CardList& live = GetExistCardList(card.Suit());
+    CardList sorted;
+    const CardList* L = &live;
+    if (reverse) {
+        sorted = BTool::SortNewHandCard(live, true, true);
+        L = &sorted;
+    }
+    const int n = static_cast<int>(L->size());
+    if (n < 2) return 0;
+    if ((*L)[0] == card) return 0;
+    if (checklose) {
+        if (!reverse) {
+            Card known = GetPlayerKnownSuitMax(card.Suit());
+            if (!known.IsNone() && known.No() > card.No()) return n - 1;
+        } else {
+            Card known = GetPlayerKnownSuitMin(card.Suit());
+            if (!known.IsNone() && known.No() < card.No()) return n - 1;
+        }
+    }
+    const CardList& hand = Tandor::GetSession(-1).OppoHand;
+    auto inOppo = [&](const Card& c) {
+        for (const Card& h : hand) {
+            if (h == c) return true;
+        }
+        return false;
+    };
+    int r = 0;
+    int p = -1;
+    for (int i = 0; i < n; ++i) {
+        const Card& c = (*L)[static_cast<size_t>(i)];
+        if (inOppo(c)) {
+            if (i == 0) r = 0;
+            else if (p != i - 1) r = i;
+            p = i;
+        } else {
+            r = i;
+        }
+        if (c == card) return r;
+    }
+    TandorAI::DebugLog("!!! Error! GetSuitCardRank " + Name(card.ID()) + " not found card!!!");
+    return n - 1;
+}
+
+float GameDataRec::GetSuitCardRankPercent(const Card& card, bool zerobased, bool checklose) {
+    int n = GetSuitExistCount(card.Suit());
+    if (n < 2) return 0.0f;
+    int r = GetSuitCardRank(card, checklose, false);
+    return zerobased ? static_cast<float>(r) / static_cast<float>(n)
+                     : static_cast<float>(r + 1) / static_cast<float>(n);
+}
+
+Card GameDataRec::GetPlayerKnownSuitMax(SUIT suit) const {
+    for (int n = N_A; n >= N_2; --n) {
+        Card c(suit, static_cast<CARDNO>(n));
+        if (IsPlayerHasCard(c)) return c;
+    }
+    return Card();
+}
+
+Card GameDataRec::GetPlayerKnownSuitMin(SUIT suit) const {
+    for (int n = N_2; n <= N_A; ++n) {
+        Card c(suit, static_cast<CARDNO>(n));
+        if (IsPlayerHasCard(c)) return c;
+    }
+    return Card();
+}
+
+std::string GameDataRec::GetString() const {
+    std::string voids = fmt::format("{}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]);
+    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{}", voids, playercardstat[0], playercardstat[1],
+                       playercardstat[2], playercardstat[3], playedcard[0], playedcard[1], playedcard[2],
+                       playedcard[3], suitpref[0], suitpref[1], suitpref[2], suitpref[3]);
+}
+
+bool GameDataRec::FromString(const std::string& str) {
+    if (str.empty()) return false;
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = str.find(',', start);
+        fields.push_back(str.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    auto reject = [&](const std::string& why) {
+        Platform::Log("GameDataRec.FromString: " + why + ", record kept: " + str);
+        return false;
+    };
+    if (fields.size() < 13) return reject("fewer than 13 fields");
+    const std::string& voids = fields[0];
+    if (voids.size() != 4) return reject("void field is not four digits");
+    for (char ch : voids) {
+        if (ch < '0' || ch > '9') return reject("void field is not four digits");
+    }
+    std::array<int, 12> values{};
+    for (size_t k = 0; k < 12; ++k) {
+        const std::string& f = fields[k + 1];
+        const char* b = f.data();
+        const char* e = b + f.size();
+        auto [ptr, ec] = std::from_chars(b, e, values[k]);
+        if (f.empty() || ec != std::errc() || ptr != e) return reject("field " + std::to_string(k + 1) + " is not a decimal integer");
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        isvoid[i] = voids[i] - '0';
+        playercardstat[i] = values[i];
+        playedcard[i] = values[4 + i];
+        suitpref[i] = values[8 + i];
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The opponent's memory of the board: cards out of play, cards the human is
+// known to hold, the human's voids and how old they are, and suit preferences.
+#include <array>
+#include <string>
+
+#include "core/card.hpp"
+
+class GameDataRec {
+public:
+    std::array<int, 4> isvoid{};
+    std::array<int, 4> playercardstat{};
+    std::array<int, 4> playedcard{};
+    std::array<int, 4> suitpref{};
+    std::array<int, 4> lastplayedcard{};
+    std::array<Bridge::Base::CardList, 4> cacheCardList;
+
+    void clear();
+    void RecVoid(Bridge::Base::SUIT suit, int set);
+    void RectVoidNext();
+    void RecCard(const Bridge::Base::Card& card, int isplayerget);
+    int PlayerVoidIndex(Bridge::Base::SUIT suit) const { return isvoid[Idx(suit)]; }
+    bool PlayerVoidIndexIn(Bridge::Base::SUIT suit, int max) const;
+    bool IsPlayerHasCard(const Bridge::Base::Card& card) const;
+    bool IsPlayedCard(const Bridge::Base::Card& card) const;
+    int GetSuitPref(Bridge::Base::SUIT suit) const { return suitpref[Idx(suit)]; }
+    int AddSuitPref(Bridge::Base::SUIT suit, int val);
+    // Live cards of the suit, ace down to two. The list is cached: read only.
+    const Bridge::Base::CardList& GetExistCardList(Bridge::Base::SUIT suit);
+    int GetSuitExistCount(Bridge::Base::SUIT suit);
+    int GetSuitCardRank(const Bridge::Base::Card& card, bool checklose, bool reverse);
+    float GetSuitCardRankPercent(const Bridge::Base::Card& card, bool zerobased, bool checklose);
+    Bridge::Base::Card GetPlayerKnownSuitMax(Bridge::Base::SUIT suit) const;
+    Bridge::Base::Card GetPlayerKnownSuitMin(Bridge::Base::SUIT suit) const;
+
+    std::string GetString() const;
+    // A malformed string (fewer than 13 fields, a field that is not a decimal
+    // integer, a first field that is not four digits) is logged and leaves
+    // the record untouched; answers whether it was read.
+    bool FromString(const std::string& str);
+
+private:
+    static size_t Idx(Bridge::Base::SUIT s) { return static_cast<size_t>(s) & 3u; }
+};

@@ -1,0 +1,102 @@
+#pragma once
+// One game session: the board in play at one level, its phase machine, and
+// the results of the round so far.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/board_result.hpp"
+#include "core/card.hpp"
+#include "core/tand_io.hpp"
+
+namespace Bridge::Base {
+
+class TandorGame {
+public:
+    enum PLAY_STATE : int32_t {
+        WAIT_START = 0,
+        ASSIGN_CARD = 1,
+        BID_CARD = 2,
+        PLAY_TABLECARD = 3,
+        PLAY_CARD = 4,
+        SCORE_DETAIL = 5,
+    };
+
+    PLAY_STATE PlayState = WAIT_START;
+    TandIO gameIO;
+    std::vector<BoardResult> ResultHistory;
+    SEAT Dealer = ME;
+    SEAT Declarer = NONE;
+    BID_NO Contract = B_NONE;
+    BID_NO ExtraX = B_NONE;
+    VULNERABLE VulStat = V_NONE;
+    CardList CardDeck;
+    CardList MyHand;
+    CardList OppoHand;
+    CardList TableCards;
+    CardList PlayHistory;
+    std::vector<int32_t> CardBy;
+    CardList PlayedCard;
+    CardList PlayableList;
+    Card PlayedCard_My;
+    Card PlayedCard_Oppo;
+    SEAT PlayTurn = NONE;
+    SEAT LeadCard = NONE;
+    SEAT LastRoundWin = NONE;
+    std::vector<BID_NO> BidHistory;
+    int32_t nDeclarerWinTrick = 0;
+    int32_t nDefenderWinTrick = 0;
+    Card cardShow;
+    Card cardHide;
+    Card cardPlay0;
+    bool turn_finish = false;
+    bool bWaitNextState = false;
+
+    explicit TandorGame(const std::string& tag);
+    TandorGame(const TandorGame&) = delete;
+    TandorGame& operator=(const TandorGame&) = delete;
+
+    bool LoadState();
+    void DeleteState();
+
+    PLAY_STATE GetCurrentState() const { return PlayState; }
+    bool WaitToNextState() const { return bWaitNextState; }
+    void SetWaitNextState() { bWaitNextState = true; }
+    PLAY_STATE SetNextState(PLAY_STATE state);
+    SEAT GetTurn() const { return PlayTurn; }
+    void SwitchDealer();
+    void SwitchPlayTurn();
+
+    void PX_ClearState();
+    void P0_SetStart();
+    void P0X_NextHand();
+    void InitHand();
+    PLAY_STATE P1_AssignCard(int ptslimit);
+    void DebugLog(const std::string& str) const;
+
+    // Exchange phase.
+    bool IsTrump(const Card& card) const;
+    bool WinCard(const Card& card0, const Card& card1) const;
+    bool AddDelCard(SEAT seat, const Card& card, bool add);
+    Card GetOpenTableCard() const { return cardShow; }
+    // The face-up stock card of the current trick; an I_NONE card when the stock is empty.
+    Card P3_1_GetOpenTableCard();
+    bool P3_2_PlayCard(const Card& card, SEAT fromseat);
+    Card P3_3_GetCard(SEAT seat);
+    void P3_4_0_GetPlayableList();
+    static CardList GetPlayableList(const Card& playcard, const CardList& hand);
+    bool IsTurnFinish() const { return turn_finish; }
+    void ClearTurnFinish() { turn_finish = false; }
+    int GetTableCardCount() const { return static_cast<int>(TableCards.size()); }
+
+    // Auction, play and scoring.
+    int P2_Bid(BID_NO bid, SEAT seat);
+    bool P4_PlayCard(const Card& card, SEAT fromseat);
+    bool P5_CountScore();
+    void P6_WaitStart();
+    int GetBidStatus() const;
+
+    static std::string Name(PLAY_STATE s);
+};
+
+}  // namespace Bridge::Base

@@ -1,0 +1,53 @@
+#pragma once
+// What the game asks of the operating system and the application around it.
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+    // System language as the original engine named it: "English", "Chinese",
+    // "ChineseTraditional", "ChineseSimplified", "Japanese", ...
+    virtual std::string SystemLanguage() = 0;
+    virtual std::string OperatingSystem() = 0;
+    virtual std::string DeviceUniqueId() = 0;
+    virtual bool NetworkReachable() = 0;
+    virtual std::string NewGuid() = 0;
+    // Opens a URL with the desktop's handler; never through a shell.
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    virtual int TargetFrameRate() = 0;
+};
+
+// Headless services: fixed answers that tests may change, URLs and quits recorded.
+class HeadlessAppServices : public AppServices {
+public:
+    std::string systemLanguage = "English";
+    std::string operatingSystem = "Linux (headless)";
+    std::string deviceId = "headless-device";
+    bool networkReachable = false;
+    std::string lastOpenedUrl;
+    bool quitRequested = false;
+    int targetFrameRate = -1;
+    int guidCounter = 0;
+
+    std::string SystemLanguage() override { return systemLanguage; }
+    std::string OperatingSystem() override { return operatingSystem; }
+    std::string DeviceUniqueId() override { return deviceId; }
+    bool NetworkReachable() override { return networkReachable; }
+    std::string NewGuid() override;
+    bool OpenUrl(const std::string& url) override {
+        lastOpenedUrl = url;
+        return true;
+    }
+    void Quit() override { quitRequested = true; }
+    bool QuitRequested() override { return quitRequested; }
+    void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    int TargetFrameRate() override { return targetFrameRate; }
+};
+
+}  // namespace Platform

@@ -1,0 +1,87 @@
+#pragma once
+// The application context: the one home of everything the game keeps as
+// "static" state (sessions, the opponent's record, flags) and of the engine
+// services. `main` installs one for the whole run; every test installs a
+// fresh one, so no test sees another's state.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/app_services.hpp"
+#include "platform/prefs.hpp"
+#include "platform/random.hpp"
+
+namespace Platform {
+
+class Context {
+public:
+    Context();
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // The installed context; a default one (memory store, log to standard
+    // error) when nothing was installed.
+    static Context& Current();
+
+    Prefs& prefs() { return *prefs_; }
+    void SetPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+
+    AppServices& app() { return *app_; }
+    void SetAppServices(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
+
+    Random& random() { return random_; }
+
+    // The platform log. Lines go to the sink (standard error by default) and,
+    // while capturing, into `captured` for tests.
+    void Log(std::string_view line);
+    void SetLogSink(std::function<void(std::string_view)> sink) { logSink_ = std::move(sink); }
+    bool captureLog = false;
+    std::vector<std::string> captured;
+
+    // Per-context state of type T, made on first use.
+    template <class T>
+    T& State() {
+        auto key = std::type_index(typeid(T));
+        auto it = states_.find(key);
+        if (it == states_.end()) {
+            it = states_.emplace(key, std::shared_ptr<void>(std::make_shared<T>())).first;
+            order_.push_back(key);
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+
+private:
+    friend class ScopedContext;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<AppServices> app_;
+    Random random_;
+    std::function<void(std::string_view)> logSink_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+    std::vector<std::type_index> order_;
+};
+
+// Installs a fresh context for its lifetime, then restores the one before.
+class ScopedContext {
+public:
+    ScopedContext();
+    ~ScopedContext();
+    ScopedContext(const ScopedContext&) = delete;
+    ScopedContext& operator=(const ScopedContext&) = delete;
+    Context& operator*() { return *ctx_; }
+    Context* operator->() { return ctx_.get(); }
+    Context& get() { return *ctx_; }
+
+private:
+    std::unique_ptr<Context> ctx_;
+    Context* previous_;
+};
+
+// Shorthand for the platform log of the current context.
+inline void Log(std::string_view line) { Context::Current().Log(line); }
+
+}  // namespace Platform

@@ -1,0 +1,39 @@
+#include <map>
+#include <variant>
+
+#include "platform/prefs.hpp"
+
+namespace Platform {
+namespace {
+
+class MemoryPrefs final : public Prefs {
+public:
+    bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
+
+    std::optional<std::string> GetString(const std::string& key) override {
+        auto it = values_.find(key);
+        if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return {};
+        return std::get<std::string>(it->second);
+    }
+
+    std::optional<int> GetInt(const std::string& key) override {
+        auto it = values_.find(key);
+        if (it == values_.end() || !std::holds_alternative<int>(it->second)) return {};
+        return std::get<int>(it->second);
+    }
+
+    void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void SetInt(const std::string& key, int value) override { values_[key] = value; }
+    void DeleteKey(const std::string& key) override { values_.erase(key); }
+    void DeleteAll() override { values_.clear(); }
+    void Save() override {}
+
+private:
+    std::map<std::string, std::variant<int, std::string>> values_;
+};
+
+}  // namespace
+
+std::unique_ptr<Prefs> MakeMemoryPrefs() { return std::make_unique<MemoryPrefs>(); }
+
+}  // namespace Platform
