@@ -1,7 +1,8 @@
 #include "ai/game_data_rec.hpp"
 
-#include <charconv>
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
@@ -11,8 +12,9 @@
 using namespace Bridge::Base;
 
 namespace {
-int Bit(const Card& c) { return 1 << c.No(); }
-bool IsRealSuit(SUIT s) { return s >= S_CLUB && s <= S_SPADE; }
+int Bit(const Card& c) {
+    return 1 << c.No();
+}
 }  // namespace
 
 void GameDataRec::clear() {
@@ -30,7 +32,8 @@ void GameDataRec::RectVoidNext() {
     for (int& v : isvoid) {
         if (v != 0 && v != 9) ++v;
     }
-    TandorAI::DebugLog(fmt::format("RecVoidNext: {}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]));
+    TandorAI::DebugLog(
+        fmt::format("RecVoidNext: {}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]));
 }
 
 void GameDataRec::RecCard(const Card& card, int isplayerget) {
@@ -46,7 +49,7 @@ void GameDataRec::RecCard(const Card& card, int isplayerget) {
 }
 
 bool GameDataRec::PlayerVoidIndexIn(SUIT suit, int max) const {
-    int v = isvoid[Idx(suit)];
+    int v = PlayerVoidIndex(suit);
     return v >= 1 && v <= max;
 }
 
@@ -59,12 +62,15 @@ bool GameDataRec::IsPlayedCard(const Card& card) const {
 }
 
 int GameDataRec::AddSuitPref(SUIT suit, int val) {
+    if (!IsRealSuit(suit)) return 0;
     size_t i = Idx(suit);
     suitpref[i] = suitpref[i] / 2 + val;  // C++ division truncates toward zero
     return suitpref[i];
 }
 
 const CardList& GameDataRec::GetExistCardList(SUIT suit) {
+    static const CardList kNoCards;
+    if (!IsRealSuit(suit)) return kNoCards;
     size_t i = Idx(suit);
     if (lastplayedcard[i] != 0 && lastplayedcard[i] == playedcard[i]) return cacheCardList[i];
     CardList list;
@@ -77,7 +83,9 @@ const CardList& GameDataRec::GetExistCardList(SUIT suit) {
     return cacheCardList[i];
 }
 
-int GameDataRec::GetSuitExistCount(SUIT suit) { return static_cast<int>(GetExistCardList(suit).size()); }
+int GameDataRec::GetSuitExistCount(SUIT suit) {
+    return static_cast<int>(GetExistCardList(suit).size());
+}
 
 int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse) {
     const CardList& live = GetExistCardList(card.Suit());
@@ -111,8 +119,10 @@ int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse)
     for (int i = 0; i < n; ++i) {
         const Card& c = (*L)[static_cast<size_t>(i)];
         if (inOppo(c)) {
-            if (i == 0) r = 0;
-            else if (p != i - 1) r = i;
+            if (i == 0)
+                r = 0;
+            else if (p != i - 1)
+                r = i;
             p = i;
         } else {
             r = i;
@@ -149,9 +159,10 @@ Card GameDataRec::GetPlayerKnownSuitMin(SUIT suit) const {
 
 std::string GameDataRec::GetString() const {
     std::string voids = fmt::format("{}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]);
-    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{}", voids, playercardstat[0], playercardstat[1],
-                       playercardstat[2], playercardstat[3], playedcard[0], playedcard[1], playedcard[2],
-                       playedcard[3], suitpref[0], suitpref[1], suitpref[2], suitpref[3]);
+    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{}", voids, playercardstat[0],
+                       playercardstat[1], playercardstat[2], playercardstat[3], playedcard[0],
+                       playedcard[1], playedcard[2], playedcard[3], suitpref[0], suitpref[1],
+                       suitpref[2], suitpref[3]);
 }
 
 bool GameDataRec::FromString(const std::string& str) {
@@ -160,7 +171,8 @@ bool GameDataRec::FromString(const std::string& str) {
     size_t start = 0;
     for (;;) {
         size_t comma = str.find(',', start);
-        fields.push_back(str.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        fields.push_back(
+            str.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -180,7 +192,8 @@ bool GameDataRec::FromString(const std::string& str) {
         const char* b = f.data();
         const char* e = b + f.size();
         auto [ptr, ec] = std::from_chars(b, e, values[k]);
-        if (f.empty() || ec != std::errc() || ptr != e) return reject("field " + std::to_string(k + 1) + " is not a decimal integer");
+        if (f.empty() || ec != std::errc() || ptr != e)
+            return reject("field " + std::to_string(k + 1) + " is not a decimal integer");
     }
     for (size_t i = 0; i < 4; ++i) {
         isvoid[i] = voids[i] - '0';

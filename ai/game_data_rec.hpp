@@ -7,7 +7,7 @@
 #include "core/card.hpp"
 
 class GameDataRec {
-public:
+  public:
     std::array<int, 4> isvoid{};
     std::array<int, 4> playercardstat{};
     std::array<int, 4> playedcard{};
@@ -19,11 +19,15 @@ public:
     void RecVoid(Bridge::Base::SUIT suit, int set);
     void RectVoidNext();
     void RecCard(const Bridge::Base::Card& card, int isplayerget);
-    int PlayerVoidIndex(Bridge::Base::SUIT suit) const { return isvoid[Idx(suit)]; }
+    int PlayerVoidIndex(Bridge::Base::SUIT suit) const {
+        return IsRealSuit(suit) ? isvoid[Idx(suit)] : 0;
+    }
     bool PlayerVoidIndexIn(Bridge::Base::SUIT suit, int max) const;
     bool IsPlayerHasCard(const Bridge::Base::Card& card) const;
     bool IsPlayedCard(const Bridge::Base::Card& card) const;
-    int GetSuitPref(Bridge::Base::SUIT suit) const { return suitpref[Idx(suit)]; }
+    int GetSuitPref(Bridge::Base::SUIT suit) const {
+        return IsRealSuit(suit) ? suitpref[Idx(suit)] : 0;
+    }
     int AddSuitPref(Bridge::Base::SUIT suit, int val);
     // Live cards of the suit, ace down to two. The list is cached: read only.
     const Bridge::Base::CardList& GetExistCardList(Bridge::Base::SUIT suit);
@@ -39,6 +43,11 @@ public:
     // the record untouched; answers whether it was read.
     bool FromString(const std::string& str);
 
-private:
+  private:
+    // S_NT (the suit of an I_NONE card) has no entry; the suit operations
+    // answer "nothing known" for it rather than touch the clubs entry.
+    static bool IsRealSuit(Bridge::Base::SUIT s) {
+        return s >= Bridge::Base::S_CLUB && s <= Bridge::Base::S_SPADE;
+    }
     static size_t Idx(Bridge::Base::SUIT s) { return static_cast<size_t>(s) & 3u; }
 };

@@ -33,5 +33,25 @@ public:
 
     // Decisions.
     static Bridge::Base::BID_NO AI_GetNextBid();
+    // The opponent's card in the exchange or the play, always one its hand
+    // may play (of the led suit when it can follow); I_NONE in other phases.
     static Bridge::Base::Card AI_GetNextPlayCard();
+
+    // Exchange phase.
+    static Bridge::Base::Card AI_GetTableCard_LeadCard();
+    static Bridge::Base::Card AI_GetTableCard_FollowCard();
+    // clist sorted highest first within each suit; `win` has no effect.
+    static Bridge::Base::Card SelMin2ListCard(const Bridge::Base::CardList& clist, bool win, bool discard);
+    static int CardImportance(const Bridge::Base::Card& card);
+    static Bridge::Base::Card AI_GetTableCard_LeadCardL2();
+
+    // Trick play.
+    static Bridge::Base::Card AI_PlayCard_LeadCard();
+    static Bridge::Base::Card AI_PlayCard_LeadCardL01();
+    static Bridge::Base::Card AI_PlayCard_LeadCardL2();
+    static Bridge::Base::Card AI_PlayCard_FollowCard();
+    // 10 x quick winners of the attacker + stoppers of the defender, one suit.
+    static int GetQuickWinStopper(const Bridge::Base::CardList& carddefence,
+                                  const Bridge::Base::CardList& cardattack);
+    static int SimulatePlayCardScore(const Bridge::Base::Card& card);
 };

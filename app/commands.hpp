@@ -34,6 +34,7 @@ int Run(const std::vector<std::string>& args, CommandIO& io);
 void RegisterScoreCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterSimulateCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterPlayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
+void RegisterAutoplayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 
 // The directory of the player's store and log: --data-dir, else
 // $XDG_DATA_HOME/tandor, else ~/.local/share/tandor.

@@ -8,7 +8,7 @@
 namespace Bridge::Base {
 
 class Tandor {
-public:
+  public:
     static TandorGame& BridgeSession0();
     static TandorGame& BridgeSession1();
     static TandorGame& BridgeSession2();
@@ -20,6 +20,19 @@ public:
     static void AddDbgStr(const std::string& str, int type = 0);
     // The diagnostic lines the overlay draws: the last 15, oldest first.
     static std::vector<std::string> DbgLinesToShow();
+
+    // What the overlay draws on a screen `screenWidth` pixels wide: one label
+    // per line, black at 0.7 opacity on a transparent ground.
+    struct DbgLabel {
+        std::string text;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    struct DbgOverlay {
+        int labelFontSize = 0;
+        int fieldFontSize = 0;  // also the line height
+        std::vector<DbgLabel> labels;
+    };
+    static DbgOverlay ShowDbgStr(int screenWidth);
 };
 
 }  // namespace Bridge::Base

@@ -12,7 +12,7 @@
 namespace Bridge::Base {
 
 class TandorGame {
-public:
+  public:
     enum PLAY_STATE : int32_t {
         WAIT_START = 0,
         ASSIGN_CARD = 1,
@@ -88,6 +88,12 @@ public:
     bool IsTurnFinish() const { return turn_finish; }
     void ClearTurnFinish() { turn_finish = false; }
     int GetTableCardCount() const { return static_cast<int>(TableCards.size()); }
+    // In the exchange, a trick has had both its cards and its stock pair is
+    // still to be handed out; with a seat: that seat's card is still owed.
+    // A board saved in between resumes from this (the saved game does not
+    // keep turn_finish).
+    bool IsCollectionDue() const;
+    bool IsCollectionDue(SEAT seat) const;
 
     // Auction, play and scoring.
     int P2_Bid(BID_NO bid, SEAT seat);
@@ -97,6 +103,10 @@ public:
     int GetBidStatus() const;
 
     static std::string Name(PLAY_STATE s);
+
+  private:
+    // The seat that made BidHistory[index], counted back from the seat on turn.
+    SEAT CallerOf(size_t index) const;
 };
 
 }  // namespace Bridge::Base

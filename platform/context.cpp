@@ -3,6 +3,14 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/ads.hpp"
+#include "platform/audio.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/fake_ads.hpp"
+#include "platform/headless/headless_audio.hpp"
+#include "platform/headless/headless_resources.hpp"
+#include "platform/resources.hpp"
+
 namespace Platform {
 
 namespace {
@@ -24,9 +32,42 @@ Context::Context()
       }) {}
 
 Context::~Context() {
+    // Teardown code (controllers' destructors, sound sources) reaches its
+    // context through Current(): make that this one while it runs.
+    Context* saved = g_current;
+    g_current = this;
+    // The scene first: its controllers may still read states and services.
+    engine_.reset();
     // Later states may refer to earlier ones: drop them newest first.
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) states_.erase(*it);
+    ads_.reset();
+    resources_.reset();
+    audio_.reset();
+    g_current = saved == this ? nullptr : saved;
 }
+
+Engine& Context::engine() {
+    if (!engine_) engine_ = std::make_unique<Engine>();
+    return *engine_;
+}
+
+Resources& Context::resources() {
+    if (!resources_) resources_ = std::make_unique<HeadlessResources>();
+    return *resources_;
+}
+void Context::SetResources(std::unique_ptr<Resources> r) { resources_ = std::move(r); }
+
+AudioDevice& Context::audio() {
+    if (!audio_) audio_ = std::make_unique<HeadlessAudio>();
+    return *audio_;
+}
+void Context::SetAudio(std::unique_ptr<AudioDevice> a) { audio_ = std::move(a); }
+
+AdNetwork& Context::ads() {
+    if (!ads_) ads_ = std::make_unique<FakeAdNetwork>();
+    return *ads_;
+}
+void Context::SetAds(std::unique_ptr<AdNetwork> a) { ads_ = std::move(a); }
 
 Context& Context::Current() {
     if (g_current == nullptr) {

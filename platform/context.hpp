@@ -17,6 +17,11 @@
 
 namespace Platform {
 
+class Engine;
+class Resources;
+class AudioDevice;
+class AdNetwork;
+
 class Context {
 public:
     Context();
@@ -35,6 +40,17 @@ public:
     void SetAppServices(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
 
     Random& random() { return random_; }
+
+    // The engine layer. Each is made on first use with its headless backend
+    // (fixed 1/30 s clock, names-only sprites, recorded audio, the fake ad
+    // network) unless a backend installed its own.
+    Engine& engine();
+    Resources& resources();
+    void SetResources(std::unique_ptr<Resources> r);
+    AudioDevice& audio();
+    void SetAudio(std::unique_ptr<AudioDevice> a);
+    AdNetwork& ads();
+    void SetAds(std::unique_ptr<AdNetwork> a);
 
     // The platform log. Lines go to the sink (standard error by default) and,
     // while capturing, into `captured` for tests.
@@ -61,6 +77,10 @@ private:
     std::unique_ptr<AppServices> app_;
     Random random_;
     std::function<void(std::string_view)> logSink_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<Engine> engine_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::vector<std::type_index> order_;
 };

@@ -1,0 +1,34 @@
+#pragma once
+// The opponent's summary of a set of cards, made in one pass: per suit the
+// length, points, controls, small cards, top card and the first run of
+// touching high cards; for the whole set the totals, a distribution
+// adjustment and whether the hand is balanced. A plain record: the
+// constructor fills every field and nothing changes it afterwards.
+#include <array>
+
+#include "core/card.hpp"
+
+class HAND_CARDVAL {
+public:
+    std::array<int, 4> suitLen{};
+    std::array<int, 4> pts{};      // jack 1 .. ace 4, a singleton honour one less
+    std::array<int, 4> ptsmore{};  // nine 1, ten 2, jack 3, queen 4, king 5, ace 6
+    std::array<int, 4> ctls{};     // ace 2, king 1
+    std::array<int, 4> smalls{};   // two/three 2, four/five 1
+    std::array<int, 4> conts{};    // length of the run of touching cards
+    std::array<Bridge::Base::Card, 4> contfrom{};  // top card of that run
+    std::array<Bridge::Base::Card, 4> topcard{};
+    int cardcnt = 0;
+    int totalpts = 0;  // not reduced for singleton honours
+    int totalptsmore = 0;
+    int totalctls = 0;
+    int totalsmall = 0;
+    int adjpts = 0;
+    bool averagesuit = true;
+    std::array<Bridge::Base::CardList, 4> suitcards;  // highest first
+
+    // Values a copy of h; h itself is left as it is. In the play phase runs
+    // are measured over the live cards of the opponent's record, so cards
+    // already played between two cards do not break a run; otherwise by rank.
+    explicit HAND_CARDVAL(const Bridge::Base::CardList& h);
+};

@@ -1,0 +1,204 @@
+// `tandor autoplay`: the whole application on the headless engine with its
+// fixed clock, the built-in player tapping the pages as a person would: the
+// start page, the bidding panel, the cards, the result panel's next button
+// and the bulletin's next button. It prints the same lines as `tandor
+// simulate`; for the same seed and level the JSON lines are the same.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <random>
+
+#include "ai/builtin_player.hpp"
+#include "app/auto_player.hpp"
+#include "app/board_driver.hpp"
+#include "app/commands.hpp"
+#include "app/game_app.hpp"
+#include "core/btool.hpp"
+#include "core/tandor.hpp"
+#include "platform/context.hpp"
+#include "shell/config.hpp"
+
+using namespace Bridge::Base;
+
+namespace TandorApp {
+
+namespace {
+
+struct AutoplayOptions {
+    int boards = 4;
+    int level = 0;
+    std::optional<int32_t> seed;
+    bool json = false;
+    std::string dataDir;
+};
+
+// The built-in player's seed from the deal seed, as `tandor simulate` makes it.
+int32_t PlayerSeed(int32_t dealSeed) {
+    return static_cast<int32_t>(static_cast<uint32_t>(dealSeed) * 2654435761u + 12345u);
+}
+
+// The line formats of `tandor simulate`.
+std::string ContractText(const BoardRecord& b) {
+    static const char* const kStrain[] = {"C", "D", "H", "S", "NT"};
+    std::string text = std::to_string(BTool::BidLine(b.contract)) + kStrain[BTool::BidSuit(b.contract)];
+    if (b.extra == B_DOUBLE) text += "X";
+    if (b.extra == B_REDOUBLE) text += "XX";
+    return text;
+}
+
+nlohmann::ordered_json ToJson(const BoardRecord& b) {
+    nlohmann::ordered_json j;
+    j["round"] = b.round;
+    j["board"] = b.board;
+    j["level"] = b.level;
+    j["dealer"] = static_cast<int>(b.dealer);
+    j["vul"] = static_cast<int>(b.vul);
+    j["passed_out"] = b.passedOut;
+    j["deck"] = b.deck;
+    j["bids"] = b.bids;
+    j["history"] = b.history;
+    j["cardby"] = b.cardby;
+    j["contract"] = static_cast<int>(b.contract);
+    j["extra"] = static_cast<int>(b.extra);
+    j["declarer"] = static_cast<int>(b.declarer);
+    j["tricks"] = b.tricks;
+    j["score"] = b.score;
+    j["next_vul"] = static_cast<int>(b.nextVul);
+    return j;
+}
+
+std::string PlayTime(double seconds) {
+    const long long s = static_cast<long long>(seconds + 0.5);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+    return buf;
+}
+
+int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& opts) {
+    Platform::ScopedContext ctx;
+    if (opts.verbose) {
+        ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
+    } else {
+        ctx->SetLogSink(nullptr);
+    }
+    const std::string dataDir = !ao.dataDir.empty() ? ao.dataDir : opts.dataDir;
+    if (!dataDir.empty()) ctx->SetPrefs(OpenPlayerStore(dataDir));
+
+    int32_t playerSeed;
+    if (ao.seed) {
+        Config::SetDealType(1);
+        Config::SetManualSeed(*ao.seed);
+        playerSeed = PlayerSeed(*ao.seed);
+    } else {
+        std::random_device rd;
+        playerSeed = static_cast<int32_t>(rd());
+    }
+    BuiltinPlayer player(playerSeed);
+
+    GameApp app(GameSceneOptions{opts.verbose});
+    Platform::Engine& engine = app.engine();
+    AutoTapper tapper(app.scene(), player, ao.level);
+    BoardWatcher watcher(ao.level);
+
+    // A board that is not over after an hour of play is stuck.
+    const long long kFramesPerBoard = 3600LL * GameApp::kFramesPerSecond;
+    int played = 0, passedOut = 0, passedInRow = 0;
+    long long totalMe = 0, totalOppo = 0;
+    long long frames = 0, boardStart = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    BoardRecord b;
+    for (;;) {
+        const TandorGame& g = Tandor::GetSession(-1);
+        const bool done = played >= ao.boards;
+        if (done && !watcher.inBoard() && g.GetCurrentState() == TandorGame::WAIT_START) break;
+        if (!tapper.Act(engine, done)) {
+            io.err << "tandor autoplay: " << tapper.error() << "\n";
+            return 1;
+        }
+        engine.RunFrame();
+        ++frames;
+        if (app.QuitRequested()) {
+            io.err << "tandor autoplay: the game quit before the boards were played\n";
+            return 1;
+        }
+        if (frames - boardStart > kFramesPerBoard) {
+            io.err << "tandor autoplay: the game made no progress in an hour of play\n";
+            return 1;
+        }
+        if (!watcher.Observe(Tandor::GetSession(-1), b)) continue;
+        boardStart = frames;
+        if (b.passedOut) {
+            ++passedOut;
+            if (++passedInRow > 1000) {
+                io.err << "tandor autoplay: more than 1000 boards in a row were passed out\n";
+                return 1;
+            }
+        } else {
+            ++played;
+            passedInRow = 0;
+            const bool meDeclares = b.declarer == ME;
+            const int forDeclarer = b.score > 0 ? b.score : 0;
+            const int forDefender = b.score < 0 ? -b.score : 0;
+            totalMe += meDeclares ? forDeclarer : forDefender;
+            totalOppo += meDeclares ? forDefender : forDeclarer;
+        }
+        if (ao.json) {
+            io.out << ToJson(b).dump() << '\n';
+            continue;
+        }
+        io.out << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer) << ", " << Name(b.vul)
+               << ", ";
+        if (b.passedOut) {
+            io.out << "passed out\n";
+            continue;
+        }
+        const bool meDeclares = b.declarer == ME;
+        const int forDeclarer = b.score > 0 ? b.score : 0;
+        const int forDefender = b.score < 0 ? -b.score : 0;
+        io.out << ContractText(b) << " by " << Name(b.declarer) << ", " << b.tricks << " tricks; ME "
+               << (meDeclares ? forDeclarer : forDefender) << ", OPPO " << (meDeclares ? forDefender : forDeclarer)
+               << "\n";
+    }
+    app.NotifyQuit();
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double rate = seconds > 0 ? played / seconds : 0.0;
+    if (!ao.json) {
+        io.out << played << " boards (" << passedOut << " passed out) at level " << ao.level << ": ME " << totalMe
+               << ", OPPO " << totalOppo << "; " << static_cast<long long>(rate) << " boards/s\n";
+    }
+    const double playSeconds = static_cast<double>(frames) / GameApp::kFramesPerSecond;
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: %d boards in %.2f s, %.1f boards/s; simulated play time %s (%.1f s)\n",
+                  played, seconds, rate, PlayTime(playSeconds).c_str(), playSeconds);
+    io.err << line;
+    return 0;
+}
+
+}  // namespace
+
+void RegisterAutoplayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts) {
+    auto ao = std::make_shared<AutoplayOptions>();
+    auto seed = std::make_shared<int64_t>(0);
+    auto* cmd = app.add_subcommand(
+        "autoplay", "Play boards through the game's pages, the built-in player tapping as a person would");
+    cmd->add_option("--boards", ao->boards, "Boards to play to the end (passed-out boards come on top)")
+        ->check(CLI::Range(1, 100000000));
+    cmd->add_option("--level", ao->level, "The opponent's level: 0 beginner, 1 advanced, 2 expert")
+        ->check(CLI::Range(0, 2));
+    auto* seedOpt = cmd->add_option("--seed", *seed, "Deal from this manual seed (counts up per deal): reproducible")
+                        ->check(CLI::Range(int64_t{0}, int64_t{2147483646}));
+    cmd->add_flag("--json", ao->json, "One JSON object per board on one line");
+    cmd->add_option("--data-dir", ao->dataDir,
+                    "Play on the store of this directory: a later run continues its saved board and round");
+    cmd->callback([ao, seed, seedOpt, &io, &opts] {
+        ao->seed.reset();
+        if (seedOpt->count() > 0) ao->seed = static_cast<int32_t>(*seed);
+        io.exitCode = RunAutoplay(*ao, io, opts);
+    });
+}
+
+}  // namespace TandorApp

@@ -1,0 +1,62 @@
+#include "app/game_app.hpp"
+
+#include "app/commands.hpp"
+#include "pages/bulletin/layout.hpp"
+#include "pages/bulletin/page_bulletin.hpp"
+#include "pages/main/layout.hpp"
+#include "pages/msgbox/layout.hpp"
+#include "pages/start/layout.hpp"
+#include "pages/start/page_start.hpp"
+#include "platform/context.hpp"
+#include "shell/navigation.hpp"
+
+namespace TandorApp {
+
+void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options) {
+    Platform::SceneBuild build(scene);
+    Platform::Node* canvas = scene.root().AddChild("Canvas");
+    canvas->SetSize(Platform::kReferenceCanvas);
+
+    BuildPageStartLayout(*canvas)->AddBehaviour<PageStart>(options.debug);
+    BuildPageMainLayout(*canvas);
+    BuildPageBulletinLayout(*canvas)->AddBehaviour<PageBulletin>();
+    // The setup, help and about pages go here, before the message box.
+    BuildMsgBoxLayout(*canvas);
+    canvas->AddBehaviour<DbgLinesOverlay>();
+}
+
+std::unique_ptr<Platform::Prefs> OpenPlayerStore(const GlobalOptions& opts) {
+    return OpenPlayerStore(DataDirectory(opts));
+}
+
+std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir) {
+    return Platform::OpenSqlitePrefs(dataDir);
+}
+
+GameApp::GameApp(const GameSceneOptions& options, bool fixedClock)
+    : engine_(Platform::Context::Current().engine()) {
+    if (fixedClock) engine_.SetClock(std::make_unique<Platform::FixedClock>(1.0 / kFramesPerSecond));
+    BuildGameScene(engine_.scene(), options);
+}
+
+GameApp::~GameApp() { NotifyQuit(); }
+
+bool GameApp::QuitRequested() const { return Platform::Context::Current().app().QuitRequested(); }
+
+void GameApp::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    if (Platform::Node* start = engine_.scene().Find("Canvas/PageStart")) start->SendMessage("OnApplicationQuit");
+}
+
+long long GameApp::RunHeadless(long long maxFrames) {
+    long long frames = 0;
+    while (!QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+        engine_.RunFrame();
+        ++frames;
+    }
+    NotifyQuit();
+    return frames;
+}
+
+}  // namespace TandorApp

@@ -1,0 +1,61 @@
+#pragma once
+// The application: the whole scene (every page under "Canvas", with its
+// controller), the start page shown first, and the frame loop. The same
+// scene runs on the headless engine (tests, `tandor autoplay`) and in the
+// desktop window.
+#include <memory>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/prefs.hpp"
+
+namespace TandorApp {
+
+struct GlobalOptions;
+
+struct GameSceneOptions {
+    // The start page's debug switch: lets the DebugLog lines through.
+    bool debug = false;
+};
+
+// Builds "Canvas" and every page below it, in one scene build: the start
+// page, the table page, the score bulletin, then the message box on top.
+// The controllers are created in that order, so their Awake() runs in it;
+// the start page's shows itself and hides the others.
+void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options = {});
+
+// The player's store: the SQLite store of the data directory.
+std::unique_ptr<Platform::Prefs> OpenPlayerStore(const GlobalOptions& opts);
+std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir);
+
+// The game on the current context's engine.
+class GameApp {
+public:
+    static constexpr int kFramesPerSecond = 30;
+
+    // Builds the scene on the current context's engine. With `fixedClock`
+    // the engine steps a fixed 1/30 s per frame (headless).
+    explicit GameApp(const GameSceneOptions& options = {}, bool fixedClock = true);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    Platform::Engine& engine() { return engine_; }
+    Platform::Scene& scene() { return engine_.scene(); }
+
+    void RunFrame() { engine_.RunFrame(); }
+    // The player asked to leave (the exit button, Escape on the start page,
+    // the window's close button).
+    bool QuitRequested() const;
+    // Tells the pages that the application is closing. Runs once.
+    void NotifyQuit();
+    // Runs frames until a quit is requested or `maxFrames` (0: no limit)
+    // have run; then NotifyQuit(). Returns the frames run.
+    long long RunHeadless(long long maxFrames = 0);
+
+private:
+    Platform::Engine& engine_;
+    bool quitNotified_ = false;
+};
+
+}  // namespace TandorApp

@@ -1,0 +1,334 @@
+#include "core/tand_io.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "ai/tandor_ai.hpp"
+#include "core/tandor_game.hpp"
+#include "platform/context.hpp"
+#include "shell/config.hpp"
+#include "shell/game_data.hpp"
+
+namespace Bridge::Base {
+
+namespace {
+
+std::vector<std::string> SplitSpaces(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t sp = s.find(' ', start);
+        out.push_back(s.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
+        if (sp == std::string::npos) break;
+        start = sp + 1;
+    }
+    return out;
+}
+
+std::optional<int32_t> ParseInt(const std::string& s) {
+    int32_t v = 0;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    if (s.empty() || ec != std::errc() || ptr != e) return std::nullopt;
+    return v;
+}
+
+// Everything a saved game holds, read into a scratch copy first so that a
+// value that does not fit leaves the session untouched.
+struct Loaded {
+    TandorGame::PLAY_STATE playState = TandorGame::WAIT_START;
+    bool wait = false;
+    std::vector<BoardResult> results;
+    SEAT dealer = NONE, declarer = NONE;
+    BID_NO contract = B_NONE, extraX = B_NONE;
+    VULNERABLE vul = V_NONE;
+    SEAT playTurn = NONE, leadCard = NONE, lastRoundWin = NONE;
+    int32_t nDeclarer = 0, nDefender = 0;
+    std::array<Card, 5> cards;
+    std::vector<BID_NO> bids;
+    CardList playHistory;
+    std::vector<int32_t> cardBy;
+    CardList deck;
+    CardList table, myHand, oppoHand, played;
+    GameDataRec rec;
+};
+
+class Reader {
+  public:
+    explicit Reader(std::vector<std::string> tokens) : tokens_(std::move(tokens)) {}
+
+    // Sets the reason of the first failure; later reads fail too.
+    bool Fail(const std::string& why) {
+        if (error_.empty()) error_ = why;
+        return false;
+    }
+    const std::string& Error() const { return error_; }
+    bool AtEnd() const { return pos_ == tokens_.size(); }
+
+    bool Token(const std::string& what, std::string& out) {
+        if (!error_.empty()) return false;
+        if (pos_ >= tokens_.size()) return Fail(what + ": missing");
+        out = tokens_[pos_++];
+        return true;
+    }
+
+    bool Int(const std::string& what, int32_t& out, int32_t lo, int32_t hi) {
+        std::string t;
+        if (!Token(what, t)) return false;
+        auto v = ParseInt(t);
+        if (!v) return Fail(what + ": not a decimal integer '" + t + "'");
+        if (*v < lo || *v > hi) return Fail(what + ": out of range " + t);
+        out = *v;
+        return true;
+    }
+
+    template <class E>
+    bool Enum(const std::string& what, E& out, int32_t lo, int32_t hi) {
+        int32_t v = 0;
+        if (!Int(what, v, lo, hi)) return false;
+        out = static_cast<E>(v);
+        return true;
+    }
+
+    bool CardId(const std::string& what, Card& out, int32_t lo) {
+        int32_t v = 0;
+        if (!Int(what, v, lo, 52)) return false;
+        out = Card(static_cast<int>(v));
+        return true;
+    }
+
+    // A count followed by one token per card.
+    bool CardTokens(const std::string& what, CardList& out, int32_t maxCount) {
+        int32_t n = 0;
+        if (!Int(what + " count", n, 0, maxCount)) return false;
+        out.clear();
+        for (int32_t i = 0; i < n; ++i) {
+            Card c;
+            if (!CardId(what, c, 1)) return false;
+            out.push_back(c);
+        }
+        return true;
+    }
+
+    // A count followed, when not 0, by the compact card list string.
+    bool CardString(const std::string& what, CardList& out, int32_t maxCount) {
+        int32_t n = 0;
+        if (!Int(what + " count", n, 0, maxCount)) return false;
+        out.clear();
+        if (n == 0) return true;
+        std::string t;
+        if (!Token(what, t)) return false;
+        if (t.size() != static_cast<size_t>(n) * 2)
+            return Fail(what + ": " + std::to_string(n) + " cards expected in '" + t + "'");
+        for (size_t i = 0; i < t.size(); i += 2) {
+            auto v = ParseInt(t.substr(i, 2));
+            if (!v || *v < 1 || *v > 52) return Fail(what + ": bad card '" + t.substr(i, 2) + "'");
+            out.emplace_back(static_cast<int>(*v));
+        }
+        return true;
+    }
+
+  private:
+    std::vector<std::string> tokens_;
+    size_t pos_ = 0;
+    std::string error_;
+};
+
+constexpr int32_t kMaxInt = 2147483647;
+constexpr int32_t kMinInt = -kMaxInt - 1;
+
+bool Parse(Reader& r, Loaded& L) {
+    int32_t ps = 0;
+    if (!r.Int("PlayState", ps, TandorGame::WAIT_START, TandorGame::SCORE_DETAIL)) return false;
+    L.playState = static_cast<TandorGame::PLAY_STATE>(ps);
+    int32_t wait = 0;
+    if (!r.Int("wait flag", wait, 0, 1)) return false;
+    L.wait = wait == 1;
+
+    int32_t n = 0;
+    if (!r.Int("result count", n, 0, Config::GetSessionBoard())) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        std::string t;
+        if (!r.Token("result", t)) return false;
+        BoardResult b;
+        if (!b.FromString(t)) return r.Fail("result: '" + t + "'");
+        L.results.push_back(b);
+    }
+
+    r.Enum("Dealer", L.dealer, NONE, ME);
+    r.Enum("Declarer", L.declarer, NONE, ME);
+    r.Enum("Contract", L.contract, B_NONE, B_7NT);
+    r.Enum("ExtraX", L.extraX, B_NONE, B_7NT);
+    r.Enum("VulStat", L.vul, V_NONE, V_BOTH);
+    r.Enum("PlayTurn", L.playTurn, NONE, ME);
+    r.Enum("LeadCard", L.leadCard, NONE, ME);
+    r.Enum("LastRoundWin", L.lastRoundWin, NONE, ME);
+    r.Int("nDeclarerWinTrick", L.nDeclarer, kMinInt, kMaxInt);
+    r.Int("nDefenderWinTrick", L.nDefender, kMinInt, kMaxInt);
+    static const char* cardNames[] = {"PlayedCard_My", "PlayedCard_Oppo", "cardShow", "cardHide",
+                                      "cardPlay0"};
+    for (size_t i = 0; i < 5; ++i) r.CardId(cardNames[i], L.cards[i], 0);
+
+    int32_t k = 0;
+    if (r.Int("BidHistory count", k, 0, kMaxInt)) {
+        for (int32_t i = 0; i < k; ++i) {
+            BID_NO b = B_NONE;
+            if (!r.Enum("BidHistory", b, B_NONE, B_7NT)) break;
+            L.bids.push_back(b);
+        }
+    }
+    r.CardTokens("PlayHistory", L.playHistory, 78);
+    if (r.Int("CardBy count", k, 0, 78)) {
+        for (int32_t i = 0; i < k; ++i) {
+            int32_t code = 0;
+            if (!r.Int("CardBy", code, 0, 3)) break;
+            L.cardBy.push_back(code);
+        }
+    }
+    r.CardTokens("CardDeck", L.deck, 52);
+    r.CardString("TableCards", L.table, 26);
+    r.CardString("MyHand", L.myHand, 13);
+    r.CardString("OppoHand", L.oppoHand, 13);
+    r.CardString("PlayedCard", L.played, 52);
+    std::string rec;
+    if (r.Token("AI record", rec) && !L.rec.FromString(rec)) r.Fail("AI record: '" + rec + "'");
+    if (!r.Error().empty()) return false;
+    if (!r.AtEnd()) return r.Fail("tokens left after the AI record");
+
+    if (L.cardBy.size() != L.playHistory.size())
+        return r.Fail("CardBy and PlayHistory differ in length");
+    std::array<bool, 53> seen{};
+    for (const CardList* list : {&L.myHand, &L.oppoHand, &L.table, &L.played}) {
+        for (const Card& c : *list) {
+            if (seen[static_cast<size_t>(c.IDint())])
+                return r.Fail("card " + Name(c.ID()) + " held twice");
+            seen[static_cast<size_t>(c.IDint())] = true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string TandIO::GetCardListStr(const CardList& card) {
+    std::string out;
+    out.reserve(card.size() * 2);
+    for (const Card& c : card) out += fmt::format("{:02d}", CID(c));
+    return out;
+}
+
+CardList TandIO::GetFromCardListStr(const std::string& str) {
+    CardList out;
+    for (size_t i = 0; i + 1 < str.size(); i += 2) {
+        auto v = ParseInt(str.substr(i, 2));
+        out.emplace_back(v ? *v : 0);
+    }
+    return out;
+}
+
+void TandIO::SaveState() {
+    std::string s;
+    auto add = [&s](const std::string& t) {
+        if (!s.empty()) s += ' ';
+        s += t;
+    };
+    auto num = [&add](int32_t v) { add(std::to_string(v)); };
+    num(Config::LogDataVer);
+    num(G.PlayState);
+    num(G.bWaitNextState ? 1 : 0);
+    num(static_cast<int32_t>(G.ResultHistory.size()));
+    for (const BoardResult& r : G.ResultHistory) add(r.toString());
+    for (int32_t v : {static_cast<int32_t>(G.Dealer), static_cast<int32_t>(G.Declarer),
+                      static_cast<int32_t>(G.Contract), static_cast<int32_t>(G.ExtraX),
+                      static_cast<int32_t>(G.VulStat), static_cast<int32_t>(G.PlayTurn),
+                      static_cast<int32_t>(G.LeadCard), static_cast<int32_t>(G.LastRoundWin),
+                      G.nDeclarerWinTrick, G.nDefenderWinTrick}) {
+        num(v);
+    }
+    for (const Card* c :
+         {&G.PlayedCard_My, &G.PlayedCard_Oppo, &G.cardShow, &G.cardHide, &G.cardPlay0})
+        num(CID(*c));
+    num(static_cast<int32_t>(G.BidHistory.size()));
+    for (BID_NO b : G.BidHistory) num(b);
+    num(static_cast<int32_t>(G.PlayHistory.size()));
+    for (const Card& c : G.PlayHistory) num(CID(c));
+    num(static_cast<int32_t>(G.CardBy.size()));
+    for (int32_t v : G.CardBy) num(v);
+    num(static_cast<int32_t>(G.CardDeck.size()));
+    for (const Card& c : G.CardDeck) num(CID(c));
+    for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
+        num(static_cast<int32_t>(list->size()));
+        if (!list->empty()) add(GetCardListStr(*list));
+    }
+    add(TandorAI::playDataRec().GetString());
+    UTool::GameData::Write(Key(), s);
+}
+
+bool TandIO::LoadState() {
+    std::string value = UTool::GameData::Read(Key());
+    if (value.empty()) return false;
+    auto tokens = SplitSpaces(value);
+    auto ver = ParseInt(tokens[0]);
+    if (!ver || *ver != Config::LogDataVer) {
+        Platform::Log("TandIO.LoadState(" + tag + "): data version '" + tokens[0] + "' is not " +
+                      std::to_string(Config::LogDataVer));
+        return false;
+    }
+    tokens.erase(tokens.begin());
+    Reader reader(std::move(tokens));
+    Loaded L;
+    if (!Parse(reader, L)) {
+        Platform::Log("TandIO.LoadState(" + tag + "): saved game rejected, " + reader.Error());
+        return false;
+    }
+
+    // Between two boards a saved state only continues the round the session
+    // still holds in memory.
+    if (L.playState == TandorGame::WAIT_START && G.ResultHistory.empty()) {
+        G.PlayState = L.playState;
+        return false;
+    }
+
+    G.PlayState = L.playState;
+    if (L.wait) G.bWaitNextState = true;
+    G.ResultHistory = std::move(L.results);
+    G.Dealer = L.dealer;
+    G.Declarer = L.declarer;
+    G.Contract = L.contract;
+    G.ExtraX = L.extraX;
+    G.VulStat = L.vul;
+    G.PlayTurn = L.playTurn;
+    G.LeadCard = L.leadCard;
+    G.LastRoundWin = L.lastRoundWin;
+    G.nDeclarerWinTrick = L.nDeclarer;
+    G.nDefenderWinTrick = L.nDefender;
+    G.PlayedCard_My = L.cards[0];
+    G.PlayedCard_Oppo = L.cards[1];
+    G.cardShow = L.cards[2];
+    G.cardHide = L.cards[3];
+    G.cardPlay0 = L.cards[4];
+    G.BidHistory = std::move(L.bids);
+    G.PlayHistory = std::move(L.playHistory);
+    G.CardBy = std::move(L.cardBy);
+    G.CardDeck = std::move(L.deck);
+    G.TableCards = std::move(L.table);
+    G.MyHand = std::move(L.myHand);
+    G.OppoHand = std::move(L.oppoHand);
+    G.PlayedCard = std::move(L.played);
+    TandorAI::playDataRec() = L.rec;
+    // The saved game does not keep turn_finish. An exchange trick saved after
+    // its second card still has its stock cards to hand out: mark the trick
+    // finished so the table page collects it as it always does.
+    if (G.IsCollectionDue()) G.turn_finish = true;
+    return true;
+}
+
+void TandIO::DeleteState() {
+    UTool::GameData::Delete(Key());
+}
+
+}  // namespace Bridge::Base

@@ -1,0 +1,187 @@
+#include "pages/bulletin/layout.hpp"
+
+#include <array>
+#include <string>
+
+#include "shell/loc_txt.hpp"
+
+using Platform::Color;
+using Platform::Node;
+using Platform::TextAnchor;
+using Platform::Vec2;
+
+namespace {
+
+constexpr Color kLabel = Color::Rgb(0xFFF6DC);
+constexpr Color kValue = Color::Rgb(0xFFE28A);
+constexpr Color kButtonText = Color::Rgb(0x3A2606);
+
+// A panel is centred at (0, 40) when full size and scales about its top
+// right corner; its children are placed in panel coordinates and shifted.
+constexpr Vec2 kPanelSize{1700, 820};
+constexpr Vec2 kPanelCentre{0, 40};
+constexpr Vec2 kPanelAnchor{kPanelCentre.x + kPanelSize.x / 2, kPanelCentre.y + kPanelSize.y / 2};
+constexpr Vec2 kPanelShift{kPanelCentre.x - kPanelAnchor.x, kPanelCentre.y - kPanelAnchor.y};
+
+Node* Add(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
+    Node* n = parent.AddChild(name);
+    n->SetLocalPosition(pos);
+    n->SetSize(size);
+    return n;
+}
+
+Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
+                      TextAnchor align = TextAnchor::MiddleCenter) {
+    auto& t = n.Add<Platform::Text>();
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetAlignment(align);
+    t.SetBestFit(true, 14);
+    if (!key.empty()) n.AddBehaviour<LocTxt>(key);
+    return t;
+}
+
+Node* ImageNode(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite) {
+    Node* n = Add(parent, name, pos, size);
+    auto& img = n->Add<Platform::Image>();
+    img.SetSprite(sprite);
+    img.SetPreserveAspect(true);
+    img.raycastTarget = false;
+    return n;
+}
+
+Node* Panel(Node& page, const std::string& name) {
+    Node* p = Add(page, name, kPanelAnchor, kPanelSize);
+    p->Add<Platform::Button>();
+    // The frame catches the pointer for the panel's (thumbnail) button.
+    Add(*p, "Frame", kPanelShift, kPanelSize)->Add<Platform::Image>().SetSprite("UI/panel");
+    return p;
+}
+
+// Panel coordinates to the panel node's local ones.
+Vec2 P(float x, float y) { return Vec2{x, y} + kPanelShift; }
+
+void BuildRoundPanel(Node& page) {
+    Node* panel = Panel(page, "SessionData");
+    Label(*Add(*panel, "txtRound", P(-180, 350), {1100, 70}), "", 46, kLabel).SetBold(true);
+
+    // Column heads: the computer's and the player's pictures with their crowns.
+    constexpr float kOppoX = 0, kMyX = 300, kContractX = -380, kNoX = -700;
+    Node* c0 = Add(*panel, "C0", P(0, 0), kPanelSize);
+    Label(*Add(*c0, "lblBoard", P(kNoX, 235), {200, 56}), "score.board", 34, kLabel);
+    Label(*Add(*c0, "lblContract", P(kContractX, 235), {420, 56}), "score.contract", 34, kLabel);
+    Node* oppoIcon = ImageNode(*c0, "oppoIcon", P(kOppoX, 235), {100, 100}, "Pics/icon_comp0");
+    ImageNode(*oppoIcon, "crown", {0, 70}, {80, 56}, "Pics/crown")->SetActive(false);
+    Node* myIcon = ImageNode(*c0, "myIcon", P(kMyX, 235), {100, 100}, "Pics/icon_player");
+    ImageNode(*myIcon, "crown", {0, 70}, {80, 56}, "Pics/crown")->SetActive(false);
+
+    for (int n = 1; n <= 4; ++n) {
+        const float y = 130.f - 92.f * static_cast<float>(n - 1);
+        Node* row = Add(*panel, "Board" + std::to_string(n), P(0, y), {1600, 84});
+        Node* block = Add(*row, "block", {0, 0}, {1600, 84});
+        auto& bg = block->Add<Platform::Image>();
+        bg.SetSprite("UI/rounded");
+        bg.SetColor(Color::Rgb(0xFFFFFF, 0.14f));
+        bg.raycastTarget = false;
+        bg.SetEnabled(false);
+        Node* focus = Add(*block, "focus", {0, 0}, {1600, 84});
+        auto& fimg = focus->Add<Platform::Image>();
+        fimg.SetSprite("UI/rounded");
+        fimg.SetColor(Color::Rgb(0xC9A54E, 0.35f));
+        fimg.raycastTarget = false;
+        focus->SetActive(false);
+        Label(*Add(*row, "lblNo", {kNoX, 0}, {120, 70}), "", 38, kLabel).SetText(std::to_string(n));
+
+        Node* contract = Add(*row, "Contract", {kContractX, 0}, {420, 80});
+        ImageNode(*contract, "line", {-150, 0}, {66, 66}, "Pics/num_1");
+        ImageNode(*contract, "suit", {-80, 0}, {66, 66}, "Pics/icons_c");
+        ImageNode(*contract, "declarerIcon", {10, 0}, {70, 70}, "Pics/icon_player");
+        Label(*Add(*contract, "makedown", {130, 0}, {130, 66}), "", 38, kValue);
+        contract->SetActive(false);
+
+        Node* score = Add(*row, "Score", {(kOppoX + kMyX) / 2, 0}, {600, 80});
+        const float half = (kMyX - kOppoX) / 2;
+        Label(*Add(*score, "oppoScore", {-half, 0}, {260, 70}), "", 40, kValue).SetBold(true);
+        Label(*Add(*score, "myScore", {half, 0}, {260, 70}), "", 40, kValue).SetBold(true);
+        score->SetActive(false);
+    }
+
+    Node* summary = Add(*panel, "Summary", P((kOppoX + kMyX) / 2, -250), {700, 80});
+    const float half = (kMyX - kOppoX) / 2;
+    Label(*Add(*summary, "lblTotal", {kNoX - (kOppoX + kMyX) / 2, 0}, {200, 60}), "score.total", 38, kLabel);
+    for (const char* side : {"oppoTotal", "myTotal"}) {
+        Node* total = Add(*summary, side, {std::string(side) == "oppoTotal" ? -half : half, 0}, {260, 70});
+        Label(*total, "", 46, kValue).SetBold(true);
+        Label(*Add(*total, "lblWin", {0, -62}, {240, 50}), "score.win", 32, Color::Rgb(0xFFD54A)).SetBold(true);
+        total->Find("lblWin")->SetActive(false);
+        total->SetActive(false);
+    }
+    Node* tie = Add(*summary, "lblTie", {0, -62}, {300, 50});
+    Label(*tie, "score.tie", 32, Color::Rgb(0xFFD54A)).SetBold(true);
+    tie->SetActive(false);
+}
+
+void BuildHistoryPanel(Node& page) {
+    Node* panel = Panel(page, "HistoryData");
+    Node* left = Add(*panel, "Left", P(0, 0), kPanelSize);
+    Label(*Add(*left, "lblTitle", P(-180, 350), {1100, 70}), "", 46, kLabel).SetBold(true);
+    Node* names = Add(*left, "Names", {0, 0}, kPanelSize);
+    Node* val = Add(*left, "Val", {0, 0}, kPanelSize);
+    Node* pct = Add(*left, "Percent", {0, 0}, kPanelSize);
+
+    struct Row {
+        const char* key;
+        const char* value;
+        const char* percent;  // nullptr: none
+    };
+    static const std::array<Row, 12> kRows{{
+        {"score.rounds", "txtRound", nullptr},
+        {"score.wintieloss", "txtWinTieLoss", "pWinTieLoss"},
+        {"score.winrow", "txtWinRow", nullptr},
+        {"score.lossrow", "txtLossRow", nullptr},
+        {"score.roundscore", "txtRoundScore", nullptr},
+        {"score.boards", "txtBoard", nullptr},
+        {"score.winscore", "txtWinScore", nullptr},
+        {"score.lossscore", "txtLossScore", nullptr},
+        {"score.makestat", "txtMakeStat", "pMakeStat"},
+        {"score.downstat", "txtDownStat", "pDownStat"},
+        {"score.gamestat", "txtGameStat", "pGameStat"},
+        {"score.slamstat", "txtSlamStat", "pSlamStat"},
+    }};
+    for (size_t i = 0; i < kRows.size(); ++i) {
+        const float colX = i < 6 ? -800.f : 0.f;
+        const float y = 170.f - 90.f * static_cast<float>(i % 6);
+        const Row& r = kRows[i];
+        Label(*Add(*names, std::string("lbl") + (r.value + 3), P(colX + 210, y), {400, 70}), r.key, 32, kLabel,
+              TextAnchor::MiddleLeft);
+        Label(*Add(*val, r.value, P(colX + 550, y), {200, 70}), "", 38, kValue, TextAnchor::MiddleRight).SetBold(true);
+        if (r.percent != nullptr) {
+            Label(*Add(*pct, r.percent, P(colX + 725, y), {140, 70}), "", 32, kLabel, TextAnchor::MiddleRight);
+        }
+    }
+}
+
+Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key) {
+    Node* b = Add(parent, name, pos, size);
+    b->Add<Platform::Image>().SetSprite("UI/button");
+    b->Add<Platform::Button>();
+    Label(*Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16}), key, 40, kButtonText).SetBold(true);
+    return b;
+}
+
+}  // namespace
+
+Node* BuildPageBulletinLayout(Node& canvas) {
+    Node* page = Add(canvas, "PageBulletin", {0, 0}, Platform::kReferenceCanvas);
+    page->Add<Platform::AudioSource>();
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+    BuildRoundPanel(*page);
+    BuildHistoryPanel(*page);
+    page->Find("HistoryData")->SetLocalScale(0.24f);
+    TextButton(*page, "BackBtn", {-320, -475}, {380, 96}, "comm.home");
+    TextButton(*page, "NextBtn", {320, -475}, {380, 96}, "score.next");
+    // There is no leaderboard in this game; the button stays hidden.
+    TextButton(*page, "btnLeaderboard", {780, -475}, {280, 96}, "")->SetActive(false);
+    page->SetActive(false);
+    return page;
+}

@@ -1,0 +1,239 @@
+#pragma once
+// The table page: deals, bids, exchanges, plays and scores a board of the
+// current session. The page holds no rules; it reads the session, shows what
+// is due with its own timers, and advances the phase itself.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/card.hpp"
+#include "core/tandor_game.hpp"
+#include "platform/scene.hpp"
+#include "platform/scheduler.hpp"
+
+class PageMain : public Platform::Behaviour {
+public:
+    enum MyTimer : int32_t {
+        T_SHOWBOARD = 0,
+        T_SHUFFLECARD = 1,
+        T_ASSIGNCARD = 2,
+        T_MOVECOVERCARDLEFT = 3,
+        T_MOVECOVERCARDCENTER = 4,
+        T_NOTE_CHANGECARD = 5,
+        T_NOTE_PLAYCARD = 6,
+        T_PLAYCARD_1 = 7,
+        T_PLAYCARD_2 = 8,
+        T_PLAYCARD_2_X = 9,
+        T_GETCARD_1 = 10,
+        T_GETCARD_2 = 11,
+        T_GETCARD_3 = 12,
+        T_PLAYEND_WAIT = 13,
+        T_TRASHCARD_HIDEOPEN = 14,
+        T_CHECKINTERSTITIAL = 15,
+        T_END = 16,
+    };
+
+    // The page's effects, by index into effSounds. ASSIGN_CARD is the only
+    // looping one (shuffling and dealing).
+    enum class SOUND_TYPE : int32_t { ASSIGN_CARD = 0, NEXT = 1, PLAY = 2, MOVE = 3, NOTE = 4, SOUND_END = 5 };
+
+    using PLAY_STATE = Bridge::Base::TandorGame::PLAY_STATE;
+    using Node = Platform::Node;
+    using Sprite = Platform::Sprite;
+
+    // ---- layout references (set by the layout before Awake) ----
+    Sprite CARDBACK;
+    Sprite PL_ICON;
+    std::array<Sprite, 3> AI_ICON{};
+    std::string backMusic;
+    std::array<std::string, 5> effSounds{};
+    Platform::AudioSource* audioSound = nullptr;
+    Platform::AudioSource* audioMusic = nullptr;
+    Platform::AudioSource* audioScore = nullptr;
+    Node* Page_Main = nullptr;
+    Node* MyHand = nullptr;
+    Node* myCard0 = nullptr;
+    Node* OppoHand = nullptr;
+    Node* BidHistory = nullptr;
+    std::array<Platform::Toggle*, 7> bidPanel_Line{};
+    Node* TableCards = nullptr;
+    Node* openCard = nullptr;
+    Node* dropCard_My = nullptr;
+    Node* dropCard_My0 = nullptr;
+    Node* dropCard_Oppo = nullptr;
+    Node* dropCard_Oppo0 = nullptr;
+    Node* CoverCards = nullptr;
+    Platform::Text* cardLeftCount = nullptr;
+    Node* ContractInfo = nullptr;
+    Platform::Image* contractLine = nullptr;
+    Platform::Image* contractSuit = nullptr;
+    Platform::Image* contractDeclarer = nullptr;
+    std::array<Platform::Text*, 2> contractRole{};
+    std::array<Platform::Text*, 2> contractTrick{};
+    Node* declarerVul = nullptr;
+    Node* BoardInfo = nullptr;
+    Platform::Text* BoardNo = nullptr;
+    Platform::Text* RoundNo = nullptr;
+    Node* BoardScore = nullptr;
+    Platform::Text* BoardGameSlamNote = nullptr;
+    Node* NoticeInfo = nullptr;
+    Platform::Text* noticeInfoText = nullptr;
+    Node* lightMyTurn = nullptr;
+    Node* lightOppo = nullptr;
+    Platform::Button* btnBack = nullptr;
+    Platform::Button* btnInspect = nullptr;
+
+    // ---- advertising ----
+    bool bLateNotifyBanner = false;
+    bool skipAdBannerOnce = false;
+    std::string adAppId;
+    std::string adPageId;
+    std::string adBannerId;
+    static int32_t& useBanner();
+    static int32_t& nInterstitial();
+    static bool& isAdPlayed();
+    static bool& isAdShowing();
+
+    // ---- page state ----
+    std::string str_defender = "Defender";
+    std::string str_declarer = "Declarer";
+    static constexpr float PLAYCARD_ZOOM = 0.2f;
+    static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f, 1.5f, 0.15f,
+                                                          0.15f, 0.4f, 0.3f, 0.6f, 0.4f, 1.5f, 1.5f, 1.0f};
+    std::array<float, T_END> fTimers{};
+    bool bTimerWorking = false;
+    MyTimer TimerWorking = T_SHOWBOARD;
+    bool fasttimer = false;
+    std::optional<std::string> curtip;
+    float OppoGetCardPosX = 0;
+    bool bWaitClearCard = false;
+    bool isAIWorking = false;
+    Node* objTempPlay = nullptr;
+    Node* objTempPlayTarget = nullptr;
+    float tempPlayx = 0, tempPlayy = 0;
+    Bridge::Base::SEAT lastplay = Bridge::Base::ME;
+    Node* objGet1 = nullptr;
+    Node* objGet2 = nullptr;
+    Node* objGetMe = nullptr;
+    Node* objGetOppo = nullptr;
+    std::array<float, 3> posGet1To{};
+    std::array<float, 3> posGet2To{};
+    Bridge::Base::Card myGetCard;
+    int suitok = 0;
+    std::array<bool, 7> lineok{};
+    std::array<bool, 13> card_playable{};
+    std::array<Sprite, 52> cardimgs{};
+    bool inspect = false;
+    int prevClickCard = -1;
+
+    PageMain();
+
+    // ---- engine entry points ----
+    void Awake() override;
+    void OnGUI() override;
+    void PageActive();
+    void PlayNextBoard();
+
+    // ---- timers ----
+    void InitTimers();
+    void StartTimer(MyTimer t);
+    void ResetTimer(MyTimer t);
+    bool IsTimerWorking(MyTimer t) const;
+    float fTimer(MyTimer t) const;
+    static float speedratio();
+    static float TimerRange(MyTimer t);
+    bool PassedTimer(MyTimer t, bool bReset);
+
+    // ---- turn driver ----
+    static Bridge::Base::TandorGame& Session();
+    PLAY_STATE GetCurState() const;
+    void CheckTimerOnGUI();
+    void CheckShowByState();
+    bool CheckNextState();
+    void DoPassCards();
+    bool IsShowNoviceTip(const std::string& Msg) const;
+    bool SetTipMsg(const std::optional<std::string>& Msg);
+    void CheckTipMsgOK();
+    void ShowNoticeInfo(const std::string& infostr);
+    void HideNoticeInfo();
+    void PlaySound(SOUND_TYPE type, bool bPlay);
+    void PlayMusic(bool bPlay);
+    void StartPlay();
+    void InitLang();
+    void InitIcons();
+    Platform::Routine TandorAITurn();
+    Platform::Routine WaitClearCards();
+    void DebugLog(const std::string& str) const;
+    // A ticked hide-next-time box retires its tip at the player's next action
+    // in its phase.
+    static void RetireTip(const std::string& letter);
+
+    // ---- card table display ----
+    void SetDisplay();
+    void DisplayPanels();
+    void ShowHandCard(int nShowCard);
+    void ShowOppoCard(int cardcnt);
+    void ShowHideTableCard(int cardcnt);
+    void ShowDropCards();
+    void ClearDropCards();
+    void PlayCardPlay(Bridge::Base::SEAT fromseat, const Bridge::Base::Card& playcard);
+    void GetCardPlay(const Bridge::Base::Card& mycard, const Bridge::Base::Card& oppocard, bool mewinshowcard);
+    void SetSideCards();
+    void SetTurnLight(bool hideall);
+    void SetInspectIcon();
+    void ShowHideInspect();
+    void OnBtnInspect();
+    Sprite CardImg(Bridge::Base::CARDID id);
+    Sprite CardImg(const Bridge::Base::Card& card) { return CardImg(card.ID()); }
+    // Node "card" + i of a hand, cloned from the hand's first card on first need.
+    Node* HandCardNode(Node* hand, Node* tmpl, int i, float dx);
+    Node* DeckNode(int i);
+
+    // ---- bidding panel and auction history ----
+    void InitButtons();
+    void ShowHideBidPanel(bool show);
+    void ShowHideBiddingHistory(bool show);
+    void SetBidPanel();
+    void OnBidLineChanged();
+    int GetBidLine() const;
+    Bridge::Base::BID_NO GetLastBid() const;
+    void OnCall(const std::string& name);
+    void SetBiddingHistory();
+
+    // ---- player input ----
+    void onClickCard(int idx);
+    void CheckSetCardSelectable();
+    void DisableCardSelectable();
+    void ChecKeyPress();
+    void OnKeyCall(int code);
+    void OnBackKey();
+    void OnRecall();
+
+    // ---- board result panel ----
+    void ShowHideContractInfo();
+    void SetContractTrick();
+    void ShowHideBoardScore();
+    void BoardScoreNext();
+    void ShowSummary();
+
+    // ---- advertising hooks ----
+    void InitADBanner();
+    bool DisplayInterstitialOrBanner(const std::string& bannername);
+    bool NotifyShowBanner();
+    void NotifyHideBanner();
+    void LoadInterstitialAD(bool force);
+    void ShowInterstitialAD();
+    void CheckShowInterstitialHide();
+
+private:
+    void TimerStep(MyTimer t, float elapsed);
+    // Returns true when the pass must end at once (the landing rule).
+    bool TimerEnd(MyTimer t);
+    void LandPlayedCard();
+    void DestroyTakenCards();
+    Node* PageNode(const std::string& path) const;
+    void SetActive(Node* n, bool on) const;
+    void SetText(const std::string& path, const std::string& text) const;
+    void SetSprite(const std::string& path, const Sprite& sprite) const;
+};

@@ -1,0 +1,108 @@
+#include "pages/start/layout.hpp"
+
+#include <string>
+
+#include "shell/loc_txt.hpp"
+
+using Platform::Color;
+using Platform::Node;
+using Platform::Vec2;
+
+namespace {
+
+constexpr Color kLabel = Color::Rgb(0xFFF6DC);
+constexpr Color kButtonText = Color::Rgb(0x3A2606);
+
+Node* Add(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
+    Node* n = parent.AddChild(name);
+    n->SetLocalPosition(pos);
+    n->SetSize(size);
+    return n;
+}
+
+Platform::Text& Label(Node& n, const std::string& key, int size, Color color) {
+    auto& t = n.Add<Platform::Text>();
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetBestFit(true, 16);
+    if (!key.empty()) n.AddBehaviour<LocTxt>(key);
+    return t;
+}
+
+Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key,
+                 int fontSize) {
+    Node* b = Add(parent, name, pos, size);
+    b->Add<Platform::Image>().SetSprite("UI/button");
+    b->Add<Platform::Button>();
+    Node* t = Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16});
+    Label(*t, key, fontSize, kButtonText).SetBold(true);
+    return b;
+}
+
+// A check box: a box with a check mark on the left, its label to the right.
+Node* CheckBox(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key) {
+    Node* n = Add(parent, name, pos, size);
+    n->Add<Platform::Image>().SetSprite("UI/rounded");
+    n->Get<Platform::Image>()->SetColor(Color::Rgb(0x000000, 0.25f));
+    auto& toggle = n->Add<Platform::Toggle>();
+    const float box = size.y - 20;
+    Node* bg = Add(*n, "Background", {-size.x / 2 + 10 + box / 2, 0}, {box, box});
+    bg->Add<Platform::Image>().SetSprite("UI/toggle_off");
+    Node* mark = Add(*bg, "Checkmark", {0, 0}, {box, box});
+    mark->Add<Platform::Image>().SetSprite("UI/toggle_on");
+    toggle.SetGraphic("Background/Checkmark");
+    const float textLeft = -size.x / 2 + 30 + box;
+    const float textWidth = size.x / 2 - textLeft - 10;
+    Node* text = Add(*n, "Label", {textLeft + textWidth / 2, 0}, {textWidth, size.y - 10});
+    Label(*text, key, 36, kLabel).SetAlignment(Platform::TextAnchor::MiddleLeft);
+    return n;
+}
+
+}  // namespace
+
+Node* BuildPageStartLayout(Node& canvas) {
+    Node* page = Add(canvas, "PageStart", {0, 0}, Platform::kReferenceCanvas);
+    page->Add<Platform::AudioSource>();
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+
+    Node* logo = Add(*page, "Logo", {0, 290}, {900, 300});
+    logo->Add<Platform::Image>().SetSprite("Pics/logo");
+    logo->Get<Platform::Image>()->SetPreserveAspect(true);
+    logo->Add<Platform::Animator>();
+
+    Node* dev = Add(*page, "txtDevelopment", {0, 495}, {900, 60});
+    Label(*dev, "start.development", 34, Color::Rgb(0xFF7B6B)).SetBold(true);
+    dev->SetActive(false);
+
+    Node* levels = Add(*page, "Level", {0, 60}, {1300, 200});
+    levels->Add<Platform::ToggleGroup>().allowSwitchOff = false;
+    Label(*Add(*levels, "lblLevel", {0, 60}, {900, 56}), "start.level", 38, kLabel);
+    for (int i = 0; i < 3; ++i) {
+        Node* t = CheckBox(*levels, "lvl" + std::to_string(i), {-420.f + 420.f * static_cast<float>(i), -30},
+                           {380, 96}, "comm.level" + std::to_string(i));
+        t->Get<Platform::Toggle>()->SetGroup(levels->Get<Platform::ToggleGroup>());
+    }
+    levels->Find("lvl0")->Get<Platform::Toggle>()->SetIsOnWithoutNotify(true);
+
+    Node* cont = CheckBox(*page, "Continue", {0, -110}, {760, 84}, "start.continue");
+    cont->SetActive(false);
+
+    TextButton(*page, "btnStart", {0, -250}, {460, 120}, "start.play", 56);
+    TextButton(*page, "btnSetup", {-440, -410}, {340, 96}, "start.setup", 40);
+    TextButton(*page, "btnScore", {0, -410}, {340, 96}, "start.score", 40);
+    TextButton(*page, "btnExit", {440, -410}, {340, 96}, "start.exit", 40)
+        ->Get<Platform::Image>()
+        ->SetSprite("UI/button_red");
+
+    Node* pause = Add(*page, "btPauseBanner", {800, -470}, {220, 90});
+    pause->Add<Platform::Image>().SetSprite("UI/button");
+    pause->Add<Platform::Button>();
+    Node* fill = Add(*pause, "Fill", {0, 0}, {200, 70});
+    fill->Add<Platform::Image>().SetSprite("UI/rounded");
+    fill->Get<Platform::Image>()->SetFill(Platform::ImageType::Filled, Platform::FillMethod::Horizontal);
+    fill->Get<Platform::Image>()->SetColor(Color::Rgb(0xFFFFFF, 0.45f));
+    fill->Get<Platform::Image>()->raycastTarget = false;
+    Label(*Add(*pause, "Timer", {0, 0}, {200, 70}), "", 34, kButtonText);
+    pause->SetActive(false);
+    return page;
+}

@@ -1,0 +1,354 @@
+#include "pages/start/page_start.hpp"
+
+#include <charconv>
+#include <exception>
+#include <vector>
+
+#include "ai/tandor_ai.hpp"
+#include "core/selection.hpp"
+#include "core/tandor.hpp"
+#include "platform/context.hpp"
+#include "platform/engine.hpp"
+#include "records/history_data.hpp"
+#include "shell/config.hpp"
+#include "shell/game_data.hpp"
+#include "shell/loc.hpp"
+#include "shell/poor_mvc.hpp"
+#include "shell/utool.hpp"
+
+using namespace Bridge::Base;
+using Platform::Key;
+
+namespace {
+
+std::vector<std::string> SplitSpaces(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t sp = s.find(' ', start);
+        out.push_back(s.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
+        if (sp == std::string::npos) break;
+        start = sp + 1;
+    }
+    return out;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return !s.empty() && ec == std::errc() && ptr == end;
+}
+
+// The saved game keeps the round's results, but a board saved between two
+// boards is only continued while the session still holds them in memory, so
+// after a restart the round would be lost. Put the stored results back into
+// the empty session first; the load then reads the whole state as usual.
+// True when results were put back.
+bool RestoreRoundResults(TandorGame& g) {
+    if (!g.ResultHistory.empty()) return false;
+    const std::string value = UTool::GameData::Read(g.gameIO.Key());
+    if (value.empty()) return false;
+    const auto tokens = SplitSpaces(value);
+    int ver = -1, state = -1, n = 0;
+    if (tokens.size() < 4 || !ParseInt(tokens[0], ver) || ver != Config::LogDataVer) return false;
+    if (!ParseInt(tokens[1], state) || state != TandorGame::WAIT_START) return false;
+    if (!ParseInt(tokens[3], n) || n < 1 || n > Config::GetSessionBoard()) return false;
+    if (tokens.size() < static_cast<size_t>(4 + n)) return false;
+    std::vector<BoardResult> results;
+    for (int i = 0; i < n; ++i) {
+        BoardResult r;
+        if (!r.FromString(tokens[static_cast<size_t>(4 + i)])) return false;
+        results.push_back(r);
+    }
+    g.ResultHistory = std::move(results);
+    return true;
+}
+
+Platform::Input& Keys() { return Platform::CurrentEngine().input(); }
+
+}  // namespace
+
+int32_t& PageStart::lvlSelect() { return SelectedLevel(); }
+bool& PageStart::DebugBuild() { return DebugSwitch(); }
+
+bool PageStart::LoadSavedGame(int level) {
+    TandorGame& g = Tandor::GetSession(level);
+    const bool restored = RestoreRoundResults(g);
+    bool ok = false;
+    try {
+        ok = g.LoadState();
+    } catch (...) {
+        if (restored) g.ResultHistory.clear();
+        throw;
+    }
+    if (!ok && restored) g.ResultHistory.clear();
+    return ok;
+}
+
+void PageStart::Awake() {
+    Platform::Log("PageStart");
+    Platform::Context::Current().app().SetTargetFrameRate(30);
+
+    pageStart = &node();
+    pageHelp = UTool::Find("PageHelp");
+    pageMain = UTool::Find("PageMain");
+    pageBulletin = UTool::Find("PageBulletin");
+    pageSetup = UTool::Find("PageSetup");
+    if (Platform::Node* n = UTool::Find(pageStart, "txtDevelopment")) txtDevelopment = n->Get<Platform::Text>();
+    for (size_t i = 0; i < lvl.size(); ++i) {
+        if (Platform::Node* n = UTool::Find(pageStart, "Level/lvl" + std::to_string(i))) lvl[i] = n->Get<Platform::Toggle>();
+    }
+    if (Platform::Node* n = UTool::Find(pageStart, "Continue")) continueToggle = n->Get<Platform::Toggle>();
+    if (Platform::Node* n = UTool::Find(pageStart, "Logo")) logoAnimator = n->Get<Platform::Animator>();
+    if (Platform::Node* n = UTool::Find(pageStart, "btPauseBanner")) {
+        btPauseBanner = n->Get<Platform::Button>();
+        if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
+        if (Platform::Node* t = n->Find("Timer")) PauseBannerTimer = t->Get<Platform::Text>();
+    }
+
+    DebugBuild() = IsDebug;
+    InitRewardVideoObj();
+    pageStart->SetActive(true);
+    for (Platform::Node* p : {pageHelp, pageMain, pageBulletin}) {
+        if (p != nullptr) p->SetActive(false);
+    }
+    if (txtDevelopment != nullptr) txtDevelopment->node().SetActive(Config::IsDevelopmentBuild());
+    lvlSelect() = InitPageStart();
+    TandorAI::SetAILevel(lvlSelect());
+    if (continueToggle != nullptr) continueToggle->SetIsOn(true);
+    UTool::Loc::Init();
+
+    // The handlers go on last: setting up the toggles above is not a
+    // player's change of level.
+    for (size_t i = 0; i < lvl.size(); ++i) {
+        if (lvl[i] != nullptr) lvl[i]->onValueChanged.AddListener([this, i](bool) { OnLvlChanged(static_cast<int>(i)); });
+    }
+    auto wire = [this](const char* path, void (PageStart::*fn)()) {
+        if (Platform::Node* n = UTool::Find(pageStart, path)) {
+            if (auto* b = n->Get<Platform::Button>()) b->onClick.AddListener([this, fn] { (this->*fn)(); });
+        }
+    };
+    wire("btnStart", &PageStart::OnStartGame);
+    wire("btnSetup", &PageStart::OnSetupPage);
+    wire("btnScore", &PageStart::OnScoreView);
+    wire("btnExit", &PageStart::OnBtnExit);
+    wire("btPauseBanner", &PageStart::OnPauseBanner);
+
+    Answer("PageActive", [this] { PageActive(); });
+    Answer("OnApplicationQuit", [this] { OnApplicationQuit(); });
+    shownFrame_ = Platform::Time::FrameCount();
+}
+
+void PageStart::PageActive() {
+    isPageActive = true;
+    InitPageStart();
+    if (logoAnimator != nullptr) logoAnimator->SetEnabled(false);
+    pageStart->SetActive(true);
+    PoorMVC::Bind(pageStart, "PageStart");
+    shownFrame_ = Platform::Time::FrameCount();
+}
+
+void PageStart::ShowContinueBox(bool show) {
+    if (continueToggle == nullptr) return;
+    continueToggle->node().SetActive(show);
+    continueToggle->SetIsOn(true);
+}
+
+int32_t PageStart::InitPageStart() {
+    InitLogoEffect();
+    const int32_t level = LoadAILevel();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t i = 0; i < lvl.size(); ++i) {
+            if (lvl[i] != nullptr) lvl[i]->SetIsOn(level == static_cast<int32_t>(i));
+        }
+    }
+    try {
+        ShowContinueBox(LoadSavedGame(level));
+    } catch (const std::exception& e) {
+        Platform::Log(std::string("PageStart: saved game of level ") + std::to_string(level) +
+                      " could not be read: " + e.what());
+        Tandor::GetSession(level).PX_ClearState();
+    }
+    return level;
+}
+
+int32_t PageStart::GetAILevel() {
+    if (!isPageActive) return lvlSelect();
+    int ticked = 0;
+    for (auto* t : lvl) ticked += (t != nullptr && t->isOn()) ? 1 : 0;
+    if (ticked <= 1) {
+        for (size_t i = 0; i < lvl.size(); ++i) {
+            if (lvl[i] != nullptr && lvl[i]->isOn()) return static_cast<int32_t>(i);
+        }
+        return 0;
+    }
+    return lvlSelect() == -1 ? 0 : lvlSelect();
+}
+
+int32_t PageStart::LoadAILevel() {
+    const int level = UTool::GameData::ReadInt("LastLevel", 0);
+    // A level that names no session would select one level's session and
+    // another's record; fall back to the first level.
+    if (level < 0 || level > 2) {
+        Platform::Log("PageStart: stored LastLevel " + std::to_string(level) + " is not a level; using 0");
+        return 0;
+    }
+    return level;
+}
+
+void PageStart::SaveAILevel(int level) { UTool::GameData::Write("LastLevel", level); }
+
+void PageStart::OnLvlChanged(int /*level*/) {
+    if (Quiting || !pageStart->activeSelf() || !isPageActive) return;
+    const int32_t now = GetAILevel();
+    if (lvlSelect() == now) return;
+    if (lvlSelect() != -1) PlaySound(SOUND_LVL, true);
+    lvlSelect() = now;
+    try {
+        ShowContinueBox(LoadSavedGame(now));
+    } catch (const std::exception& e) {
+        // Treated as on the page's showing: the unreadable game is dropped.
+        Platform::Log(std::string("PageStart: saved game of level ") + std::to_string(now) +
+                      " could not be read: " + e.what());
+        Tandor::GetSession(now).PX_ClearState();
+        ShowContinueBox(false);
+    }
+    TandorAI::SetAILevel(GetAILevel());
+    SaveAILevel(GetAILevel());
+}
+
+bool PageStart::IsContinueCheck() const { return continueToggle != nullptr && continueToggle->isOn(); }
+
+void PageStart::OnStartGame() {
+    const int32_t level = GetAILevel();
+    TandorAI::SetAILevel(level);
+    SaveAILevel(level);
+    Platform::Log("StartButton pressed");
+
+    const bool shown = continueToggle != nullptr && continueToggle->node().activeSelf();
+    if (!shown || !IsContinueCheck()) {
+        TandorGame& g = Tandor::GetSession(-1);
+        // A board past its auction is abandoned and counts as such; a board
+        // already scored (SCORE_DETAIL) is in the record as played.
+        const auto state = g.GetCurrentState();
+        if (shown && state > TandorGame::BID_CARD && state != TandorGame::SCORE_DETAIL) {
+            const int s = g.GetBidStatus();
+            HistoryData::ReportAbort(s >= 0, s == 1, s == 2);
+        }
+        g.PX_ClearState();
+        g.P0_SetStart();
+        Config::DecReward();
+    }
+    GotoPage("Main");
+}
+
+void PageStart::OnSetupPage() { GotoPage("Setup"); }
+void PageStart::OnScoreView() { GotoPage("Score"); }
+
+void PageStart::GotoPage(const std::string& page) {
+    Platform::Node* target = nullptr;
+    if (page == "Setup") target = pageSetup;
+    else if (page == "Main") target = pageMain;
+    else if (page == "Score") target = pageBulletin;
+    if (target == nullptr) {
+        Platform::Log("PageStart.GotoPage: no page " + page);
+        return;
+    }
+    pageStart->SetActive(false);
+    isPageActive = false;
+    target->SetActive(true);
+    target->SendMessage("PageActive");
+    if (page == "Score") {
+        target->SendMessage("InitData");
+        target->SendMessage("ShowFinalData", true);
+    }
+}
+
+void PageStart::OnBtnExit() { Platform::Context::Current().app().Quit(); }
+
+void PageStart::OnApplicationQuit() {
+    Quiting = true;
+    Platform::Log("OnApplicationQuit");
+}
+
+void PageStart::InitLogoEffect() { effect_duration = Platform::Context::Current().random().Range(30.f, 60.f); }
+
+void PageStart::CheckLogoEffect(float dt) {
+    effect_duration -= dt;
+    if (effect_duration > 0) return;
+    if (logoAnimator != nullptr) {
+        logoAnimator->SetEnabled(false);
+        logoAnimator->SetEnabled(true);
+        logoAnimator->Play("LogoEffect", -1, 0);
+    }
+    InitLogoEffect();
+}
+
+void PageStart::Update(float dt) { CheckLogoEffect(dt); }
+
+void PageStart::OnGUI() {
+    // The key that brought this page up belongs to the page that left.
+    if (Platform::Time::FrameCount() == shownFrame_) return;
+    const Platform::Input& in = Keys();
+    if (in.GetKeyDown(Key::Escape)) {
+        OnBtnExit();
+    } else if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter)) {
+        OnStartGame();
+    } else if (in.GetKeyDown(Key::Space)) {
+        if (continueToggle != nullptr) continueToggle->SetIsOn(!continueToggle->isOn());
+    }
+}
+
+void PageStart::PlaySound(SOUND_TYPE type, bool bPlay) {
+    auto* src = node().Get<Platform::AudioSource>();
+    if (src == nullptr || type < 0 || type >= SOUND_END) return;
+    src->SetClip(effSounds[static_cast<size_t>(type)]);
+    if (bPlay && Config::GetSoundOnOff()) src->Play();
+    else src->Stop();
+}
+
+void PageStart::InitRewardVideoObj() {
+    if (btPauseBanner != nullptr) btPauseBanner->node().SetActive(false);
+}
+
+void PageStart::OnRewardAvailable() {
+    Tandor::AddDbgStr("OnRewardAvailable");
+    if (btPauseBanner == nullptr) return;
+    btPauseBanner->node().SetActive(true);
+    btPauseBanner->SetInteractable(true);
+    if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(1);
+    if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText("");
+}
+
+void PageStart::OnRewardVideoViewed() {
+    if (btPauseBanner != nullptr) btPauseBanner->SetInteractable(false);
+    if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(0);
+}
+
+void PageStart::OnRewardTimer(int sec) {
+    if (sec == 0) {
+        if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText("");
+        if (btPauseBanner != nullptr) {
+            btPauseBanner->node().SetActive(true);
+            btPauseBanner->SetInteractable(true);
+        }
+        return;
+    }
+    if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText(RewardTimeText(sec));
+    if (PauseBannerImage != nullptr && rewardTimerMax > 0) {
+        PauseBannerImage->SetFillAmount(1.f - static_cast<float>(sec) / static_cast<float>(rewardTimerMax));
+    }
+}
+
+// No rewarded video exists yet, so there is nothing to offer.
+void PageStart::OnPauseBanner() {}
+
+void PageStart::SetInterstitialState(bool bSupport) { Config::SetSupportInterstitial(bSupport); }
+
+std::string RewardTimeText(int sec) {
+    const int d0 = sec / 600;
+    const int d1 = sec / 60 - 10 * (sec / 600);
+    const int d2 = (sec % 60) / 10;
+    const int d3 = (sec % 60) % 10;
+    return std::to_string(d0) + std::to_string(d1) + ":" + std::to_string(d2) + std::to_string(d3);
+}

@@ -1,0 +1,323 @@
+#include "platform/sdl/backend.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/context.hpp"
+#include "platform/overlay.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/artwork.hpp"
+#include "platform/sdl/desktop_services.hpp"
+#include "platform/sdl/fonts.hpp"
+#include "platform/sdl/painter.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_resources.hpp"
+
+namespace Platform::Sdl {
+
+namespace {
+constexpr double kCaretPeriod = 0.53;
+
+int ButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+// Keys whose auto-repeat the game should see (editing and moving in text).
+bool Repeats(Key k) { return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right; }
+}  // namespace
+
+Key KeyFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return Key(int(Key::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return Key(int(Key::Digit0) + (key - SDLK_0));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return Key(int(Key::Digit1) + (key - SDLK_KP_1));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return Key(int(Key::F1) + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_KP_0: return Key::Digit0;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;  // a phone's or tablet's back key
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_RETURN2: return Key::Return;
+        case SDLK_KP_ENTER: return Key::KeypadEnter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return Key::None;
+    }
+}
+
+RealClock::RealClock() : last_(SDL_GetPerformanceCounter()) {}
+
+double RealClock::NextDelta() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = double(now - last_) / double(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return std::clamp(dt, 0.0, 0.25);
+}
+
+Backend::Backend() : fonts_(std::make_unique<Fonts>()), artwork_(std::make_unique<Artwork>(*fonts_)) {}
+
+Backend::~Backend() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Backend::InstallServices(Context& ctx, bool sound) {
+    ctx.SetResources(std::make_unique<SdlResources>());
+    ctx.SetAppServices(std::make_unique<DesktopAppServices>());
+    if (sound) ctx.SetAudio(std::make_unique<SdlAudio>());
+}
+
+Vec2 Backend::ToCanvas(int wx, int wy) const {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // Window points to output pixels (they differ on high-DPI screens).
+    float sx = wx * float(outW) / float(std::max(winW, 1));
+    float sy = wy * float(outH) / float(std::max(winH, 1));
+    return Viewport::Fit(outW, outH).ToCanvas(sx, sy);
+}
+
+void Backend::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log(std::string("Window: cannot change full screen: ") + SDL_GetError());
+}
+
+void Backend::HandleEvent(const SDL_Event& e, Engine& engine) {
+    Input& in = engine.input();
+    switch (e.type) {
+        case SDL_QUIT:
+            Context::Current().app().Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: {
+                    int w = 0, h = 0;
+                    SDL_GetRendererOutputSize(renderer_, &w, &h);
+                    engine.SetScreenSize(w, h);
+                    engine.RequestRedraw();
+                    break;
+                }
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    in.ReleaseAll();
+                    pressed_ = nullptr;
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    pointerInside_ = false;
+                    break;
+                case SDL_WINDOWEVENT_ENTER:
+                    pointerInside_ = true;
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                if (!e.key.repeat) ToggleFullscreen();
+                break;
+            }
+            Key key = KeyFromSdl(k);
+            if (key == Key::None || (e.key.repeat && !Repeats(key))) break;
+            in.KeyDown(key);
+            break;
+        }
+        case SDL_KEYUP: {
+            if (e.key.keysym.sym == SDLK_F11) break;
+            Key key = KeyFromSdl(e.key.keysym.sym);
+            if (key != Key::None) in.KeyUp(key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            in.TextInput(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_ = ToCanvas(e.motion.x, e.motion.y);
+            pointerInside_ = true;
+            in.PointerMove(pointer_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = ButtonIndex(e.button.button);
+            if (b < 0) break;
+            pointer_ = ToCanvas(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                in.PointerDown(pointer_, b);
+                if (b == 0) pressed_ = engine.scene().HitTest(pointer_);
+            } else {
+                in.PointerUp(pointer_, b);
+                if (b == 0) pressed_ = nullptr;
+            }
+            engine.RequestRedraw();
+            break;
+        }
+        default:
+            break;  // touches arrive as mouse events too (SDL's default)
+    }
+}
+
+void Backend::UpdateHover(Engine& engine) {
+    const Node* now = pointerInside_ ? engine.scene().HitTest(pointer_) : nullptr;
+    if (now != hovered_) {
+        hovered_ = now;
+        engine.RequestRedraw();
+    }
+}
+
+bool Backend::Run(Engine& engine, const WindowOptions& options, const std::function<bool()>& stop) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log(std::string("Window: cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    videoUp_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options.width, 320), std::max(options.height, 180), flags);
+    if (!window_) {
+        Log(std::string("Window: cannot open: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 480, 270);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log(std::string("Window: no renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    painter_ = std::make_unique<ScenePainter>(renderer_, *fonts_, *artwork_);
+    SDL_StopTextInput();  // on only while a field is being typed into
+
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    engine.SetScreenSize(w, h);
+    engine.SetClock(std::make_unique<RealClock>());
+    engine.SetPresenter(this);
+    engine.RequestRedraw();
+
+    AppServices& app = Context::Current().app();
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t next = SDL_GetPerformanceCounter();
+    double caretClock = 0;
+    bool focusedBefore = false;
+    while (true) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e, engine);
+        if (app.QuitRequested() || (stop && stop())) break;
+
+        UpdateHover(engine);
+        const bool focused = engine.scene().focused() != nullptr;
+        if (focused != focusedBefore) {
+            focused ? SDL_StartTextInput() : SDL_StopTextInput();
+            focusedBefore = focused;
+            caretClock = 0;
+            caretVisible_ = true;
+        }
+        engine.RunFrame();
+        if (focused) {
+            caretClock += Time::DeltaTime();
+            if (caretClock >= kCaretPeriod) {
+                caretClock = std::fmod(caretClock, kCaretPeriod);
+                caretVisible_ = !caretVisible_;
+                engine.RequestRedraw();
+            }
+        }
+
+        // Sleep till the next frame; wake early only to take events in.
+        int fps = app.TargetFrameRate();
+        if (fps <= 0 || fps > 240) fps = 30;
+        next += freq / uint64_t(fps);
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now > next + freq / 4) next = now;  // fell far behind: do not rush to catch up
+        while (now < next) {
+            int ms = int((next - now) * 1000 / freq);
+            if (SDL_WaitEventTimeout(nullptr, std::max(ms, 1)) == 1) {
+                while (SDL_PollEvent(&e)) HandleEvent(e, engine);
+            }
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    engine.SetPresenter(nullptr);
+    SDL_StopTextInput();
+    painter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return true;
+}
+
+void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
+    if (!renderer_ || !painter_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    PaintState state{hovered_, pressed_, caretVisible_};
+    painter_->Paint(scene, overlay, Viewport::Fit(w, h), state);
+    SDL_RenderPresent(renderer_);
+}
+
+bool Backend::RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path, int w, int h) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        Log("Screenshot: size " + std::to_string(w) + "x" + std::to_string(h) + " refused");
+        return false;
+    }
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target) {
+        Log(std::string("Screenshot: no memory for the picture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+    if (!r) {
+        Log(std::string("Screenshot: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    {
+        ScenePainter painter(r, *fonts_, *artwork_);
+        painter.Paint(scene, overlay, Viewport::Fit(w, h), PaintState{});
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyRenderer(r);
+    // Written beside the target, then moved over it: never a half-written file.
+    const std::string tmp = path + ".part";
+    if (IMG_SavePNG(target.get(), tmp.c_str()) != 0) {
+        Log("Screenshot: cannot write " + path + ": " + IMG_GetError());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        Log("Screenshot: cannot write " + path + ": " + ec.message());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,98 @@
+#pragma once
+// The SDL2 desktop backend: a resizable window showing the 1920 x 1080 canvas
+// scaled with its aspect kept, the frame loop at the game's frame rate (30),
+// drawing only when something changed, and the player's mouse, touch and keys
+// fed to the engine. Also draws a scene into a PNG without any window, for
+// `tandor screenshot`.
+//
+//   Platform::Sdl::Backend backend;
+//   backend.InstallServices(Platform::Context::Current());
+//   ... build the scene ...
+//   backend.Run(Platform::CurrentEngine());
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/input.hpp"
+
+namespace Platform {
+class Context;
+}
+
+namespace Platform::Sdl {
+
+class Fonts;
+class Artwork;
+class ScenePainter;
+
+struct WindowOptions {
+    int width = 1280, height = 720;  // window size in screen points
+    bool fullscreen = false;
+    std::string title = "Tandor";
+};
+
+// Real time between frames, held to at most a quarter second so a stalled
+// window (dragged, suspended) does not fast-forward the game.
+class RealClock : public Clock {
+public:
+    RealClock();
+    double NextDelta() override;
+
+private:
+    uint64_t last_;
+};
+
+class Backend : public Presenter {
+public:
+    Backend();
+    ~Backend() override;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Puts the desktop services into the context: sprites by artwork name and
+    // text assets from the assets folder, the desktop application services,
+    // and (with `sound`) SDL_mixer sound. Call before building the scene.
+    void InstallServices(Context& ctx, bool sound = true);
+
+    // Opens the window and runs frames until the application asks to quit
+    // (AppServices::QuitRequested(), which the window's close button sets)
+    // or `stop` says so. False when no window could be opened (logged).
+    bool Run(Engine& engine, const WindowOptions& options = {}, const std::function<bool()>& stop = {});
+
+    // Draws the scene and overlay as they stand into a w x h PNG. The file
+    // appears whole or not at all. No window or video driver is needed.
+    bool RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path, int w, int h);
+
+    // Presenter: draws into the window (while Run is on).
+    void Present(const Scene& scene, const GuiOverlay& overlay) override;
+
+    Fonts& fonts() { return *fonts_; }
+    Artwork& artwork() { return *artwork_; }
+
+private:
+    void HandleEvent(const SDL_Event& e, Engine& engine);
+    Vec2 ToCanvas(int windowX, int windowY) const;
+    void ToggleFullscreen();
+    void UpdateHover(Engine& engine);
+
+    std::unique_ptr<Fonts> fonts_;
+    std::unique_ptr<Artwork> artwork_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<ScenePainter> painter_;
+    bool videoUp_ = false;
+    // Pointer state the painter shows.
+    Vec2 pointer_{};
+    bool pointerInside_ = false;
+    const Node* hovered_ = nullptr;
+    const Node* pressed_ = nullptr;
+    bool caretVisible_ = true;
+};
+
+// The engine's key for an SDL key; Key::None for keys the game does not use.
+Key KeyFromSdl(SDL_Keycode key);
+
+}  // namespace Platform::Sdl

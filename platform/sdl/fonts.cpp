@@ -1,0 +1,448 @@
+#include "platform/sdl/fonts.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/context.hpp"
+
+namespace Platform::Sdl {
+
+namespace {
+
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Punctuation that must not begin a line.
+bool NoBreakBefore(char32_t c) {
+    switch (c) {
+        case U'，': case U'。': case U'、': case U'；': case U'：': case U'？': case U'！':
+        case U'）': case U'」': case U'』': case U'》': case U',': case U'.': case U'!':
+        case U'?': case U';': case U':': case U')':
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct MatchResult {
+    std::string path;
+    int index = 0;
+    std::string family;
+    bool hasHan = false;
+};
+
+MatchResult FcMatch(const std::string& pattern) {
+    MatchResult out;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!pat) return out;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    if (!m) return out;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    FcCharSet* cs = nullptr;
+    if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file) {
+        out.path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(m, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+        if (FcPatternGetString(m, FC_FAMILY, 0, &family) == FcResultMatch && family)
+            out.family = reinterpret_cast<const char*>(family);
+        if (FcPatternGetCharSet(m, FC_CHARSET, 0, &cs) == FcResultMatch && cs)
+            out.hasHan = FcCharSetHasChar(cs, 0x4E2D) && FcCharSetHasChar(cs, 0x570B);
+    }
+    FcPatternDestroy(m);
+    return out;
+}
+
+const char* StyleSuffix(int style) {
+    switch (style) {
+        case 1: return ":bold";
+        case 2: return ":italic";
+        case 3: return ":bold:italic";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c >> 6) != 2) ok = false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += char(cp);
+    } else if (cp < 0x800) {
+        s += char(0xC0 | (cp >> 6));
+        s += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += char(0xE0 | (cp >> 12));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    } else {
+        s += char(0xF0 | (cp >> 18));
+        s += char(0x80 | ((cp >> 12) & 0x3F));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+namespace {
+std::string Encode(const std::vector<char32_t>& cps, size_t from, size_t to) {
+    std::string s;
+    for (size_t i = from; i < to && i < cps.size(); ++i) s += EncodeUtf8(cps[i]);
+    return s;
+}
+// Lays white text over white text: only the coverage adds up, so no blend
+// rounding can tint the edges.
+void BlitWhite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
+    SDL_LockSurface(src);
+    SDL_LockSurface(dst);
+    for (int y = 0; y < src->h; ++y) {
+        int ty = y + dy;
+        if (ty < 0 || ty >= dst->h) continue;
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            int tx = x + dx;
+            if (tx < 0 || tx >= dst->w) continue;
+            uint32_t sa = in[x] >> 24, da = out[tx] >> 24;
+            uint32_t a = sa + da * (255 - sa) / 255;
+            out[tx] = (a << 24) | 0xFFFFFF;
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+}
+
+}  // namespace
+
+Fonts::Fonts() {
+    if (TTF_Init() != 0) {
+        Log(std::string("Fonts: SDL_ttf failed to start: ") + TTF_GetError());
+        return;
+    }
+    ownsTtf_ = true;
+    const bool fc = FcInit();
+    const char* families[3] = {"DejaVu Sans", "DejaVu Sans Condensed", "DejaVu Serif"};
+    for (int f = 0; f < 3; ++f) {
+        for (int s = 0; s < 4; ++s) {
+            MatchResult m;
+            if (fc) m = FcMatch(std::string(families[f]) + StyleSuffix(s));
+            files_[f][s] = {m.path, m.index};
+        }
+    }
+    // The text face falls back to anything fontconfig offers; DejaVu is what
+    // the artwork was drawn for, so say when it is missing.
+    if (fc && files_[0][0].path.find("DejaVuSans") == std::string::npos)
+        Log("Fonts: DejaVu Sans not found; using " +
+            (files_[0][0].path.empty() ? std::string("no font") : files_[0][0].path));
+    if (fc) {
+        for (const char* name : {"WenQuanYi Micro Hei", "Noto Sans CJK TC", "Noto Sans CJK SC",
+                                 "Source Han Sans", ":lang=zh-tw", ":lang=zh-cn"}) {
+            MatchResult m = FcMatch(name);
+            if (!m.path.empty() && m.hasHan) {
+                cjk_ = {m.path, m.index};
+                break;
+            }
+        }
+    }
+    if (cjk_.path.empty()) Log("Fonts: no CJK font found; Chinese text will not show");
+    ok_ = Font(FontFamily::Sans, FontStyle::Regular, 16) != nullptr;
+    if (!ok_) Log("Fonts: no usable text font; texts are not drawn");
+}
+
+Fonts::~Fonts() {
+    for (auto& [key, font] : open_)
+        if (font) TTF_CloseFont(font);
+    open_.clear();
+    if (ownsTtf_) TTF_Quit();
+}
+
+std::string Fonts::PathOf(FontFamily family, FontStyle style) const {
+    return files_[int(family)][int(style)].path;
+}
+
+TTF_Font* Fonts::Open(const FaceFile& file, int px, int key) {
+    px = std::clamp(px, 1, 1024);
+    auto k = std::make_tuple(key, px);
+    auto it = open_.find(k);
+    if (it != open_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    if (!file.path.empty()) {
+        font = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
+        if (!font) Log("Fonts: cannot open " + file.path + ": " + TTF_GetError());
+        else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    open_.emplace(k, font);
+    return font;
+}
+
+TTF_Font* Fonts::Font(FontFamily family, FontStyle style, int px) {
+    if (!ownsTtf_) return nullptr;
+    const FaceFile& f = files_[int(family)][int(style)];
+    TTF_Font* font = Open(f, px, int(family) * 4 + int(style));
+    // A family without that style (or missing) falls back to the text face.
+    if (!font && family != FontFamily::Sans) return Font(FontFamily::Sans, style, px);
+    if (!font && style != FontStyle::Regular) return Font(family, FontStyle::Regular, px);
+    return font;
+}
+
+TTF_Font* Fonts::CjkFont(int px) {
+    if (!ownsTtf_ || cjk_.path.empty()) return nullptr;
+    return Open(cjk_, px, 100);
+}
+
+std::vector<Fonts::Run> Fonts::Runs(std::string_view line, int px, FontStyle style,
+                                    FontFamily family) {
+    std::vector<Run> runs;
+    TTF_Font* latin = Font(family, style, px);
+    if (!latin) return runs;
+    TTF_Font* cjk = nullptr;
+    bool cjkLooked = false;
+    for (char32_t cp : DecodeUtf8(line)) {
+        TTF_Font* use = latin;
+        if (cp > 0x7F && !TTF_GlyphIsProvided32(latin, cp)) {
+            if (!cjkLooked) {
+                cjk = CjkFont(px);
+                cjkLooked = true;
+            }
+            if (cjk && TTF_GlyphIsProvided32(cjk, cp)) use = cjk;
+        }
+        if (runs.empty() || runs.back().font != use) runs.push_back({use, {}});
+        runs.back().text += EncodeUtf8(cp);
+    }
+    return runs;
+}
+
+int Fonts::LineWidth(std::string_view line, int px, FontStyle style, FontFamily family) {
+    int total = 0;
+    for (const Run& r : Runs(line, px, style, family)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+}
+
+int Fonts::LineHeight(int px, FontStyle style) {
+    TTF_Font* f = Font(FontFamily::Sans, style, px);
+    return f ? TTF_FontLineSkip(f) : px;
+}
+
+std::vector<std::string> Fonts::WrapLines(std::string_view utf8, int px, FontStyle style,
+                                          int wrapWidth, FontFamily family) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = utf8.find('\n', start);
+        std::string_view para = utf8.substr(start, nl == std::string_view::npos ? nl : nl - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        if (wrapWidth <= 0 || LineWidth(para, px, style, family) <= wrapWidth) {
+            lines.emplace_back(para);
+        } else {
+            std::vector<char32_t> cps = DecodeUtf8(para);
+            auto canBreakAt = [&](size_t p) {  // between cps[p-1] and cps[p]
+                if (p == 0 || p >= cps.size() || NoBreakBefore(cps[p])) return false;
+                return cps[p] == U' ' || cps[p - 1] == U' ' || IsCjk(cps[p - 1]) || IsCjk(cps[p]);
+            };
+            size_t lineStart = 0;
+            while (lineStart < cps.size()) {
+                // Longest prefix that fits, then back off to a break point.
+                size_t end = lineStart + 1;
+                while (end < cps.size() &&
+                       LineWidth(Encode(cps, lineStart, end + 1), px, style, family) <= wrapWidth)
+                    ++end;
+                if (end < cps.size()) {
+                    size_t brk = end;
+                    while (brk > lineStart + 1 && !canBreakAt(brk)) --brk;
+                    if (brk > lineStart + 1 || canBreakAt(brk)) end = brk;
+                }
+                size_t trimEnd = end;
+                while (trimEnd > lineStart && cps[trimEnd - 1] == U' ') --trimEnd;
+                lines.push_back(Encode(cps, lineStart, trimEnd));
+                lineStart = end;
+                while (lineStart < cps.size() && cps[lineStart] == U' ') ++lineStart;
+            }
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+TextSize Fonts::Measure(std::string_view utf8, int px, FontStyle style, int wrapWidth) {
+    TextSize out;
+    if (!ok_ || utf8.empty()) return out;
+    auto lines = WrapLines(utf8, px, style, wrapWidth);
+    const int skip = LineHeight(px, style);
+    for (const auto& l : lines) out.w = std::max(out.w, LineWidth(l, px, style, FontFamily::Sans));
+    TTF_Font* f = Font(FontFamily::Sans, style, px);
+    int one = f ? TTF_FontHeight(f) : px;
+    out.h = lines.empty() ? 0 : skip * int(lines.size() - 1) + one;
+    return out;
+}
+
+SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, FontFamily family,
+                             int& ascent, int& height) {
+    auto runs = Runs(line, px, style, family);
+    TTF_Font* primary = Font(family, style, px);
+    ascent = primary ? TTF_FontAscent(primary) : px;
+    int descent = primary ? -TTF_FontDescent(primary) : 0;
+    std::vector<SurfacePtr> parts;
+    std::vector<int> asc;
+    int width = 0;
+    for (const Run& r : runs) {
+        SurfacePtr s(TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+            s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!s) continue;
+        ascent = std::max(ascent, TTF_FontAscent(r.font));
+        descent = std::max(descent, -TTF_FontDescent(r.font));
+        asc.push_back(TTF_FontAscent(r.font));
+        width += s->w;
+        parts.push_back(std::move(s));
+    }
+    height = ascent + descent;
+    if (width == 0) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    // White with no alpha underneath, so blending white glyphs keeps them white.
+    SDL_FillRect(out.get(), nullptr, 0x00FFFFFF);
+    int x = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        BlitWhite(parts[i].get(), out.get(), x, ascent - asc[i]);
+        x += parts[i]->w;
+    }
+    return out;
+}
+
+SurfacePtr Fonts::Render(std::string_view utf8, int px, FontStyle style, int wrapWidth,
+                         TextAlignX align, FontFamily family) {
+    if (!ok_ || utf8.empty()) return nullptr;
+    auto lines = WrapLines(utf8, px, style, wrapWidth, family);
+    TTF_Font* primary = Font(family, style, px);
+    const int skip = primary ? TTF_FontLineSkip(primary) : px;
+    std::vector<SurfacePtr> rendered;
+    std::vector<int> ascents;
+    int width = 0, height = 0, maxAscent = 0;
+    for (const auto& l : lines) {
+        int a = 0, h = 0;
+        rendered.push_back(RenderLine(l, px, style, family, a, h));
+        ascents.push_back(a);
+        maxAscent = std::max(maxAscent, a);
+        if (rendered.back()) width = std::max(width, rendered.back()->w);
+        height = std::max(height, h);
+    }
+    if (width == 0) return nullptr;
+    const int total = skip * int(lines.size() - 1) + height;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, std::max(total, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    SDL_FillRect(out.get(), nullptr, 0x00FFFFFF);
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        if (!rendered[i]) continue;
+        int w = rendered[i]->w;
+        int x = align == TextAlignX::Left ? 0 : align == TextAlignX::Right ? width - w : (width - w) / 2;
+        BlitWhite(rendered[i].get(), out.get(), x, int(i) * skip + (maxAscent - ascents[i]));
+    }
+    return out;
+}
+
+Mask Fonts::RenderMask(std::string_view utf8, int px, FontStyle style, FontFamily family) {
+    Mask m;
+    SurfacePtr s = Render(utf8, px, style, 0, TextAlignX::Left, family);
+    if (!s) return m;
+    m.w = s->w;
+    m.h = s->h;
+    m.a.resize(static_cast<size_t>(m.w) * m.h);
+    SDL_LockSurface(s.get());
+    for (int y = 0; y < m.h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < m.w; ++x) m.a[static_cast<size_t>(y) * m.w + x] = (row[x] >> 24) / 255.f;
+    }
+    SDL_UnlockSurface(s.get());
+    return m;
+}
+
+size_t TextCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<std::string>{}(k.text);
+    for (int v : {k.px, k.style, k.wrap, k.align}) h = h * 1000003u ^ std::hash<int>{}(v);
+    return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, Fonts& fonts, size_t capacity)
+    : renderer_(renderer), fonts_(fonts), capacity_(std::max<size_t>(capacity, 8)) {}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+    for (auto& [k, slot] : map_)
+        if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+    map_.clear();
+    order_.clear();
+}
+
+TextCache::Entry TextCache::Get(const std::string& text, int px, FontStyle style, int wrapWidth,
+                                TextAlignX align) {
+    if (text.empty() || px <= 0) return {};
+    Key key{text, px, int(style), std::max(wrapWidth, 0), int(align)};
+    auto it = map_.find(key);
+    if (it != map_.end()) {
+        order_.splice(order_.begin(), order_, it->second.pos);
+        return it->second.entry;
+    }
+    Entry e;
+    SurfacePtr s = fonts_.Render(text, px, style, wrapWidth, align);
+    if (s) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            e.w = s->w;
+            e.h = s->h;
+        }
+    }
+    order_.push_front(key);
+    map_.emplace(std::move(key), Slot{e, order_.begin()});
+    while (map_.size() > capacity_) {
+        auto last = map_.find(order_.back());
+        if (last->second.entry.texture) SDL_DestroyTexture(last->second.entry.texture);
+        map_.erase(last);
+        order_.pop_back();
+    }
+    return e;
+}
+
+}  // namespace Platform::Sdl

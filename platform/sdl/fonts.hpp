@@ -1,0 +1,136 @@
+#pragma once
+// Fonts found through fontconfig and opened with SDL_ttf at the sizes asked
+// for. Text is laid out in runs: a character the Latin face lacks (Chinese)
+// is drawn with the CJK face, so mixed lines such as "1♠ 莊家" come out whole.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/raster.hpp"
+
+namespace Platform::Sdl {
+
+enum class FontStyle : int { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+
+// Typeface families the game uses. `Sans` is the text face (DejaVu Sans, which
+// also has the suit symbols); `Condensed` and `Serif` are for the card artwork.
+enum class FontFamily : int { Sans = 0, Condensed = 1, Serif = 2 };
+
+enum class TextAlignX : int { Left = 0, Center = 1, Right = 2 };
+
+struct TextSize {
+    int w = 0, h = 0;
+};
+
+class Fonts {
+public:
+    Fonts();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // A Latin face was found and opens.
+    bool Ok() const { return ok_; }
+    // The file (and face index) fontconfig chose; empty when none.
+    std::string PathOf(FontFamily family, FontStyle style) const;
+    std::string CjkPath() const { return cjk_.path; }
+
+    // The face at a pixel size; null when no file was found for it.
+    TTF_Font* Font(FontFamily family, FontStyle style, int px);
+    TTF_Font* CjkFont(int px);
+
+    // Line height of the Sans face at px (the distance between wrapped lines).
+    int LineHeight(int px, FontStyle style);
+    // Width and height of the text as one block (lines split at '\n',
+    // and wrapped at wrapWidth when that is above 0).
+    TextSize Measure(std::string_view utf8, int px, FontStyle style, int wrapWidth = 0);
+    // The text as a white ARGB surface (colour is applied when drawing), its
+    // lines aligned inside the block; null for an empty text or no font.
+    SurfacePtr Render(std::string_view utf8, int px, FontStyle style, int wrapWidth = 0,
+                      TextAlignX align = TextAlignX::Left, FontFamily family = FontFamily::Sans);
+    // Coverage of the text's pixels, for drawing into the artwork.
+    Mask RenderMask(std::string_view utf8, int px, FontStyle style,
+                    FontFamily family = FontFamily::Sans);
+
+    // The lines the text breaks into (exposed for tests of wrapping).
+    std::vector<std::string> WrapLines(std::string_view utf8, int px, FontStyle style,
+                                       int wrapWidth, FontFamily family = FontFamily::Sans);
+
+private:
+    struct FaceFile {
+        std::string path;
+        int index = 0;
+    };
+    struct Run {
+        TTF_Font* font;
+        std::string text;
+    };
+    std::vector<Run> Runs(std::string_view line, int px, FontStyle style, FontFamily family);
+    int LineWidth(std::string_view line, int px, FontStyle style, FontFamily family);
+    SurfacePtr RenderLine(std::string_view line, int px, FontStyle style, FontFamily family,
+                          int& ascent, int& height);
+    TTF_Font* Open(const FaceFile& file, int px, int key);
+
+    bool ok_ = false;
+    bool ownsTtf_ = false;
+    FaceFile files_[3][4];
+    FaceFile cjk_;
+    std::map<std::tuple<int, int>, TTF_Font*> open_;  // (face key, px)
+};
+
+// Text textures for one renderer, most recently used kept, keyed by what
+// decides their pixels. Textures are white; the caller applies the colour
+// with a colour modulation, so recolouring a label costs no new texture.
+class TextCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    TextCache(SDL_Renderer* renderer, Fonts& fonts, size_t capacity = 512);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Null texture for an empty text.
+    Entry Get(const std::string& text, int px, FontStyle style, int wrapWidth, TextAlignX align);
+    size_t Size() const { return map_.size(); }
+    bool Has(const std::string& text, int px, FontStyle style, int wrapWidth, TextAlignX align) const {
+        return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align)}) > 0;
+    }
+    void Clear();
+
+private:
+    struct Key {
+        std::string text;
+        int px, style, wrap, align;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    SDL_Renderer* renderer_;
+    Fonts& fonts_;
+    size_t capacity_;
+    std::list<Key> order_;  // front = most recent
+    struct Slot {
+        Entry entry;
+        std::list<Key>::iterator pos;
+    };
+    std::unordered_map<Key, Slot, KeyHash> map_;
+};
+
+// UTF-8 to code points; a malformed byte reads as U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view s);
+std::string EncodeUtf8(char32_t cp);
+
+}  // namespace Platform::Sdl

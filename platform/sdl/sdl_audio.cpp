@@ -1,0 +1,131 @@
+#include "platform/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/context.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/audio_synth.hpp"
+
+namespace Platform::Sdl {
+
+namespace {
+constexpr int kChannels = 24;
+
+int MixVolume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    auto silent = [](const std::string& why) { Log("Audio: no sound device (" + why + "); the game is silent"); };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        silent(SDL_GetError());
+        return;
+    }
+    subsystem_ = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        silent(Mix_GetError());
+        return;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0) {
+        silent(Mix_GetError());
+        Mix_CloseAudio();
+        return;
+    }
+    open_ = true;
+    rate_ = freq;
+    Mix_AllocateChannels(kChannels);
+    ownerOf_.assign(kChannels, 0);
+    for (const std::string& name : Synth::ClipNames()) {
+        PcmClip pcm = Synth::Make(name, freq);
+        if (pcm.samples.empty()) continue;
+        // Our clips are 16-bit stereo; the mixer may have opened something else.
+        SDL_AudioCVT cvt;
+        int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, freq, format, Uint8(channels), freq);
+        if (built < 0) {
+            Log("Audio: cannot convert clip " + name + ": " + SDL_GetError());
+            continue;
+        }
+        Clip clip;
+        const size_t bytes = pcm.samples.size() * sizeof(int16_t);
+        clip.pcm.resize(bytes * size_t(std::max(cvt.len_mult, 1)));
+        std::memcpy(clip.pcm.data(), pcm.samples.data(), bytes);
+        size_t len = bytes;
+        if (built == 1) {
+            cvt.buf = clip.pcm.data();
+            cvt.len = int(bytes);
+            if (SDL_ConvertAudio(&cvt) != 0) continue;
+            len = size_t(cvt.len_cvt);
+        }
+        clip.pcm.resize(len);
+        clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), Uint32(clip.pcm.size()));
+        if (clip.chunk) chunks_.emplace(name, std::move(clip));
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, clip] : chunks_) Mix_FreeChunk(clip.chunk);  // the samples are ours
+        chunks_.clear();
+        Mix_CloseAudio();
+    }
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::ChunkFor(const std::string& clip) {
+    if (clip.empty()) return nullptr;
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end()) return it->second.chunk;
+    if (unknownLogged_.emplace(clip, true).second) Log("Audio: no clip \"" + clip + "\"");
+    return nullptr;
+}
+
+int SdlAudio::StartChannel(const std::string& clip, bool loop, float volume) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return -1;
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return -1;
+    Mix_Volume(ch, MixVolume(volume));
+    ownerOf_[size_t(ch)] = 0;
+    return ch;
+}
+
+void SdlAudio::Play(const AudioSource& src) {
+    if (!open_) return;
+    Stop(src);
+    int ch = StartChannel(src.clip(), src.loop, src.volume);
+    if (ch < 0) return;
+    ownerOf_[size_t(ch)] = src.id();
+    channelOf_[src.id()] = ch;
+}
+
+void SdlAudio::PlayOneShot(const AudioSource& src, const std::string& clip) {
+    if (!open_) return;
+    StartChannel(clip, false, src.volume);
+}
+
+void SdlAudio::Stop(const AudioSource& src) {
+    if (!open_) return;
+    auto it = channelOf_.find(src.id());
+    if (it == channelOf_.end()) return;
+    // The channel may have finished and gone to another clip since.
+    if (ownerOf_[size_t(it->second)] == src.id()) {
+        Mix_HaltChannel(it->second);
+        ownerOf_[size_t(it->second)] = 0;
+    }
+    channelOf_.erase(it);
+}
+
+bool SdlAudio::IsPlaying(const AudioSource& src) {
+    if (!open_) return false;
+    auto it = channelOf_.find(src.id());
+    return it != channelOf_.end() && ownerOf_[size_t(it->second)] == src.id() && Mix_Playing(it->second) != 0;
+}
+
+void SdlAudio::Release(const AudioSource& src) { Stop(src); }
+
+}  // namespace Platform::Sdl

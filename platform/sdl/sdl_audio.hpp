@@ -1,0 +1,52 @@
+#pragma once
+// Sound through SDL_mixer. Every clip is synthesized at start-up (see
+// audio_synth.hpp) into a mixer chunk; each AudioSource plays on a channel of
+// its own while it plays. With no audio device the game is silent and says
+// so once in the log.
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio.hpp"
+
+namespace Platform::Sdl {
+
+class SdlAudio : public AudioDevice {
+public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // A device was opened and the clips are ready.
+    bool available() const { return open_; }
+    int rate() const { return rate_; }
+    bool HasClip(const std::string& name) const { return chunks_.count(name) > 0; }
+
+    void Play(const AudioSource& src) override;
+    void PlayOneShot(const AudioSource& src, const std::string& clip) override;
+    void Stop(const AudioSource& src) override;
+    bool IsPlaying(const AudioSource& src) override;
+    void Release(const AudioSource& src) override;
+
+private:
+    struct Clip {
+        std::vector<uint8_t> pcm;  // in the device's format; the chunk points here
+        Mix_Chunk* chunk = nullptr;
+    };
+    int StartChannel(const std::string& clip, bool loop, float volume);
+    Mix_Chunk* ChunkFor(const std::string& clip);
+
+    bool subsystem_ = false;
+    bool open_ = false;
+    int rate_ = 0;
+    std::map<std::string, Clip> chunks_;
+    std::map<uint64_t, int> channelOf_;  // source id -> its channel
+    std::vector<uint64_t> ownerOf_;      // channel -> source id (0 none)
+    std::map<std::string, bool> unknownLogged_;
+};
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,195 @@
+#include "records/history_data.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "core/selection.hpp"
+#include "platform/context.hpp"
+#include "shell/game_data.hpp"
+
+namespace {
+
+struct HistoryState {
+    HistoryData::SumData rec0{"0"};
+    HistoryData::SumData rec1{"1"};
+    HistoryData::SumData rec2{"2"};
+};
+HistoryState& State() {
+    return Platform::Context::Current().State<HistoryState>();
+}
+
+std::optional<int32_t> ParseInt(const std::string& s) {
+    int32_t v = 0;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    if (s.empty() || ec != std::errc() || ptr != e) return std::nullopt;
+    return v;
+}
+
+std::vector<std::string> SplitColons(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(':', start);
+        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) break;
+        start = p + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+using SumData = HistoryData::SumData;
+
+SumData::SumData(std::string leveltag) : tag(std::move(leveltag)) {
+    Init();
+    init = true;
+}
+
+void SumData::Init() {
+    std::string s = UTool::GameData::Read(Key(), "0");
+    if (s == "0")
+        Clear();
+    else
+        fromString(s);
+}
+
+bool SumData::fromString(const std::string& str) {
+    auto parts = SplitColons(str);
+    if (parts.size() != 21) {
+        Platform::Log("HistoryData.fromString: wrong strs count " + std::to_string(parts.size()));
+        return false;
+    }
+    std::array<int32_t, 21> v{};
+    for (size_t i = 0; i < 21; ++i) {
+        auto n = ParseInt(parts[i]);
+        if (!n) {
+            Platform::Log("HistoryData.fromString: field " + std::to_string(i + 1) +
+                          " is not a number: " + str);
+            return false;
+        }
+        v[i] = *n;
+    }
+    int32_t* fields[] = {&nMasterPoint,   &nTotalRounds,   &nTotalWin,      &nTotalTie,
+                         &nTotalLose,     &nStreakStatus,  &nStreakWin,     &nStreakLose,
+                         &nRoundScore,    &nTotalBoards,   &nTotalWinScore, &nTotalLoseScore,
+                         &nTotalDeclarer, &nTotalMake,     &nTotalDefend,   &nTotalDown,
+                         &nTotalGameBid,  &nTotalGameMake, &nTotalSlamBid,  &nTotalSlamMake};
+    for (size_t i = 0; i < 20; ++i) *fields[i] = v[i + 1];
+    return true;
+}
+
+std::string SumData::toString() const {
+    std::string s = std::to_string(Ver);
+    for (int32_t f :
+         {nMasterPoint,   nTotalRounds,    nTotalWin,      nTotalTie,     nTotalLose,
+          nStreakStatus,  nStreakWin,      nStreakLose,    nRoundScore,   nTotalBoards,
+          nTotalWinScore, nTotalLoseScore, nTotalDeclarer, nTotalMake,    nTotalDefend,
+          nTotalDown,     nTotalGameBid,   nTotalGameMake, nTotalSlamBid, nTotalSlamMake}) {
+        s += ':' + std::to_string(f);
+    }
+    return s;
+}
+
+void SumData::Save() {
+    std::string s = toString();
+    UTool::GameData::Write(Key(), s);
+    Platform::Log("SumData Save " + tag + ": " + s);
+}
+
+void SumData::Clear() {
+    for (int32_t* f :
+         {&nMasterPoint,   &nTotalRounds,    &nTotalWin,      &nTotalTie,     &nTotalLose,
+          &nStreakStatus,  &nStreakWin,      &nStreakLose,    &nRoundScore,   &nTotalBoards,
+          &nTotalWinScore, &nTotalLoseScore, &nTotalDeclarer, &nTotalMake,    &nTotalDefend,
+          &nTotalDown,     &nTotalGameBid,   &nTotalGameMake, &nTotalSlamBid, &nTotalSlamMake}) {
+        *f = 0;
+    }
+    UTool::GameData::Delete(Key());
+}
+
+int SumData::I(const std::string& s) {
+    return ParseInt(s).value_or(0);
+}
+
+void SumData::ReportRound(int score) {
+    ++nTotalRounds;
+    if (score > 0) {
+        ++nTotalWin;
+        nStreakStatus = nStreakStatus <= 0 ? 1 : nStreakStatus + 1;
+    } else if (score < 0) {
+        ++nTotalLose;
+        nStreakStatus = nStreakStatus >= 0 ? -1 : nStreakStatus - 1;
+    } else {
+        ++nTotalTie;
+    }
+    nStreakWin = std::max(nStreakWin, nStreakStatus);
+    nStreakLose = std::min(nStreakLose, nStreakStatus);
+    nRoundScore = std::max(nRoundScore, score);
+    CalcMasterPoint();
+    Save();
+}
+
+void SumData::ReportBoard(int score, bool meisdeclarer, bool bgame, bool bslam) {
+    ++nTotalBoards;
+    int mine = meisdeclarer ? score : -score;
+    if (mine > 0)
+        nTotalWinScore += mine;
+    else if (mine < 0)
+        nTotalLoseScore += mine;
+    if (meisdeclarer) {
+        ++nTotalDeclarer;
+        if (score > 0) ++nTotalMake;
+        if (bgame) {
+            ++nTotalGameBid;
+            if (score > 0) ++nTotalGameMake;
+        }
+        if (bslam) {
+            ++nTotalSlamBid;
+            if (score > 0) ++nTotalSlamMake;
+        }
+    } else {
+        ++nTotalDefend;
+        if (score < 0) ++nTotalDown;
+    }
+    Save();
+}
+
+void SumData::ReportAbort(bool isdeclarer, bool bidgame, bool bidslam) {
+    if (nStreakStatus > 0) nStreakStatus = 0;
+    if (isdeclarer)
+        ++nTotalDeclarer;
+    else
+        ++nTotalDefend;
+    if (bidgame) ++nTotalGameBid;
+    if (bidslam) ++nTotalSlamBid;
+    Save();
+}
+
+HistoryData::SumData& HistoryData::gameRecord0() {
+    return State().rec0;
+}
+HistoryData::SumData& HistoryData::gameRecord1() {
+    return State().rec1;
+}
+HistoryData::SumData& HistoryData::gameRecord2() {
+    return State().rec2;
+}
+
+HistoryData::SumData& HistoryData::GetRecord() {
+    int level = Bridge::Base::SelectedLevel();
+    if (level == 0) return gameRecord0();
+    if (level == 1) return gameRecord1();
+    return gameRecord2();
+}
+
+void HistoryData::ResetAllRecord() {
+    gameRecord0().Clear();
+    gameRecord1().Clear();
+    gameRecord2().Clear();
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/commands.hpp"
+#include "platform/context.hpp"
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result Simulate(std::vector<std::string> args) {
+    args.insert(args.begin(), "simulate");
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    TandorApp::CommandIO io{in, out, err};
+    const int code = TandorApp::Run(args, io);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+}  // namespace
+
+TEST(SimulateCommand, JsonIsReproducibleAndFollowsTheRound) {
+    const Result a = Simulate({"--boards", "9", "--level", "1", "--seed", "42", "--json"});
+    const Result b = Simulate({"--boards", "9", "--level", "1", "--seed", "42", "--json"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_TRUE(a.err.empty());
+
+    const auto boards = Lines(a.out);
+    int played = 0;
+    int expectBoard = 1;
+    int expectRound = 1;
+    for (const auto& j : boards) {
+        for (const char* key : {"round", "board", "level", "dealer", "vul", "passed_out", "deck", "bids", "history",
+                                "cardby", "contract", "extra", "declarer", "tricks", "score", "next_vul"}) {
+            ASSERT_TRUE(j.contains(key)) << key;
+        }
+        EXPECT_EQ(j["level"], 1);
+        EXPECT_EQ(j["round"], expectRound);
+        EXPECT_EQ(j["board"], expectBoard);
+        EXPECT_EQ(j["deck"].size(), 52u);
+        // Odd boards of a round are dealt by ME (6), even ones by OPPO (5).
+        EXPECT_EQ(j["dealer"], expectBoard % 2 == 1 ? 6 : 5);
+        if (j["passed_out"]) {
+            EXPECT_EQ(j["bids"], nlohmann::json::array({1, 1}));
+            EXPECT_EQ(j["score"], 0);
+            continue;
+        }
+        ++played;
+        EXPECT_EQ(j["history"].size(), 52u + 26u);
+        EXPECT_EQ(j["cardby"].size(), j["history"].size());
+        EXPECT_GE(j["tricks"], 0);
+        EXPECT_LE(j["tricks"], 13);
+        if (++expectBoard > 4) {
+            expectBoard = 1;
+            ++expectRound;
+        }
+    }
+    EXPECT_EQ(played, 9);
+}
+
+TEST(SimulateCommand, TextModeEndsWithTotals) {
+    const Result r = Simulate({"--boards", "2", "--seed", "7"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Round 1 board 1: dealer ME"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 boards ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" boards/s\n"), std::string::npos) << r.out;
+}
+
+TEST(SimulateCommand, BadArgumentsExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--level", "3"}, {"--boards", "0"}, {"--boards", "many"}, {"--seed", "-1"},
+        {"--seed", "2147483647"}, {"--bogus"}, {"extra"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front());
+        const Result r = Simulate(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
+    }
+}
+
+TEST(SimulateCommand, LeavesTheCallersContextAlone) {
+    Platform::ScopedContext ctx;
+    ctx->prefs().SetInt("BoardSeed", 99);
+    ASSERT_EQ(Simulate({"--boards", "1", "--seed", "5", "--json"}).code, 0);
+    EXPECT_EQ(ctx->prefs().GetInt("BoardSeed"), 99);
+    EXPECT_FALSE(ctx->prefs().HasKey("playstate.0"));
+}

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/context.hpp"
+#include "platform/prefs.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SqlitePrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tandor-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        ctx_->captureLog = true;
+        ctx_->SetLogSink({});
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    bool Logged(const std::string& part) {
+        for (const auto& line : ctx_->captured)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<fs::path> Aside() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("tandor.db.damaged-", 0) == 0 &&
+                name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) {
+                out.push_back(e.path());
+            }
+        }
+        return out;
+    }
+
+    static std::string Contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    static void WriteFile(const fs::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    }
+
+    Platform::ScopedContext ctx_;
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(SqlitePrefsTest, KeepsValuesAcrossReopen) {
+    const fs::path nested = dir_ / "data" / "tandor";  // made with its parents
+    {
+        auto store = Platform::OpenSqlitePrefs(nested.string());
+        store->SetString("Language", "English");
+        store->SetInt("Speed", 2);
+        store->SetInt("BoardSeed", -2147483647 - 1);
+        store->SetString("gone", "x");
+        store->SetInt("kind", 5);
+        store->SetString("kind", "now a string");
+        store->DeleteKey("gone");
+
+        EXPECT_EQ(store->GetString("Language"), "English");
+        EXPECT_EQ(store->GetInt("Speed"), 2);
+        EXPECT_EQ(store->GetInt("Language"), std::nullopt);  // other kind reads as absent
+        EXPECT_EQ(store->GetString("Speed"), std::nullopt);
+        EXPECT_EQ(store->GetString("kind"), "now a string");
+        EXPECT_EQ(store->GetInt("kind"), std::nullopt);
+        EXPECT_FALSE(store->HasKey("gone"));
+        EXPECT_FALSE(store->HasKey("never"));
+    }
+    EXPECT_TRUE(fs::exists(nested / "tandor.db"));
+    {
+        auto store = Platform::OpenSqlitePrefs(nested.string());
+        EXPECT_EQ(store->GetString("Language"), "English");
+        EXPECT_EQ(store->GetInt("Speed"), 2);
+        EXPECT_EQ(store->GetInt("BoardSeed"), -2147483647 - 1);
+        EXPECT_FALSE(store->HasKey("gone"));
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("Language"));
+    }
+    auto store = Platform::OpenSqlitePrefs(nested.string());
+    EXPECT_FALSE(store->HasKey("Speed"));
+    EXPECT_TRUE(ctx_->captured.empty());
+}
+
+TEST_F(SqlitePrefsTest, KeysAndValuesAreStoredLiterally) {
+    const std::string key = "a'b\"; DROP TABLE prefs; --";
+    const std::string value = std::string("x'); DELETE FROM prefs; --\n\u2660 ") + '\0' + "tail";
+    {
+        auto store = Platform::OpenSqlitePrefs(dir_.string());
+        store->SetString("other", "kept");
+        store->SetString(key, value);
+        store->SetInt("%", 1);
+        EXPECT_EQ(store->GetString(key), value);
+        EXPECT_FALSE(store->HasKey("a'b"));
+        EXPECT_FALSE(store->HasKey("_"));  // no pattern matching on keys
+    }
+    auto store = Platform::OpenSqlitePrefs(dir_.string());
+    EXPECT_EQ(store->GetString(key), value);
+    EXPECT_EQ(store->GetString("other"), "kept");
+    EXPECT_EQ(store->GetInt("%"), 1);
+}
+
+TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideNeverDeleted) {
+    const fs::path file = dir_ / "tandor.db";
+    std::set<std::string> damaged;
+    auto check = [&](const char* what) {
+        ctx_->captured.clear();
+        damaged.insert(Contents(file));
+        auto store = Platform::OpenSqlitePrefs(dir_.string());
+        EXPECT_TRUE(Logged("damaged")) << what;
+        store->SetString("fresh", what);
+        EXPECT_EQ(store->GetString("fresh"), what);
+    };
+
+    // Not a database at all, with a WAL beside it; twice in the same second.
+    for (const char* round : {"garbage 1", "garbage 2"}) {
+        WriteFile(file, std::string(4096, 'G'));
+        WriteFile(dir_ / "tandor.db-wal", round);
+        check(round);
+    }
+    // A real store whose pages were overwritten.
+    {
+        auto store = Platform::OpenSqlitePrefs(dir_.string());
+        for (int i = 0; i < 50; ++i)
+            store->SetString("k" + std::to_string(i), std::string(200, 'v'));
+    }
+    std::string bytes = Contents(file);
+    ASSERT_GT(bytes.size(), 4096u);
+    std::fill(bytes.begin() + 100, bytes.end(), 'Z');
+    WriteFile(file, bytes);
+    check("pages");
+
+    std::set<std::string> aside, wals;
+    for (const auto& p : Aside()) {
+        aside.insert(Contents(p));
+        if (fs::exists(p.string() + "-wal")) wals.insert(Contents(p.string() + "-wal"));
+    }
+    EXPECT_EQ(aside, damaged);
+    EXPECT_EQ(Aside().size(), 3u);
+    EXPECT_EQ(wals, (std::set<std::string>{"garbage 1", "garbage 2"}));
+
+    auto store = Platform::OpenSqlitePrefs(dir_.string());
+    EXPECT_EQ(store->GetString("fresh"), "pages");
+}
+
+TEST_F(SqlitePrefsTest, ATableOfAnotherShapeIsMovedAside) {
+    const fs::path file = dir_ / "tandor.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs (name TEXT, data BLOB); "
+                           "INSERT INTO prefs VALUES ('x', 'y');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = Platform::OpenSqlitePrefs(dir_.string());
+    EXPECT_TRUE(Logged("damaged"));
+    store->SetInt("Speed", 2);
+    EXPECT_EQ(store->GetInt("Speed"), 2);
+    ASSERT_EQ(Aside().size(), 1u);
+
+    // The file moved aside is intact.
+    ASSERT_EQ(sqlite3_open(Aside()[0].string().c_str(), &db), SQLITE_OK);
+    int rows = 0;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM prefs WHERE name = 'x'",
+        [](void* n, int, char** v, char**) {
+            *static_cast<int*>(n) = std::atoi(v[0]);
+            return 0;
+        },
+        &rows, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(SqlitePrefsTest, TwoCopiesShareTheFile) {
+    auto a = Platform::OpenSqlitePrefs(dir_.string());
+    auto b = Platform::OpenSqlitePrefs(dir_.string());
+    a->SetInt("LastLevel", 2);
+    EXPECT_EQ(b->GetInt("LastLevel"), 2);
+    b->SetString("playstate.0", "board");
+    EXPECT_EQ(a->GetString("playstate.0"), "board");
+    b->SetInt("LastLevel", 1);
+    a->DeleteKey("playstate.0");
+    EXPECT_EQ(a->GetInt("LastLevel"), 1);
+    EXPECT_FALSE(b->HasKey("playstate.0"));
+    EXPECT_TRUE(ctx_->captured.empty());
+}
+
+TEST_F(SqlitePrefsTest, WriteSurvivesAKillRightAfterIt) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = Platform::OpenSqlitePrefs(dir_.string());
+        store->SetString("GameRecord.0", "kept");
+        store->SetInt("BoardSeed", 9);
+        raise(SIGKILL);  // no destructor, no close
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = Platform::OpenSqlitePrefs(dir_.string());
+    EXPECT_EQ(store->GetString("GameRecord.0"), "kept");
+    EXPECT_EQ(store->GetInt("BoardSeed"), 9);
+}
+
+TEST_F(SqlitePrefsTest, UnusableDirectoryFallsBackToMemory) {
+    WriteFile(dir_ / "plain-file", "not a directory");
+    auto store = Platform::OpenSqlitePrefs((dir_ / "plain-file" / "tandor").string());
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(Logged("in memory"));
+    store->SetInt("Speed", 0);
+    EXPECT_EQ(store->GetInt("Speed"), 0);
+    EXPECT_EQ(Contents(dir_ / "plain-file"), "not a directory");
+}
