@@ -62,22 +62,28 @@ BID_NO ScoredBid(const HAND_CARDVAL& v, BID_NO start, const std::vector<BID_NO>&
             const int len = v.suitLen[strain];
             const int flag = (len == 4 && v.pts[strain] >= 6 && strain != lastStrain) ? 1 : 0;
             bool lengthOk;
-            if (line <= 2) lengthOk = len + flag >= line + 3;
-            else lengthOk = len >= 5 && (line != 4 || len >= 6);
+            if (line <= 2)
+                lengthOk = len + flag >= line + 3;
+            else
+                lengthOk = len >= 5 && (line != 4 || len >= 6);
             if (!lengthOk) continue;
 
-            const int trump = v.ptsmore[strain] + v.ctls[strain] + 3 * len - (strain == lastStrain ? 17 : 12);
+            const int trump =
+                v.ptsmore[strain] + v.ctls[strain] + 3 * len - (strain == lastStrain ? 17 : 12);
             int total = v.totalctls + v.totalpts + v.adjpts + (2 * v.totalsmall) / 3;
             if (len > line + 3) total += len - line - 3;
-            if (line <= 2 && lastIsSuitBid && v.suitLen[lastStrain] < 3) total += 3 - v.suitLen[lastStrain];
-            if (Dbg()) TandorAI::DebugLog(fmt::format("total/trump for {} is {}({})/{}({})", Name(bid), total, 5 * line + 3,
-                                           trump, 4 * line + 3));
+            if (line <= 2 && lastIsSuitBid && v.suitLen[lastStrain] < 3)
+                total += 3 - v.suitLen[lastStrain];
+            if (Dbg())
+                TandorAI::DebugLog(fmt::format("total/trump for {} is {}({})/{}({})", Name(bid),
+                                               total, 5 * line + 3, trump, 4 * line + 3));
             if (trump < 4 * line + 3 || total < 5 * line + 3) {
                 if (!(level == 2 && line == 2 && total + trump >= 28)) continue;
             } else if (line == 5 && !(trump >= 28 && total >= 29)) {
                 continue;
             }
-            score = v.ptsmore[strain] + 2 * len + ((strain == S_HEART || strain == S_SPADE) ? 15 : 10);
+            score =
+                v.ptsmore[strain] + 2 * len + ((strain == S_HEART || strain == S_SPADE) ? 15 : 10);
             if (bid == B_4H || bid == B_4S) score += 20;
             if (strain == lastStrain || strain == prevStrain) score -= 5;
             second = trump;

@@ -10,10 +10,18 @@
 namespace AICommon {
 
 // Debug lines are only built when they will be written.
-inline bool Dbg() { return Bridge::Base::DebugSwitch(); }
-inline Bridge::Base::TandorGame& Game() { return Bridge::Base::Tandor::GetSession(-1); }
-inline GameDataRec& Rec() { return TandorAI::playDataRec(); }
-inline std::string CN(const Bridge::Base::Card& c) { return Bridge::Base::Name(c.ID()); }
+inline bool Dbg() {
+    return Bridge::Base::DebugSwitch();
+}
+inline Bridge::Base::TandorGame& Game() {
+    return Bridge::Base::Tandor::GetSession(-1);
+}
+inline GameDataRec& Rec() {
+    return TandorAI::playDataRec();
+}
+inline std::string CN(const Bridge::Base::Card& c) {
+    return Bridge::Base::Name(c.ID());
+}
 inline int Rank(const Bridge::Base::Card& c, bool checklose = false, bool reverse = false) {
     return Rec().GetSuitCardRank(c, checklose, reverse);
 }
@@ -23,6 +31,8 @@ inline bool Contains(const Bridge::Base::CardList& list, const Bridge::Base::Car
     }
     return false;
 }
-inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Abs(int v) {
+    return v < 0 ? -v : v;
+}
 
 }  // namespace AICommon

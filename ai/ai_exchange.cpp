@@ -44,8 +44,10 @@ Card TandorAI::AI_GetTableCard_FollowCard() {
     const Card x = SelMin2ListCard(X, false, false);
     const int a = Rank(w);
     const int b = Rank(O);
-    if (Dbg()) DebugLog(fmt::format("AI_GetTableCard_FollowCard:({}) minwin-{},min2lose-{}; openrank{}, minwinrank{}", CN(O),
-                         CN(w), CN(x), b, a));
+    if (Dbg())
+        DebugLog(fmt::format(
+            "AI_GetTableCard_FollowCard:({}) minwin-{},min2lose-{}; openrank{}, minwinrank{}",
+            CN(O), CN(w), CN(x), b, a));
     const int d = b - a;
     const int S = g.GetTableCardCount();
 
@@ -83,7 +85,8 @@ Card TandorAI::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard
         const Card z = clist[clist.size() - 2];
         if (S < 7 || IsTrump(y)) return y;
         const bool low = z.No() < N_9;
-        if (Dbg()) DebugLog(fmt::format("SelMin2ListCard: {} {} {}", CN(z), CN(y), low ? "A" : "B"));
+        if (Dbg())
+            DebugLog(fmt::format("SelMin2ListCard: {} {} {}", CN(z), CN(y), low ? "A" : "B"));
         return low ? z : y;
     }
 
@@ -110,9 +113,12 @@ Card TandorAI::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard
             if (IsTrumpContract() && len == 1) {
                 value = base + 30 * r - 100;
             } else if (len == 2) {
-                if (r < 3) value = base + 20 * r - 60;
-                else if (r <= 4) value = base;
-                else value = base + 30;
+                if (r < 3)
+                    value = base + 20 * r - 60;
+                else if (r <= 4)
+                    value = base;
+                else
+                    value = base + 30;
             } else if (c.No() >= N_5 && c.No() <= N_8) {
                 value = base + k - c.No();
             } else {
@@ -135,7 +141,9 @@ constexpr std::array<float, 7> kTargetPercentSuit{0.9f, 0.85f, 0.5f, 0.3f, 0.15f
 constexpr std::array<float, 7> kTargetRankNT{10, 9, 7, 4, 1.5f, 1, 0};
 constexpr std::array<float, 7> kTargetRankSuit{9, 8, 6, 2.5f, 1, 1, 0};
 
-float FAbs(float v) { return v < 0 ? -v : v; }
+float FAbs(float v) {
+    return v < 0 ? -v : v;
+}
 }  // namespace
 
 Card TandorAI::AI_GetTableCard_LeadCard() {
@@ -166,8 +174,10 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
     } else if (O.No() >= N_6) {
         pv = 1;
     } else {
-        if (openLen > 0) pv = (S > 6 && V.suitcards[os].back().No() >= O.No()) ? 1 : 0;
-        else pv = S > 6 ? 1 : 0;
+        if (openLen > 0)
+            pv = (S > 6 && V.suitcards[os].back().No() >= O.No()) ? 1 : 0;
+        else
+            pv = S > 6 ? 1 : 0;
         if (pv == 1 && S >= 13) pv = 2;
     }
     if ((pv == 1 || pv == 2) && (rec.PlayerVoidIndexIn(os, 2) || openLen == 0)) pv -= 1;
@@ -205,7 +215,9 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
             }
             lastVoidSuit = cs;
             if ((nt && pv <= 2) || (!nt && pv != 3)) {
-                if (Dbg()) DebugLog(fmt::format("{} is player void suit with preferval {} skip", CN(c), pv));
+                if (Dbg())
+                    DebugLog(
+                        fmt::format("{} is player void suit with preferval {} skip", CN(c), pv));
                 continue;
             }
         }
@@ -246,8 +258,9 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
         }
     }
 
-    if (Dbg()) DebugLog(fmt::format("target val: {}({}), candidate:{}({}), {}({})", pv, rankMode ? tr : tp, CN(chosen), f,
-                         CN(nearest), e));
+    if (Dbg())
+        DebugLog(fmt::format("target val: {}({}), candidate:{}({}), {}({})", pv, rankMode ? tr : tp,
+                             CN(chosen), f, CN(nearest), e));
     if (!chosen.IsNone()) {
         if (nt) return chosen;
         if (rankMode) {
@@ -272,7 +285,8 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
         return chosen;
     }
 
-    if (Dbg()) DebugLog(fmt::format("No candidate! voididx:{}, voids:{}", voidSuitPos, lastVoidSuit));
+    if (Dbg())
+        DebugLog(fmt::format("No candidate! voididx:{}, voids:{}", voidSuitPos, lastVoidSuit));
     if (!voidSuitCard.IsNone()) return voidSuitCard;
     if (lastVoidSuit >= 0) return V.suitcards[static_cast<size_t>(lastVoidSuit)].back();
     if (hand.empty()) {

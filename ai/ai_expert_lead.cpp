@@ -35,7 +35,8 @@ int TandorAI::CardImportance(const Card& card) {
     }
     if (i > 3) return std::min(i, 9);
     const int nl = static_cast<int>(L.size());
-    if (!H.empty() && V.contfrom[s] == L[0] && V.conts[s] > nl - static_cast<int>(H.size())) return 9;
+    if (!H.empty() && V.contfrom[s] == L[0] && V.conts[s] > nl - static_cast<int>(H.size()))
+        return 9;
 
     auto known = [&](int k) {
         const Card& c = L[static_cast<size_t>(k)];
@@ -45,10 +46,14 @@ int TandorAI::CardImportance(const Card& card) {
     const bool up1 = i > 0 && known(i - 1);
     const bool down = (i + 1 < nl && known(i + 1)) || (i + 2 < nl && known(i + 2));
     int bonus = 0;
-    if ((up1 && down) || (up1 && up2)) bonus = 40;
-    else if (up2 && down) bonus = 30;
-    else if (up1 || down) bonus = 20;
-    else if (up2) bonus = 10;
+    if ((up1 && down) || (up1 && up2))
+        bonus = 40;
+    else if (up2 && down)
+        bonus = 30;
+    else if (up1 || down)
+        bonus = 20;
+    else if (up2)
+        bonus = 10;
     return i + bonus;
 }
 
@@ -58,7 +63,8 @@ constexpr std::array<int, 6> kTargetNT{900, 800, 700, 160, 120, 0};
 constexpr std::array<int, 6> kTargetSuit{900, 800, 700, 100, 50, 0};
 
 void SortByScore(std::vector<CardEx>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const CardEx& a, const CardEx& b) { return a.Val() < b.Val(); });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CardEx& a, const CardEx& b) { return a.Val() < b.Val(); });
 }
 }  // namespace
 
@@ -89,14 +95,18 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
     } else if (pos == 2 && pos < n / 2 && imp >= 20) {
         pv = 3;
     } else if (imp < 10 && (nt ? pos > n / 3 + 1 : pos > n / 3)) {
-        if (!nt && (va == 1 || va == 2 || openLen < 2)) pv = 0;
-        else if (O.No() <= N_5) pv = S < 5 ? 0 : (S > 10 ? 2 : 1);
-        else pv = 1;
+        if (!nt && (va == 1 || va == 2 || openLen < 2))
+            pv = 0;
+        else if (O.No() <= N_5)
+            pv = S < 5 ? 0 : (S > 10 ? 2 : 1);
+        else
+            pv = 1;
         if (S >= 18 && V.totalsmall > 5) pv = 0;
     } else {
         pv = 2;
     }
-    if (Dbg()) DebugLog(fmt::format("{}: preferval:{}, cardrank:{}, cardimp:{}", CN(O), pv, pos, cls));
+    if (Dbg())
+        DebugLog(fmt::format("{}: preferval:{}, cardrank:{}, cardimp:{}", CN(O), pv, pos, cls));
 
     const int o = (!nt && !openTrump && va >= 1 && va <= 4) ? (5 - va) * 30 : 0;
     int m;
@@ -113,10 +123,14 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
     if (openLen == 1 && Rank(V.suitcards[s][0]) <= 1 && m <= 2) T = 320;
 
     int G;
-    if (m == 2 && pos < 4) G = 400 + (3 - pos) * (S > 12 ? 200 : 100);
-    else if (S <= 4) G = 0;
-    else if (S >= 20) G = 150;
-    else G = 50 * m + 50;
+    if (m == 2 && pos < 4)
+        G = 400 + (3 - pos) * (S > 12 ? 200 : 100);
+    else if (S <= 4)
+        G = 0;
+    else if (S >= 20)
+        G = 150;
+    else
+        G = 50 * m + 50;
 
     std::vector<CardEx> prefer;
     std::vector<CardEx> plainRank;
@@ -133,8 +147,10 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
 
         int suitadj = 0;
         if (nt) {
-            if (S < 13 && T >= 501 && r0 >= 4 && t != s) suitadj = -100;
-            else suitadj = len == 1 ? 60 : (len == 2 ? 30 : 0);
+            if (S < 13 && T >= 501 && r0 >= 4 && t != s)
+                suitadj = -100;
+            else
+                suitadj = len == 1 ? 60 : (len == 2 ? 30 : 0);
         }
         if (len == 2) {
             if (!nt && !trumpSuit && r0 >= 4) suitadj -= 100;
@@ -149,7 +165,6 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
 
         for (const Card& c : cards) {
             const int N = Rank(c);
-            const int Q = Rank(c, true);
             if (trumpSuit) {
                 bool lengthTest = false;
                 if (N == 0 || (N <= 2 && c == V.contfrom[t] && V.conts[t] >= 3)) {
@@ -158,7 +173,8 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
                     if (N != 0) {
                         lengthTest = true;
                     } else {
-                        if (len < liveTrumps / 2 - 1 || (pos >= 3 && imp <= 9 && openTrump)) continue;
+                        if (len < liveTrumps / 2 - 1 || (pos >= 3 && imp <= 9 && openTrump))
+                            continue;
                         if (!openTrump && !(V.conts[t] >= 2 && c == V.contfrom[t])) continue;
                     }
                 } else {
@@ -168,19 +184,25 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
                 }
                 if (lengthTest) {
                     if (r0 <= 3 && r0 + 2 >= len) continue;
-                    if (S >= 16) suitadj += 50;
-                    else if (S <= 10) suitadj -= 60;
+                    if (S >= 16)
+                        suitadj += 50;
+                    else if (S <= 10)
+                        suitadj -= 60;
                 }
             }
 
             const int vt = rec.PlayerVoidIndex(t);
             if (vt != 0) {
                 if (!nt || (vt == 1 && m <= 2)) {
-                    if (Dbg()) DebugLog(fmt::format("{}: player maybe void suit with preferval {} skip", CN(c), m));
+                    if (Dbg())
+                        DebugLog(fmt::format("{}: player maybe void suit with preferval {} skip",
+                                             CN(c), m));
                     continue;
                 }
-                if (m <= 2) scoreadj -= 30 * (6 - vt);
-                else if (vt <= 4) scoreadj += 110;
+                if (m <= 2)
+                    scoreadj -= 30 * (6 - vt);
+                else if (vt <= 4)
+                    scoreadj += 110;
             }
 
             if (T >= 500) {
@@ -188,28 +210,39 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
                 const int diff = 100 * R + scoreadj - G;
                 int x = Abs(diff);
                 if (single && !nt && t != s && N >= 2) {
-                    if (m == 2) x = 1;
-                    else x = ((S - 1) / 4 < N && S < 9) ? 1 : Abs(diff) - 150;
+                    if (m == 2)
+                        x = 1;
+                    else
+                        x = ((S - 1) / 4 < N && S < 9) ? 1 : Abs(diff) - 150;
                 }
                 const int score = x + suitadj + (len <= 3 ? V.pts[t] : 0);
-                if (Dbg()) DebugLog(fmt::format(">{} target:{}, rank:{}({}), scoreadj/suitadj:{}/{}, diff:{}, absdiff:{}", CN(c), G,
-                                     100 * R, N, scoreadj, suitadj, diff, score));
+                if (Dbg())
+                    DebugLog(fmt::format(
+                        ">{} target:{}, rank:{}({}), scoreadj/suitadj:{}/{}, diff:{}, absdiff:{}",
+                        CN(c), G, 100 * R, N, scoreadj, suitadj, diff, score));
                 prefer.emplace_back(c, score);
             } else {
+                const int Q = Rank(c, true);
                 const int u = (Q != N && T > 300) ? 100 * N : 100 * Q;
                 const int diff1 = u + c.No() + scoreadj - T;
                 int x = Abs(diff1);
                 const int diff2 = 100 * N - T + scoreadj;
                 if (single && !nt && x < 200) {
-                    if (m <= 3) x -= 50;
-                    else if (Q >= 3) x += 30;
+                    if (m <= 3)
+                        x -= 50;
+                    else if (Q >= 3)
+                        x += 30;
                 }
                 if (N < pos && !trumpSuit && !openTrump) x += 55 * (pos - N);
                 const int score = x + suitadj;
-                if (Dbg()) DebugLog(fmt::format("{} target:{}, rank:{}/{}, scoreadj/suitadj:{}/{}, diff:{}/{}, absdiff:{}", CN(c), T,
-                                     u + c.No(), 100 * N, scoreadj, suitadj, diff1, diff2, score));
-                if (T <= 250 && (diff1 < -199 || score > 299)) reserve.emplace_back(c, score);
-                else prefer.emplace_back(c, score);
+                if (Dbg())
+                    DebugLog(fmt::format(
+                        "{} target:{}, rank:{}/{}, scoreadj/suitadj:{}/{}, diff:{}/{}, absdiff:{}",
+                        CN(c), T, u + c.No(), 100 * N, scoreadj, suitadj, diff1, diff2, score));
+                if (T <= 250 && (diff1 < -199 || score > 299))
+                    reserve.emplace_back(c, score);
+                else
+                    prefer.emplace_back(c, score);
                 plainRank.emplace_back(c, Abs(diff2) + suitadj);
             }
         }
@@ -220,8 +253,9 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
     SortByScore(plainRank);
     SortByScore(reserve);
     if (prefer.size() >= 2) {
-        if (Dbg()) DebugLog(fmt::format("preferlist after sort: {} {} {} {}", CN(prefer[0]), prefer[0].Val(), CN(prefer[1]),
-                             prefer[1].Val()));
+        if (Dbg())
+            DebugLog(fmt::format("preferlist after sort: {} {} {} {}", CN(prefer[0]),
+                                 prefer[0].Val(), CN(prefer[1]), prefer[1].Val()));
     }
 
     if (prefer.empty()) {
@@ -245,7 +279,8 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
         return c;
     }
     if (T >= 3 || prefer[0].Val() <= 200) return prefer[0];
-    if (!plainRank.empty() && (plainRank[0].Val() < 151 || plainRank[0].Val() < prefer[0].Val() / 2)) {
+    if (!plainRank.empty() &&
+        (plainRank[0].Val() < 151 || plainRank[0].Val() < prefer[0].Val() / 2)) {
         return plainRank[0];
     }
     return prefer[0];

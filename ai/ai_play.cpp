@@ -36,7 +36,8 @@ Card EnsureLegal(const Card& card) {
     }
     if (Contains(allowed, card)) return card;
     const Card fix = LowestOf(allowed);
-    Platform::Log("AI_GetNextPlayCard: " + CN(card) + " may not be played, " + CN(fix) + " instead");
+    Platform::Log("AI_GetNextPlayCard: " + CN(card) + " may not be played, " + CN(fix) +
+                  " instead");
     return fix;
 }
 
@@ -66,10 +67,12 @@ Card TandorAI::AI_GetNextPlayCard() {
     TandorGame& g = Game();
     switch (g.GetCurrentState()) {
         case TandorGame::PLAY_TABLECARD:
-            return EnsureLegal(g.LeadCard == OPPO ? AI_GetTableCard_LeadCard() : AI_GetTableCard_FollowCard());
+            return EnsureLegal(g.LeadCard == OPPO ? AI_GetTableCard_LeadCard()
+                                                  : AI_GetTableCard_FollowCard());
         case TandorGame::PLAY_CARD:
             if (g.OppoHand.size() == 1) return EnsureLegal(g.OppoHand[0]);
-            return EnsureLegal(g.LeadCard == OPPO ? AI_PlayCard_LeadCard() : AI_PlayCard_FollowCard());
+            return EnsureLegal(g.LeadCard == OPPO ? AI_PlayCard_LeadCard()
+                                                  : AI_PlayCard_FollowCard());
         default:
             return Card();
     }
@@ -120,12 +123,15 @@ int TandorAI::SimulatePlayCardScore(const Card& card) {
     const SUIT T = Trump();
     int e = 0;
     if (T != S_NT) {
-        if (v.suitLen[T] > 0 && h.suitLen[T] == 0) e = v.suitLen[T];
-        else if (h.suitLen[T] > 0 && v.suitLen[T] == 0) e = -h.suitLen[T];
+        if (v.suitLen[T] > 0 && h.suitLen[T] == 0)
+            e = v.suitLen[T];
+        else if (h.suitLen[T] > 0 && v.suitLen[T] == 0)
+            e = -h.suitLen[T];
     }
     const SuitCounts k = CountSuits(v, h);
     int score = 0;
-    for (size_t s = 0; s < 4; ++s) score += k.aiQuick[s] + k.aiStop[s] - k.humanStop[s] - k.humanQuick[s];
+    for (size_t s = 0; s < 4; ++s)
+        score += k.aiQuick[s] + k.aiStop[s] - k.humanStop[s] - k.humanQuick[s];
     if (e != 0) {
         for (int s = S_CLUB; s <= S_SPADE; ++s) {
             if (s == T) continue;
@@ -182,7 +188,8 @@ Card TandorAI::AI_PlayCard_FollowCard() {
                     if (!(c == cheapest)) A.push_back(c);
                     if (!(c == lastLoser)) D.push_back(c);
                 }
-                if (GetQuickWinStopper(g.MyHand, A) == 2 && GetQuickWinStopper(D, g.MyHand) == 2) return lastLoser;
+                if (GetQuickWinStopper(g.MyHand, A) == 2 && GetQuickWinStopper(D, g.MyHand) == 2)
+                    return lastLoser;
             }
         }
         return cheapest;
@@ -237,12 +244,15 @@ Card TandorAI::AI_PlayCard_LeadCardL01() {
             score = 2 * len;
             if (V.conts[s] >= 2) score = 2 * len + 5 * V.conts[s] + 12 - V.contfrom[s].No();
             score += (12 - V.topcard[s].No()) / 2;  // truncates toward zero: 0 for an ace
-            if (level == 1 && T != S_NT && s != T && H.suitLen[s] == 0 && H.suitLen[T] >= V.suitLen[T]) {
+            if (level == 1 && T != S_NT && s != T && H.suitLen[s] == 0 &&
+                H.suitLen[T] >= V.suitLen[T]) {
                 score += len;
             }
         }
-        if (rec.GetSuitPref(s) == 0) rec.AddSuitPref(s, score);
-        else rec.AddSuitPref(s, score / 2);
+        if (rec.GetSuitPref(s) == 0)
+            rec.AddSuitPref(s, score);
+        else
+            rec.AddSuitPref(s, score / 2);
     }
 
     // Only a suit the opponent holds can be led, whatever an old preference
@@ -277,10 +287,12 @@ Card TandorAI::AI_PlayCard_LeadCardL2() {
     std::array<int, 4> lenDiff{};
     for (size_t s = 0; s < 4; ++s) lenDiff[s] = V.suitLen[s] - H.suitLen[s];
 
-    if (Dbg()) DebugLog(fmt::format("QWin/Stopper:CDHS {}/{} {}/{} {}/{} {}/{}, {}/{} {}/{} {}/{} {}/{}", k.aiQuick[0],
-                         k.aiStop[0], k.aiQuick[1], k.aiStop[1], k.aiQuick[2], k.aiStop[2], k.aiQuick[3], k.aiStop[3],
-                         k.humanQuick[0], k.humanStop[0], k.humanQuick[1], k.humanStop[1], k.humanQuick[2],
-                         k.humanStop[2], k.humanQuick[3], k.humanStop[3]));
+    if (Dbg())
+        DebugLog(fmt::format("QWin/Stopper:CDHS {}/{} {}/{} {}/{} {}/{}, {}/{} {}/{} {}/{} {}/{}",
+                             k.aiQuick[0], k.aiStop[0], k.aiQuick[1], k.aiStop[1], k.aiQuick[2],
+                             k.aiStop[2], k.aiQuick[3], k.aiStop[3], k.humanQuick[0],
+                             k.humanStop[0], k.humanQuick[1], k.humanStop[1], k.humanQuick[2],
+                             k.humanStop[2], k.humanQuick[3], k.humanStop[3]));
     const int trumpDiff = nt ? 0 : V.suitLen[T] - H.suitLen[T];
 
     // Trumps are examined last: in a suit contract they change places with spades.
@@ -324,13 +336,15 @@ Card TandorAI::AI_PlayCard_LeadCardL2() {
 
         if (!trumpSuit) {
             if (H.suitLen[x] == 0) {
-                if (voidSuit < 0 || V.suitLen[x] > V.suitLen[static_cast<size_t>(voidSuit)]) voidSuit = xi;
+                if (voidSuit < 0 || V.suitLen[x] > V.suitLen[static_cast<size_t>(voidSuit)])
+                    voidSuit = xi;
             } else if (lenDiff[x] > 0) {
                 if (voidSuit < 0) {
                     createSuit = xi;
                 } else {
                     const auto vs = static_cast<size_t>(voidSuit);
-                    if (lenDiff[x] - k.humanStop[x] > lenDiff[vs] - k.humanStop[vs]) createSuit = xi;
+                    if (lenDiff[x] - k.humanStop[x] > lenDiff[vs] - k.humanStop[vs])
+                        createSuit = xi;
                 }
             }
         }
@@ -338,16 +352,21 @@ Card TandorAI::AI_PlayCard_LeadCardL2() {
         int r = k.aiQuick[x] - k.humanStop[x] + 10;
         if (trumpSuit && H.suitLen[T] == 0 && V.suitLen[T] <= 2 && tricks <= 8) r -= 2;
         if (V.suitLen[x] > H.suitLen[x]) {
-            if ((!trumpSuit && trumpDiff >= 1) || nt) r += 2 * lenDiff[x];
-            else r += trumpSuit ? 1 : lenDiff[x];
+            if ((!trumpSuit && trumpDiff >= 1) || nt)
+                r += 2 * lenDiff[x];
+            else
+                r += trumpSuit ? 1 : lenDiff[x];
         }
         if (!nt && k.aiStop[x] == 0) r += 1;
         if (V.conts[x] >= 2) {
-            if (V.suitLen[x] < H.suitLen[x]) r += V.conts[x] - 1;
-            else r += V.conts[x] + (trumpSuit ? 0 : lenDiff[x]);
+            if (V.suitLen[x] < H.suitLen[x])
+                r += V.conts[x] - 1;
+            else
+                r += V.conts[x] + (trumpSuit ? 0 : lenDiff[x]);
         }
         if (trumpSuit && trumpDiff >= 1) {
-            if (voidSuit >= 0 && (lenDiff[x] > k.humanStop[x] || (k.humanStop[x] == 1 && H.suitLen[T] != 1))) {
+            if (voidSuit >= 0 &&
+                (lenDiff[x] > k.humanStop[x] || (k.humanStop[x] == 1 && H.suitLen[T] != 1))) {
                 if (Dbg()) DebugLog("clear trump");
                 r = 20;
             }
@@ -372,7 +391,9 @@ Card TandorAI::AI_PlayCard_LeadCardL2() {
         // Every score stayed below the start value: lead the top card of the
         // longest suit rather than no card.
         for (int s = S_CLUB; s <= S_SPADE; ++s) {
-            if (V.suitLen[s] > 0 && (chosen < 0 || V.suitLen[s] > V.suitLen[static_cast<size_t>(chosen)])) chosen = s;
+            if (V.suitLen[s] > 0 &&
+                (chosen < 0 || V.suitLen[s] > V.suitLen[static_cast<size_t>(chosen)]))
+                chosen = s;
         }
         if (chosen < 0) {
             Platform::Log("AI_PlayCard_LeadCardL2: empty hand");

@@ -48,7 +48,8 @@ struct View {
 };
 
 // The suit to lead from among `suits`: the longest, equal lengths drawn.
-int PickLongest(const std::vector<int>& suits, const std::array<int, 4>& len, Platform::Random& rng) {
+int PickLongest(const std::vector<int>& suits, const std::array<int, 4>& len,
+                Platform::Random& rng) {
     int bestLen = -1;
     std::vector<int> ties;
     for (int s : suits) {
@@ -79,7 +80,8 @@ Card Lowest(const CardList& list, const View& v) {
     auto key = [&](const Card& c) {
         const SUIT s = c.Suit();
         const int len = (s >= S_CLUB && s <= S_SPADE) ? v.len[static_cast<size_t>(s)] : 0;
-        return std::tuple(s == v.trump ? 1 : 0, static_cast<int>(c.No()), -len, static_cast<int>(s));
+        return std::tuple(s == v.trump ? 1 : 0, static_cast<int>(c.No()), -len,
+                          static_cast<int>(s));
     };
     for (const Card& c : list) {
         if (best.IsNone() || key(c) < key(best)) best = c;
@@ -121,8 +123,10 @@ Card BuiltinPlayer::ChooseCard(const TandorGame& g) {
         Card win;
         for (const Card& c : allowed) {
             bool beats;
-            if (c.Suit() == led.Suit()) beats = c.No() > led.No();
-            else beats = c.Suit() == v.trump;
+            if (c.Suit() == led.Suit())
+                beats = c.No() > led.No();
+            else
+                beats = c.Suit() == v.trump;
             if (beats && (win.IsNone() || c.No() < win.No())) win = c;
         }
         if (!win.IsNone()) return win;

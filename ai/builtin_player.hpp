@@ -9,7 +9,7 @@
 #include "platform/random.hpp"
 
 class BuiltinPlayer {
-public:
+  public:
     explicit BuiltinPlayer(int32_t seed);
 
     // A bid above the last call, or B_PASS. Points are high-card points plus
@@ -33,6 +33,6 @@ public:
     // Points as ChooseBid counts them.
     static int Points(const Bridge::Base::CardList& hand);
 
-private:
+  private:
     Platform::Random rng_;
 };

@@ -35,18 +35,24 @@ HAND_CARDVAL::HAND_CARDVAL(const CardList& h) {
     for (int si = S_CLUB; si <= S_SPADE; ++si) {
         const auto s = static_cast<size_t>(si);
         CardList& cards = suitcards[s];
-        std::sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) { return a.No() > b.No(); });
-        const CardList* live = liveRuns ? &TandorAI::playDataRec().GetExistCardList(static_cast<SUIT>(si)) : nullptr;
+        std::sort(cards.begin(), cards.end(),
+                  [](const Card& a, const Card& b) { return a.No() > b.No(); });
+        const CardList* live =
+            liveRuns ? &TandorAI::playDataRec().GetExistCardList(static_cast<SUIT>(si)) : nullptr;
         int fromIndex = -1;  // contfrom's place among the live cards
         suitLen[s] = static_cast<int>(cards.size());
         for (const Card& card : cards) {
             const int n = card.No();
             if (n <= N_6) {
-                if (n <= N_3) smalls[s] += 2;
-                else if (n <= N_5) smalls[s] += 1;
+                if (n <= N_3)
+                    smalls[s] += 2;
+                else if (n <= N_5)
+                    smalls[s] += 1;
             } else {
-                if (n == N_J) pts[s] += 1;
-                else if (n == N_Q) pts[s] += 2;
+                if (n == N_J)
+                    pts[s] += 1;
+                else if (n == N_Q)
+                    pts[s] += 2;
                 else if (n == N_K) {
                     pts[s] += 3;
                     ctls[s] += 1;

@@ -9,13 +9,13 @@
 #include "core/card.hpp"
 
 class HAND_CARDVAL {
-public:
+  public:
     std::array<int, 4> suitLen{};
-    std::array<int, 4> pts{};      // jack 1 .. ace 4, a singleton honour one less
-    std::array<int, 4> ptsmore{};  // nine 1, ten 2, jack 3, queen 4, king 5, ace 6
-    std::array<int, 4> ctls{};     // ace 2, king 1
-    std::array<int, 4> smalls{};   // two/three 2, four/five 1
-    std::array<int, 4> conts{};    // length of the run of touching cards
+    std::array<int, 4> pts{};                      // jack 1 .. ace 4, a singleton honour one less
+    std::array<int, 4> ptsmore{};                  // nine 1, ten 2, jack 3, queen 4, king 5, ace 6
+    std::array<int, 4> ctls{};                     // ace 2, king 1
+    std::array<int, 4> smalls{};                   // two/three 2, four/five 1
+    std::array<int, 4> conts{};                    // length of the run of touching cards
     std::array<Bridge::Base::Card, 4> contfrom{};  // top card of that run
     std::array<Bridge::Base::Card, 4> topcard{};
     int cardcnt = 0;

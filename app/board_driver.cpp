@@ -51,7 +51,8 @@ bool BoardDriver::Fail(const std::string& why) {
 bool BoardDriver::PlayDeal(BoardRecord& out) {
     TandorGame& g = Tandor::GetSession(-1);
     if (g.GetCurrentState() != TandorGame::WAIT_START) {
-        return Fail("the session is in " + TandorGame::Name(g.GetCurrentState()) + ", not WAIT_START");
+        return Fail("the session is in " + TandorGame::Name(g.GetCurrentState()) +
+                    ", not WAIT_START");
     }
 
     // The board notice: a full round starts a new one; otherwise the
@@ -67,8 +68,10 @@ bool BoardDriver::PlayDeal(BoardRecord& out) {
     }
 
     // The deal.
-    if (!g.ResultHistory.empty()) g.P0X_NextHand();
-    else g.P0_SetStart();
+    if (!g.ResultHistory.empty())
+        g.P0X_NextHand();
+    else
+        g.P0_SetStart();
     g.P1_AssignCard((2 - TandorAI::GetAILevel()) * 4);
 
     out = BoardRecord{};
@@ -79,7 +82,8 @@ bool BoardDriver::PlayDeal(BoardRecord& out) {
     out.vul = g.VulStat;
     out.deck = Ids(g.CardDeck);
 
-    if (g.GetCurrentState() != TandorGame::ASSIGN_CARD || !g.WaitToNextState()) return Fail("the deal did not finish");
+    if (g.GetCurrentState() != TandorGame::ASSIGN_CARD || !g.WaitToNextState())
+        return Fail("the deal did not finish");
     g.SetNextState(TandorGame::ASSIGN_CARD);
     if (!Auction(g)) return false;
 
@@ -128,6 +132,7 @@ bool BoardDriver::Auction(TandorGame& g) {
             if (g.P2_Bid(bid, OPPO) < 0) g.P2_Bid(B_PASS, OPPO);
         } else {
             const BID_NO bid = player_.ChooseBid(g);
+            if (onMyBid) onMyBid(g, bid);
             if (g.P2_Bid(bid, ME) < 0) g.P2_Bid(B_PASS, ME);
         }
         if (g.BidHistory.size() == before) return Fail("a call was refused");
@@ -143,17 +148,21 @@ Card BoardDriver::NextCard(TandorGame& g, SEAT& seat) {
         if (onOppoCard) onOppoCard(g, card);
         return card;
     }
-    return player_.ChooseCard(g);
+    const Card card = player_.ChooseCard(g);
+    if (onMyCard) onMyCard(g, card);
+    return card;
 }
 
 bool BoardDriver::Exchange(TandorGame& g) {
-    if (g.GetCurrentState() != TandorGame::PLAY_TABLECARD) return Fail("the exchange did not start");
+    if (g.GetCurrentState() != TandorGame::PLAY_TABLECARD)
+        return Fail("the exchange did not start");
     for (int trick = 0; trick < 13; ++trick) {
         g.P3_1_GetOpenTableCard();
         for (int k = 0; k < 2; ++k) {
             SEAT seat = NONE;
             const Card card = NextCard(g, seat);
-            if (!Holds(seat == ME ? g.MyHand : g.OppoHand, card)) return Fail("a card not in the hand was chosen");
+            if (!Holds(seat == ME ? g.MyHand : g.OppoHand, card))
+                return Fail("a card not in the hand was chosen");
             if (!g.P3_2_PlayCard(card, seat)) return Fail("an exchange card was refused");
         }
         if (!g.IsTurnFinish()) return Fail("an exchange trick did not finish");
@@ -171,7 +180,8 @@ bool BoardDriver::Play(TandorGame& g) {
         for (int k = 0; k < 2; ++k) {
             SEAT seat = NONE;
             const Card card = NextCard(g, seat);
-            if (!Holds(seat == ME ? g.MyHand : g.OppoHand, card)) return Fail("a card not in the hand was chosen");
+            if (!Holds(seat == ME ? g.MyHand : g.OppoHand, card))
+                return Fail("a card not in the hand was chosen");
             g.P4_PlayCard(card, seat);
         }
         if (!g.IsTurnFinish()) return Fail("a trick did not finish");

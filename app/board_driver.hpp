@@ -36,7 +36,7 @@ struct BoardRecord {
 };
 
 class BoardDriver {
-public:
+  public:
     BoardDriver(int level, BuiltinPlayer& player);
 
     // Selects the level (start page's lvlSelect and the opponent's level)
@@ -50,15 +50,18 @@ public:
 
     const std::string& error() const { return error_; }
 
-    // Observers of the opponent's decisions, called with the session as it
+    // Observers of each seat's decisions, called with the session as it
     // stands just before the decision is handed to it.
-    std::function<void(const Bridge::Base::TandorGame&, Bridge::Base::BID_NO)> onOppoBid;
-    std::function<void(const Bridge::Base::TandorGame&, const Bridge::Base::Card&)> onOppoCard;
+    using BidObserver = std::function<void(const Bridge::Base::TandorGame&, Bridge::Base::BID_NO)>;
+    using CardObserver =
+        std::function<void(const Bridge::Base::TandorGame&, const Bridge::Base::Card&)>;
+    BidObserver onOppoBid, onMyBid;
+    CardObserver onOppoCard, onMyCard;
 
     // Both hands sorted in place as the table page draws them.
     static void SortHands(Bridge::Base::TandorGame& g);
 
-private:
+  private:
     bool Fail(const std::string& why);
     bool Auction(Bridge::Base::TandorGame& g);
     bool Exchange(Bridge::Base::TandorGame& g);

@@ -1,10 +1,16 @@
 #include "app/game_app.hpp"
 
 #include "app/commands.hpp"
+#include "pages/about/layout.hpp"
+#include "pages/about/page_about.hpp"
 #include "pages/bulletin/layout.hpp"
 #include "pages/bulletin/page_bulletin.hpp"
+#include "pages/help/layout.hpp"
+#include "pages/help/page_help.hpp"
 #include "pages/main/layout.hpp"
 #include "pages/msgbox/layout.hpp"
+#include "pages/setup/layout.hpp"
+#include "pages/setup/page_setup.hpp"
 #include "pages/start/layout.hpp"
 #include "pages/start/page_start.hpp"
 #include "platform/context.hpp"
@@ -20,7 +26,9 @@ void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options) {
     BuildPageStartLayout(*canvas)->AddBehaviour<PageStart>(options.debug);
     BuildPageMainLayout(*canvas);
     BuildPageBulletinLayout(*canvas)->AddBehaviour<PageBulletin>();
-    // The setup, help and about pages go here, before the message box.
+    BuildPageSetupLayout(*canvas)->AddBehaviour<PageSetup>();
+    BuildPageHelpLayout(*canvas)->AddBehaviour<PageHelp>();
+    BuildPageAboutLayout(*canvas)->AddBehaviour<PageAbout>();
     BuildMsgBoxLayout(*canvas);
     canvas->AddBehaviour<DbgLinesOverlay>();
 }

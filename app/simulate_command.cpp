@@ -37,7 +37,8 @@ int32_t PlayerSeed(int32_t dealSeed) {
 
 std::string ContractText(const BoardRecord& b) {
     static const char* const kStrain[] = {"C", "D", "H", "S", "NT"};
-    std::string text = std::to_string(BTool::BidLine(b.contract)) + kStrain[BTool::BidSuit(b.contract)];
+    std::string text =
+        std::to_string(BTool::BidLine(b.contract)) + kStrain[BTool::BidSuit(b.contract)];
     if (b.extra == B_DOUBLE) text += "X";
     if (b.extra == B_REDOUBLE) text += "XX";
     return text;
@@ -121,8 +122,8 @@ int RunSimulation(const SimulateOptions& so, CommandIO& io, const GlobalOptions&
             io.out << ToJson(b).dump() << '\n';
             continue;
         }
-        io.out << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer) << ", "
-               << Name(b.vul) << ", ";
+        io.out << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer)
+               << ", " << Name(b.vul) << ", ";
         if (b.passedOut) {
             io.out << "passed out\n";
             continue;
@@ -130,16 +131,17 @@ int RunSimulation(const SimulateOptions& so, CommandIO& io, const GlobalOptions&
         const bool meDeclares = b.declarer == ME;
         const int forDeclarer = b.score > 0 ? b.score : 0;
         const int forDefender = b.score < 0 ? -b.score : 0;
-        io.out << ContractText(b) << " by " << Name(b.declarer) << ", " << b.tricks << " tricks; ME "
-               << (meDeclares ? forDeclarer : forDefender) << ", OPPO " << (meDeclares ? forDefender : forDeclarer)
-               << "\n";
+        io.out << ContractText(b) << " by " << Name(b.declarer) << ", " << b.tricks
+               << " tricks; ME " << (meDeclares ? forDeclarer : forDefender) << ", OPPO "
+               << (meDeclares ? forDefender : forDeclarer) << "\n";
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!so.json) {
         const double rate = seconds > 0 ? played / seconds : 0.0;
-        io.out << played << " boards (" << passedOut << " passed out) at level " << so.level << ": ME " << totalMe
-               << ", OPPO " << totalOppo << "; " << static_cast<long long>(rate) << " boards/s\n";
+        io.out << played << " boards (" << passedOut << " passed out) at level " << so.level
+               << ": ME " << totalMe << ", OPPO " << totalOppo << "; "
+               << static_cast<long long>(rate) << " boards/s\n";
     }
     return 0;
 }
@@ -149,14 +151,16 @@ int RunSimulation(const SimulateOptions& so, CommandIO& io, const GlobalOptions&
 void RegisterSimulateCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts) {
     auto so = std::make_shared<SimulateOptions>();
     auto seed = std::make_shared<int64_t>(0);
-    auto* cmd = app.add_subcommand(
-        "simulate",
-        "Play boards without a screen: the built-in player against the opponent, on a store of their own");
-    cmd->add_option("--boards", so->boards, "Boards to play to the end (passed-out boards come on top)")
+    auto* cmd = app.add_subcommand("simulate",
+                                   "Play boards without a screen: the built-in player against the "
+                                   "opponent, on a store of their own");
+    cmd->add_option("--boards", so->boards,
+                    "Boards to play to the end (passed-out boards come on top)")
         ->check(CLI::Range(1, 100000000));
     cmd->add_option("--level", so->level, "The opponent's level: 0 beginner, 1 advanced, 2 expert")
         ->check(CLI::Range(0, 2));
-    auto* seedOpt = cmd->add_option("--seed", *seed, "Deal from this manual seed (counts up per deal): reproducible")
+    auto* seedOpt = cmd->add_option("--seed", *seed,
+                                    "Deal from this manual seed (counts up per deal): reproducible")
                         ->check(CLI::Range(int64_t{0}, int64_t{2147483646}));
     cmd->add_flag("--json", so->json, "One JSON object per board on one line");
     cmd->callback([so, seed, seedOpt, &io, &opts] {

@@ -35,9 +35,13 @@ struct Position {
 };
 
 Position Capture(const TandorGame& g) {
-    return {g.PlayState,        g.Contract,          g.LeadCard,   g.MyHand,     g.OppoHand,
-            g.TableCards,       g.PlayableList,      g.cardShow,   g.cardHide,   g.PlayedCard_My,
-            g.nDeclarerWinTrick, g.nDefenderWinTrick, g.BidHistory, TandorAI::playDataRec().GetString()};
+    return {g.PlayState,         g.Contract,
+            g.LeadCard,          g.MyHand,
+            g.OppoHand,          g.TableCards,
+            g.PlayableList,      g.cardShow,
+            g.cardHide,          g.PlayedCard_My,
+            g.nDeclarerWinTrick, g.nDefenderWinTrick,
+            g.BidHistory,        TandorAI::playDataRec().GetString()};
 }
 
 void Apply(const Position& p) {
@@ -77,8 +81,9 @@ const std::vector<Position>& Positions(int level, Kind kind) {
         driver.onOppoCard = [&](const TandorGame& g, const Card&) {
             const bool lead = g.LeadCard == OPPO;
             if (g.OppoHand.size() == 1) return;  // answered without a decision
-            const Kind k = g.PlayState == TandorGame::PLAY_TABLECARD ? (lead ? kExchangeLead : kExchangeFollow)
-                                                                     : (lead ? kPlayLead : kPlayFollow);
+            const Kind k = g.PlayState == TandorGame::PLAY_TABLECARD
+                               ? (lead ? kExchangeLead : kExchangeFollow)
+                               : (lead ? kPlayLead : kPlayFollow);
             found[k].push_back(Capture(g));
         };
         driver.StartSession();
@@ -107,7 +112,9 @@ void Decide(benchmark::State& state, int level, Kind kind) {
         } else {
             benchmark::DoNotOptimize(TandorAI::AI_GetNextPlayCard());
         }
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(us.begin(), us.end());
     if (!us.empty()) {

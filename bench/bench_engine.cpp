@@ -36,7 +36,8 @@ void BuildTable(Scene& s) {
     }
     auto& t = page->AddBehaviour<Ticker>();
     t.StartCoroutine(t.Loop());
-    t.InvokeRepeating("tick", [] {}, 1, 1);
+    t.InvokeRepeating(
+        "tick", [] {}, 1, 1);
 }
 
 void BM_RunFrame(benchmark::State& state) {

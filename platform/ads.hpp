@@ -18,7 +18,7 @@ struct AdReward {
 };
 
 class BannerAd {
-public:
+  public:
     virtual ~BannerAd() = default;
     const std::string& unitId() const { return unitId_; }
     AdPosition position() const { return position_; }
@@ -34,16 +34,16 @@ public:
     Event<> onAdOpening;
     Event<> onAdClosed;
 
-protected:
+  protected:
     BannerAd(std::string unitId, AdPosition pos) : unitId_(std::move(unitId)), position_(pos) {}
 
-private:
+  private:
     std::string unitId_;
     AdPosition position_;
 };
 
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     const std::string& unitId() const { return unitId_; }
     virtual void LoadAd() = 0;
@@ -59,16 +59,16 @@ public:
     Event<> onAdOpening;
     Event<> onAdClosed;
 
-protected:
+  protected:
     explicit InterstitialAd(std::string unitId) : unitId_(std::move(unitId)) {}
 
-private:
+  private:
     std::string unitId_;
 };
 
 // The network's one shared rewarded-video object.
 class RewardedVideoAd {
-public:
+  public:
     virtual ~RewardedVideoAd() = default;
     virtual void LoadAd(const std::string& unitId) = 0;
     virtual bool IsLoaded() const = 0;
@@ -84,7 +84,7 @@ public:
 };
 
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
     virtual void Initialize(const std::string& appId) = 0;
     virtual std::shared_ptr<BannerAd> CreateBanner(const std::string& unitId, AdPosition pos) = 0;

@@ -7,7 +7,7 @@ namespace Platform {
 class AudioSource;
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Starts the source's clip with its loop flag and volume (restarting it
     // when it plays already).

@@ -28,7 +28,9 @@ void Engine::Post(std::function<void()> task) {
     if (task) posted_.push_back(std::move(task));
 }
 
-void Engine::RunFrame() { RunFrame(clock_->NextDelta()); }
+void Engine::RunFrame() {
+    RunFrame(clock_->NextDelta());
+}
 
 namespace {
 void CollectBehaviours(Node& n, std::vector<Behaviour*>& out) {
@@ -38,7 +40,9 @@ void CollectBehaviours(Node& n, std::vector<Behaviour*>& out) {
         if (c->activeSelf()) CollectBehaviours(*c, out);
 }
 
-bool StillDue(const Behaviour* b) { return b->enabled() && !b->node().destroyed() && b->node().activeInHierarchy(); }
+bool StillDue(const Behaviour* b) {
+    return b->enabled() && !b->node().destroyed() && b->node().activeInHierarchy();
+}
 
 void SlideTo(Slider& s, Vec2 p) {
     Rect r = s.node().worldRect();
@@ -54,7 +58,8 @@ void Engine::DispatchPointer() {
         switch (e.kind) {
             case PointerEventKind::Move:
                 if (sc.pressed_ && input_.GetPointerButton(0))
-                    if (auto* s = sc.pressed_->Get<Slider>(); s && s->IsUsable()) SlideTo(*s, e.position);
+                    if (auto* s = sc.pressed_->Get<Slider>(); s && s->IsUsable())
+                        SlideTo(*s, e.position);
                 break;
             case PointerEventKind::Down: {
                 Node* hit = sc.HitTest(e.position);
@@ -94,7 +99,8 @@ void Engine::DispatchText() {
     if (!input_.inputString().empty()) f->Type(input_.inputString());
     if (scene_->focused_ != f) return;
     if (input_.GetKeyDown(Key::Backspace)) f->Backspace();
-    if (input_.GetKeyDown(Key::Return) || input_.GetKeyDown(Key::KeypadEnter)) f->DeactivateInputField();
+    if (input_.GetKeyDown(Key::Return) || input_.GetKeyDown(Key::KeypadEnter))
+        f->DeactivateInputField();
 }
 
 void Engine::RunFrame(double dt) {
@@ -136,7 +142,8 @@ void Engine::RunFrame(double dt) {
     scheduler_.RunDue();
     scene_->FlushDestroyed();
 
-    if (presenter_ && (redraw_ || scene_->generation() != drawnScene_ || overlay_.generation() != drawnOverlay_)) {
+    if (presenter_ && (redraw_ || scene_->generation() != drawnScene_ ||
+                       overlay_.generation() != drawnOverlay_)) {
         redraw_ = false;
         drawnScene_ = scene_->generation();
         drawnOverlay_ = overlay_.generation();
@@ -145,13 +152,23 @@ void Engine::RunFrame(double dt) {
     inFrame_ = false;
 }
 
-Engine& CurrentEngine() { return Context::Current().engine(); }
-Scene& CurrentScene() { return CurrentEngine().scene(); }
+Engine& CurrentEngine() {
+    return Context::Current().engine();
+}
+Scene& CurrentScene() {
+    return CurrentEngine().scene();
+}
 
 namespace Time {
-double DeltaTime() { return CurrentEngine().scheduler().deltaTime(); }
-double GameTime() { return CurrentEngine().scheduler().time(); }
-uint64_t FrameCount() { return CurrentEngine().scheduler().frameCount(); }
+double DeltaTime() {
+    return CurrentEngine().scheduler().deltaTime();
+}
+double GameTime() {
+    return CurrentEngine().scheduler().time();
+}
+uint64_t FrameCount() {
+    return CurrentEngine().scheduler().frameCount();
+}
 }  // namespace Time
 
 }  // namespace Platform

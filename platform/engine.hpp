@@ -26,7 +26,7 @@
 namespace Platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the previous frame.
     virtual double NextDelta() = 0;
@@ -34,25 +34,25 @@ public:
 
 // The headless clock: a fixed step, 1/30 s unless told otherwise.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(double step = 1.0 / 30.0) : step_(step) {}
     double NextDelta() override { return step_; }
     double step() const { return step_; }
 
-private:
+  private:
     double step_;
 };
 
 // Draws the scene and the overlay (the SDL backend). Called at the end of a
 // frame when either changed, and when asked to (Engine::RequestRedraw).
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     virtual void Present(const Scene& scene, const GuiOverlay& overlay) = 0;
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -94,7 +94,7 @@ public:
     }
     static void LogException(const char* what, const char* message);
 
-private:
+  private:
     void DispatchPointer();
     void DispatchText();
 
@@ -118,8 +118,8 @@ Scene& CurrentScene();
 
 // The frame clock, as controllers read it.
 namespace Time {
-double DeltaTime();        // seconds of the current frame
-double GameTime();         // seconds since start
+double DeltaTime();  // seconds of the current frame
+double GameTime();   // seconds since start
 uint64_t FrameCount();
 }  // namespace Time
 

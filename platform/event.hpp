@@ -17,7 +17,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -59,7 +59,7 @@ public:
         for (const auto& fn : calls) (*fn)(args...);
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::shared_ptr<const Handler> fn;

@@ -9,31 +9,47 @@ namespace Platform {
 
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Escape",
-    "Backspace", "Return", "KeypadEnter", "Space", "Tab", "Delete", "Home", "End", "Left", "Right", "Up",
-    "Down", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "None", "A",      "B",         "C",      "D",           "E",     "F",   "G",      "H",
+    "I",    "J",      "K",         "L",      "M",           "N",     "O",   "P",      "Q",
+    "R",    "S",      "T",         "U",      "V",           "W",     "X",   "Y",      "Z",
+    "0",    "1",      "2",         "3",      "4",           "5",     "6",   "7",      "8",
+    "9",    "Escape", "Backspace", "Return", "KeypadEnter", "Space", "Tab", "Delete", "Home",
+    "End",  "Left",   "Right",     "Up",     "Down",        "F1",    "F2",  "F3",     "F4",
+    "F5",   "F6",     "F7",        "F8",     "F9",          "F10",   "F11", "F12"};
 
-bool Valid(Key k) { return k > Key::None && k < Key::Count; }
-size_t Idx(Key k) { return static_cast<size_t>(k); }
+bool Valid(Key k) {
+    return k > Key::None && k < Key::Count;
+}
+size_t Idx(Key k) {
+    return static_cast<size_t>(k);
+}
 }  // namespace
 
-const char* Name(Key k) { return Valid(k) || k == Key::None ? kKeyNames[Idx(k)] : "None"; }
+const char* Name(Key k) {
+    return Valid(k) || k == Key::None ? kKeyNames[Idx(k)] : "None";
+}
 
 Key KeyFromName(std::string_view name) {
     if (name.size() == 1) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
-        if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
+        if (c >= '0' && c <= '9')
+            return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
     }
     for (size_t i = 1; i < kKeyNames.size(); ++i)
         if (name == kKeyNames[i]) return static_cast<Key>(i);
     return Key::None;
 }
 
-bool Input::GetKey(Key k) const { return Valid(k) && held_[Idx(k)]; }
-bool Input::GetKeyDown(Key k) const { return Valid(k) && down_[Idx(k)]; }
-bool Input::GetKeyUp(Key k) const { return Valid(k) && up_[Idx(k)]; }
+bool Input::GetKey(Key k) const {
+    return Valid(k) && held_[Idx(k)];
+}
+bool Input::GetKeyDown(Key k) const {
+    return Valid(k) && down_[Idx(k)];
+}
+bool Input::GetKeyUp(Key k) const {
+    return Valid(k) && up_[Idx(k)];
+}
 bool Input::anyKeyDown() const {
     for (bool d : down_)
         if (d) return true;
@@ -41,9 +57,15 @@ bool Input::anyKeyDown() const {
         if (d) return true;
     return false;
 }
-bool Input::GetPointerButton(int b) const { return b >= 0 && b < kButtons && buttonHeld_[b]; }
-bool Input::GetPointerButtonDown(int b) const { return b >= 0 && b < kButtons && buttonDown_[b]; }
-bool Input::GetPointerButtonUp(int b) const { return b >= 0 && b < kButtons && buttonUp_[b]; }
+bool Input::GetPointerButton(int b) const {
+    return b >= 0 && b < kButtons && buttonHeld_[b];
+}
+bool Input::GetPointerButtonDown(int b) const {
+    return b >= 0 && b < kButtons && buttonDown_[b];
+}
+bool Input::GetPointerButtonUp(int b) const {
+    return b >= 0 && b < kButtons && buttonUp_[b];
+}
 
 void Input::KeyDown(Key k) {
     if (!Valid(k) || held_[Idx(k)]) return;  // auto-repeat is not a new press
@@ -76,7 +98,9 @@ void Input::PointerUp(Vec2 p, int button) {
     }
     pendingPointer_.push_back({PointerEventKind::Up, p, button});
 }
-void Input::TextInput(std::string_view utf8) { pendingText_.append(utf8); }
+void Input::TextInput(std::string_view utf8) {
+    pendingText_.append(utf8);
+}
 
 void Input::ReleaseAll() {
     for (int i = 0; i < kKeys; ++i) KeyUp(static_cast<Key>(i));

@@ -18,11 +18,67 @@ namespace Platform {
 
 enum class Key : int32_t {
     None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Escape, Backspace, Return, KeypadEnter, Space, Tab, Delete, Home, End,
-    Left, Right, Up, Down,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Escape,
+    Backspace,
+    Return,
+    KeypadEnter,
+    Space,
+    Tab,
+    Delete,
+    Home,
+    End,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 const char* Name(Key k);
@@ -37,7 +93,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     // --- what the game reads, for the current frame ---
     bool GetKey(Key k) const;      // held
     bool GetKeyDown(Key k) const;  // went down this frame
@@ -65,7 +121,7 @@ public:
     // --- the frame loop ---
     void BeginFrame();
 
-private:
+  private:
     static constexpr int kKeys = static_cast<int>(Key::Count);
     static constexpr int kButtons = 3;
     bool held_[kKeys] = {};

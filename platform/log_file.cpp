@@ -24,7 +24,8 @@ bool InstallFileLog(Context& ctx, const std::string& dataDir, bool toStderr) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     fs::path path = fs::path(dataDir) / "tandor.log";
-    if (fs::file_size(path, ec) > kRotateAt && !ec) fs::rename(path, fs::path(dataDir) / "tandor.log.1", ec);
+    if (fs::file_size(path, ec) > kRotateAt && !ec)
+        fs::rename(path, fs::path(dataDir) / "tandor.log.1", ec);
     std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "a"), FileCloser{});
     ctx.SetLogSink([file, toStderr](std::string_view line) {
         if (toStderr) {
@@ -37,7 +38,8 @@ bool InstallFileLog(Context& ctx, const std::string& dataDir, bool toStderr) {
             std::fflush(file.get());
         }
     });
-    if (!file) ctx.Log("Log file cannot be opened: " + path.string() + "; logging to standard error only");
+    if (!file)
+        ctx.Log("Log file cannot be opened: " + path.string() + "; logging to standard error only");
     return static_cast<bool>(file);
 }
 

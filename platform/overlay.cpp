@@ -2,7 +2,8 @@
 
 namespace Platform {
 
-void GuiOverlay::Label(float x, float y, float w, float h, std::string text, int fontSize, Color color) {
+void GuiOverlay::Label(float x, float y, float w, float h, std::string text, int fontSize,
+                       Color color) {
     labels_.push_back({x, y, w, h, std::move(text), fontSize, color});
 }
 

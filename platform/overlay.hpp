@@ -18,8 +18,9 @@ struct GuiLabel {
 };
 
 class GuiOverlay {
-public:
-    void Label(float x, float y, float w, float h, std::string text, int fontSize, Color color = Color::White());
+  public:
+    void Label(float x, float y, float w, float h, std::string text, int fontSize,
+               Color color = Color::White());
     const std::vector<GuiLabel>& labels() const { return labels_; }
     // Changes whenever a pass draws a different list from the one before.
     uint64_t generation() const { return generation_; }
@@ -28,7 +29,7 @@ public:
     void BeginPass();
     void EndPass();
 
-private:
+  private:
     std::vector<GuiLabel> labels_, previous_;
     uint64_t generation_ = 1;
 };

@@ -9,7 +9,7 @@
 namespace Platform {
 
 class Resources {
-public:
+  public:
     virtual ~Resources() = default;
     // The sprite of that name, or "" when there is none.
     virtual std::string LoadSprite(const std::string& name) = 0;

@@ -32,7 +32,9 @@ std::string ArgString(const MessageArg& a, const std::string& fallback) {
     if (auto* v = std::get_if<std::string>(&a)) return *v;
     return fallback;
 }
-const std::vector<MessageValue>* ArgList(const MessageArg& a) { return std::get_if<std::vector<MessageValue>>(&a); }
+const std::vector<MessageValue>* ArgList(const MessageArg& a) {
+    return std::get_if<std::vector<MessageValue>>(&a);
+}
 
 // ---------------------------------------------------------------------------
 // Components
@@ -42,8 +44,12 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     Touch();
 }
-bool Component::isActiveAndEnabled() const { return enabled_ && node_->activeInHierarchy(); }
-void Component::Touch() const { node_->Touch(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && node_->activeInHierarchy();
+}
+void Component::Touch() const {
+    node_->Touch();
+}
 
 void Text::CopyFrom(const Text& o) {
     CopyBase(o);
@@ -138,7 +144,9 @@ void Selectable::SetInteractable(bool on) {
     interactable_ = on;
     Touch();
 }
-bool Selectable::IsUsable() const { return interactable_ && isActiveAndEnabled(); }
+bool Selectable::IsUsable() const {
+    return interactable_ && isActiveAndEnabled();
+}
 
 void Button::CopyFrom(const Button& o) {
     CopySelectable(o);
@@ -150,7 +158,9 @@ bool Button::Click() {
     return true;
 }
 
-Toggle::~Toggle() { SetGroup(nullptr); }
+Toggle::~Toggle() {
+    SetGroup(nullptr);
+}
 
 void Toggle::CopyFrom(const Toggle& o) {
     CopySelectable(o);
@@ -170,15 +180,21 @@ void Toggle::SetGroup(ToggleGroup* g) {
     if (group_) group_->toggles_.push_back(this);
 }
 
-Node* Toggle::graphic() const { return graphicPath_.empty() ? nullptr : node().Find(graphicPath_); }
+Node* Toggle::graphic() const {
+    return graphicPath_.empty() ? nullptr : node().Find(graphicPath_);
+}
 
 void Toggle::SetGraphic(std::string path) {
     graphicPath_ = std::move(path);
     if (Node* g = graphic()) g->SetActive(isOn_);
 }
 
-void Toggle::SetIsOn(bool on) { Apply(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Apply(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Apply(on, false);
+}
 
 void Toggle::Apply(bool on, bool notify) {
     if (on == isOn_) return;
@@ -251,9 +267,15 @@ void Slider::SetWholeNumbers(bool on) {
     whole_ = on;
     Apply(value_, true);
 }
-void Slider::SetValue(float v) { Apply(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Apply(v, false); }
-void Slider::SetNormalizedValue(float t) { Apply(min_ + (max_ - min_) * t, true); }
+void Slider::SetValue(float v) {
+    Apply(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Apply(v, false);
+}
+void Slider::SetNormalizedValue(float t) {
+    Apply(min_ + (max_ - min_) * t, true);
+}
 
 // --- input field ---
 
@@ -264,20 +286,27 @@ std::vector<std::string> SplitUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
         if (len == 0 || i + len > s.size()) {
             ++i;
             continue;
         }
         bool ok = true;
-        for (size_t k = 1; k < len; ++k) ok = ok && (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
+        for (size_t k = 1; k < len; ++k)
+            ok = ok && (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
         if (ok) out.emplace_back(s.substr(i, len));
         i += ok ? len : 1;
     }
     return out;
 }
 
-bool IsDigit(const std::string& ch) { return ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9'; }
+bool IsDigit(const std::string& ch) {
+    return ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9';
+}
 }  // namespace
 
 InputField::~InputField() {
@@ -308,15 +337,23 @@ void InputField::Apply(std::string s, bool notify) {
     Touch();
     if (notify) onValueChanged.Invoke(text_);
 }
-void InputField::SetText(std::string s) { Apply(std::move(s), true); }
-void InputField::SetTextWithoutNotify(std::string s) { Apply(std::move(s), false); }
+void InputField::SetText(std::string s) {
+    Apply(std::move(s), true);
+}
+void InputField::SetTextWithoutNotify(std::string s) {
+    Apply(std::move(s), false);
+}
 void InputField::SetCharacterLimit(int n) {
     limit_ = n < 0 ? 0 : n;
     Apply(text_, true);
 }
 
-bool InputField::isFocused() const { return node().scene().focused_ == this; }
-void InputField::ActivateInputField() { node().scene().SetFocus(this); }
+bool InputField::isFocused() const {
+    return node().scene().focused_ == this;
+}
+void InputField::ActivateInputField() {
+    node().scene().SetFocus(this);
+}
 void InputField::DeactivateInputField() {
     Scene& s = node().scene();
     if (s.focused_ != this) return;
@@ -335,8 +372,11 @@ void InputField::Type(std::string_view utf8) {
         if (ch.size() == 1 && (c0 < 0x20 || c0 == 0x7f)) continue;  // control characters
         bool ok = true;
         switch (contentType) {
-            case ContentType::Standard: break;
-            case ContentType::IntegerNumber: ok = IsDigit(ch) || (ch == "-" && next.empty()); break;
+            case ContentType::Standard:
+                break;
+            case ContentType::IntegerNumber:
+                ok = IsDigit(ch) || (ch == "-" && next.empty());
+                break;
             case ContentType::DecimalNumber:
                 ok = IsDigit(ch) || (ch == "-" && next.empty()) || (ch == "." && !hasPoint);
                 if (ch == ".") hasPoint = true;
@@ -368,7 +408,9 @@ std::atomic<uint64_t> g_nextSourceId{0};
 }
 
 AudioSource::AudioSource(Node& node) : Component(node), id_(++g_nextSourceId) {}
-AudioSource::~AudioSource() { Context::Current().audio().Release(*this); }
+AudioSource::~AudioSource() {
+    Context::Current().audio().Release(*this);
+}
 void AudioSource::CopyFrom(const AudioSource& o) {
     CopyBase(o);
     clip_ = o.clip_;
@@ -389,8 +431,12 @@ void AudioSource::PlayOneShot(const std::string& clip) {
     }
     Context::Current().audio().PlayOneShot(*this, clip);
 }
-void AudioSource::Stop() { Context::Current().audio().Stop(*this); }
-bool AudioSource::isPlaying() const { return Context::Current().audio().IsPlaying(*this); }
+void AudioSource::Stop() {
+    Context::Current().audio().Stop(*this);
+}
+bool AudioSource::isPlaying() const {
+    return Context::Current().audio().IsPlaying(*this);
+}
 
 void Animator::Play(const std::string& state, int /*layer*/, float /*normalizedTime*/) {
     lastState_ = state;
@@ -409,7 +455,9 @@ Behaviour::~Behaviour() {
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
 
 void Behaviour::Answer(std::string name, std::function<void()> fn) {
     answers_[std::move(name)] = [f = std::move(fn)](const MessageArg&) { f(); };
@@ -417,7 +465,9 @@ void Behaviour::Answer(std::string name, std::function<void()> fn) {
 void Behaviour::Answer(std::string name, std::function<void(const MessageArg&)> fn) {
     answers_[std::move(name)] = std::move(fn);
 }
-bool Behaviour::Answers(std::string_view name) const { return answers_.count(std::string(name)) != 0; }
+bool Behaviour::Answers(std::string_view name) const {
+    return answers_.count(std::string(name)) != 0;
+}
 bool Behaviour::Receive(std::string_view name, const MessageArg& arg) {
     auto it = answers_.find(std::string(name));
     if (it == answers_.end()) return false;
@@ -426,12 +476,14 @@ bool Behaviour::Receive(std::string_view name, const MessageArg& arg) {
     return true;
 }
 
-Scheduler& Behaviour::scheduler() const { return node_->scene().engine().scheduler(); }
+Scheduler& Behaviour::scheduler() const {
+    return node_->scene().engine().scheduler();
+}
 
 RoutineId Behaviour::StartCoroutine(Routine routine, std::string name) {
     if (!node_ || !node_->activeInHierarchy()) {
-        Log("Coroutine couldn't be started because the game object '" + (node_ ? node_->name() : std::string()) +
-            "' is inactive!");
+        Log("Coroutine couldn't be started because the game object '" +
+            (node_ ? node_->name() : std::string()) + "' is inactive!");
         return 0;
     }
     return scheduler().Start(this, std::move(routine), std::move(name));
@@ -448,7 +500,8 @@ void Behaviour::StopAllCoroutines() {
 void Behaviour::Invoke(std::string name, std::function<void()> fn, double delay) {
     if (node_) scheduler().Invoke(this, std::move(name), std::move(fn), delay, 0);
 }
-void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, double delay, double period) {
+void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, double delay,
+                                double period) {
     if (!node_) return;
     if (!(period > 0)) {
         Log("InvokeRepeating " + name + ": the period must be above 0");
@@ -462,7 +515,9 @@ void Behaviour::CancelInvoke(const std::string& name) {
 void Behaviour::CancelInvoke() {
     if (node_) scheduler().CancelAllInvokes(this);
 }
-bool Behaviour::IsInvoking(const std::string& name) const { return node_ && scheduler().IsInvoking(this, name); }
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return node_ && scheduler().IsInvoking(this, name);
+}
 
 // ---------------------------------------------------------------------------
 // Node
@@ -477,7 +532,8 @@ NodeRef Node::Ref() {
     return NodeRef(this, life_);
 }
 
-Node::Node(Scene& scene, Node* parent, std::string name) : scene_(&scene), parent_(parent), name_(std::move(name)) {
+Node::Node(Scene& scene, Node* parent, std::string name)
+    : scene_(&scene), parent_(parent), name_(std::move(name)) {
     activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
 }
 
@@ -535,7 +591,8 @@ Node* Node::Find(std::string_view path) const {
     size_t start = 0;
     while (true) {
         size_t slash = path.find('/', start);
-        std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg.empty()) return nullptr;
         cur = cur->Child(seg);
         if (!cur) return nullptr;
@@ -627,8 +684,12 @@ void Node::SetSiblingIndex(int i) {
     s.insert(s.begin() + to, std::move(owned));
     scene_->Touch();
 }
-void Node::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) - 1 : 0); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) - 1 : 0);
+}
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void Node::MarkDestroyed() {
     destroyed_ = true;
@@ -678,7 +739,9 @@ void Node::SetLocalScale(Vec2 s) {
     scale_ = s;
     Touch();
 }
-Vec2 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * scale_ : scale_; }
+Vec2 Node::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * scale_ : scale_;
+}
 Rect Node::worldRect() const {
     Vec2 s = lossyScale();
     return {position(), {std::fabs(size_.x * s.x), std::fabs(size_.y * s.y)}};
@@ -752,7 +815,8 @@ Node* Clone(const Node& tmpl, Node* parent, std::string name) {
         Toggle* t = to->Get<Toggle>();
         if (!t || !t->group()) continue;
         auto it = map.find(&t->group()->node());
-        if (it != map.end() && it->second->Get<ToggleGroup>()) t->SetGroup(it->second->Get<ToggleGroup>());
+        if (it != map.end() && it->second->Get<ToggleGroup>())
+            t->SetGroup(it->second->Get<ToggleGroup>());
     }
     return copy;
 }
@@ -772,7 +836,8 @@ Node* Scene::FindByName(std::string_view name) const {
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
-        if (n != root_.get() && n->activeInHierarchy() && n->name() == name) return const_cast<Node*>(n);
+        if (n != root_.get() && n->activeInHierarchy() && n->name() == name)
+            return const_cast<Node*>(n);
         for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
             if ((*it)->activeInHierarchy()) stack.push_back(it->get());
     }
@@ -780,7 +845,8 @@ Node* Scene::FindByName(std::string_view name) const {
 }
 
 namespace {
-void Collect(const Node& n, Vec2 parentPos, Vec2 parentScale, int depth, std::vector<DrawItem>& out) {
+void Collect(const Node& n, Vec2 parentPos, Vec2 parentScale, int depth,
+             std::vector<DrawItem>& out) {
     Vec2 pos = parentPos + parentScale * n.localPosition();
     Vec2 scale = parentScale * n.localScale();
     Vec2 sz = n.size() * scale;
@@ -822,7 +888,8 @@ Node* Scene::HitTest(Vec2 p) const {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->rect.Contains(p) || !CatchesPointer(*it->node)) continue;
         for (const Node* n = it->node; n && n != root_.get(); n = n->parent()) {
-            if (const Selectable* c = ControlOf(*n)) return c->IsUsable() ? const_cast<Node*>(n) : nullptr;
+            if (const Selectable* c = ControlOf(*n))
+                return c->IsUsable() ? const_cast<Node*>(n) : nullptr;
         }
         return nullptr;  // caught by a picture: nothing beneath gets it
     }

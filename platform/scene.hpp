@@ -37,7 +37,8 @@ class ToggleGroup;
 // By-name calls: at most one argument, a small value. OnNotification gets a
 // list [notif, from, param].
 using MessageValue = std::variant<std::monostate, bool, int32_t, float, std::string>;
-using MessageArg = std::variant<std::monostate, bool, int32_t, float, std::string, std::vector<MessageValue>>;
+using MessageArg =
+    std::variant<std::monostate, bool, int32_t, float, std::string, std::vector<MessageValue>>;
 
 // Lenient readers for receivers: the value when the argument holds that kind,
 // else the fallback.
@@ -50,7 +51,7 @@ const std::vector<MessageValue>* ArgList(const MessageArg& a);
 // ---------------------------------------------------------------------------
 // Components. One of each kind at most per node.
 class Component {
-public:
+  public:
     explicit Component(Node& node) : node_(&node) {}
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -62,12 +63,12 @@ public:
     // Enabled, and its node is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-protected:
+  protected:
     // Something visible changed: the scene's generation moves on.
     void Touch() const;
     void CopyBase(const Component& o) { enabled_ = o.enabled_; }
 
-private:
+  private:
     Node* node_;
     bool enabled_ = true;
 };
@@ -85,7 +86,7 @@ enum class TextAnchor : int32_t {
 };
 
 class Text : public Component {
-public:
+  public:
     using Component::Component;
     void CopyFrom(const Text& o);
 
@@ -109,7 +110,7 @@ public:
     // Labels do not catch the pointer unless asked to.
     bool raycastTarget = false;
 
-private:
+  private:
     std::string text_;
     int fontSize_ = 30;
     Color color_ = Color::Black();
@@ -126,7 +127,7 @@ enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 using Sprite = std::string;
 
 class Image : public Component {
-public:
+  public:
     using Component::Component;
     void CopyFrom(const Image& o);
 
@@ -145,7 +146,7 @@ public:
     // Images catch the pointer (and so shield what lies beneath).
     bool raycastTarget = true;
 
-private:
+  private:
     Sprite sprite_;
     Color color_ = Color::White();
     float fillAmount_ = 1;
@@ -156,25 +157,25 @@ private:
 
 // Common part of the controls the player works.
 class Selectable : public Component {
-public:
+  public:
     using Component::Component;
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on);
     // Active in the hierarchy, enabled and interactable: the player can use it.
     bool IsUsable() const;
 
-protected:
+  protected:
     void CopySelectable(const Selectable& o) {
         CopyBase(o);
         interactable_ = o.interactable_;
     }
 
-private:
+  private:
     bool interactable_ = true;
 };
 
 class Button : public Selectable {
-public:
+  public:
     using Selectable::Selectable;
     void CopyFrom(const Button& o);
     Event<> onClick;
@@ -183,7 +184,7 @@ public:
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     using Selectable::Selectable;
     ~Toggle() override;
     void CopyFrom(const Toggle& o);
@@ -207,7 +208,7 @@ public:
     // A player's click: flips the toggle when usable.
     bool Click();
 
-private:
+  private:
     friend class ToggleGroup;
     void Apply(bool on, bool notify);
     bool isOn_ = false;
@@ -216,7 +217,7 @@ private:
 };
 
 class ToggleGroup : public Component {
-public:
+  public:
     using Component::Component;
     ~ToggleGroup() override;
     void CopyFrom(const ToggleGroup& o) {
@@ -227,13 +228,13 @@ public:
     bool AnyTogglesOn() const;
     const std::vector<Toggle*>& toggles() const { return toggles_; }
 
-private:
+  private:
     friend class Toggle;
     std::vector<Toggle*> toggles_;
 };
 
 class Slider : public Selectable {
-public:
+  public:
     using Selectable::Selectable;
     void CopyFrom(const Slider& o);
 
@@ -252,19 +253,24 @@ public:
     void SetNormalizedValue(float t);
     Event<float> onValueChanged;
 
-private:
+  private:
     float Constrain(float v) const;
     void Apply(float v, bool notify);
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false;
 };
 
-enum class ContentType : int32_t { Standard = 0, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4 };
+enum class ContentType : int32_t {
+    Standard = 0,
+    IntegerNumber = 2,
+    DecimalNumber = 3,
+    Alphanumeric = 4
+};
 
 // A one-line text field. When its node also carries a Text, that Text shows
 // the field's contents.
 class InputField : public Selectable {
-public:
+  public:
     using Selectable::Selectable;
     ~InputField() override;
     void CopyFrom(const InputField& o);
@@ -290,7 +296,7 @@ public:
     void Type(std::string_view utf8);
     void Backspace();
 
-private:
+  private:
     void Apply(std::string s, bool notify);
     std::string text_;
     int limit_ = 0;
@@ -298,7 +304,7 @@ private:
 
 // A sound source on a node. Clips are known by name ("Sounds/play").
 class AudioSource : public Component {
-public:
+  public:
     explicit AudioSource(Node& node);
     ~AudioSource() override;
     void CopyFrom(const AudioSource& o);
@@ -313,21 +319,21 @@ public:
     bool isPlaying() const;
     uint64_t id() const { return id_; }
 
-private:
+  private:
     std::string clip_;
     uint64_t id_;
 };
 
 // Plays named animation states; the backends may draw them, tests read them.
 class Animator : public Component {
-public:
+  public:
     using Component::Component;
     void CopyFrom(const Animator& o) { CopyBase(o); }
     void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
     const std::string& lastState() const { return lastState_; }
     int playCount() const { return playCount_; }
 
-private:
+  private:
     std::string lastState_;
     int playCount_ = 0;
 };
@@ -344,7 +350,7 @@ private:
 // Repeating calls (InvokeRepeating) keep running while the node is inactive
 // and stop when the behaviour is destroyed or CancelInvoke is called.
 class Behaviour {
-public:
+  public:
     Behaviour() = default;
     virtual ~Behaviour();
     Behaviour(const Behaviour&) = delete;
@@ -383,7 +389,7 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
-private:
+  private:
     friend class Node;
     friend class Scene;
     friend class Engine;
@@ -399,12 +405,12 @@ private:
 // A reference to a node that knows when the node is gone (destroyed), for
 // registries that outlive the nodes they name.
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     Node* get() const;
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     friend class Node;
     NodeRef(Node* n, std::weak_ptr<bool> life) : node_(n), life_(std::move(life)) {}
     Node* node_ = nullptr;
@@ -412,7 +418,7 @@ private:
 };
 
 class Node {
-public:
+  public:
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -495,7 +501,7 @@ public:
     // and returns false when none does.
     bool SendMessage(std::string_view name, const MessageArg& arg = {});
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     friend Node* Clone(const Node&, Node*, std::string);
@@ -546,16 +552,16 @@ Node* Clone(const Node& tmpl, Node* parent, std::string name);
 // One node to draw, with where it lands on the canvas.
 struct DrawItem {
     const Node* node;
-    Rect rect;       // world rectangle, canvas units, y up
-    Vec2 scale;      // world scale
-    int depth;       // depth below the scene root
+    Rect rect;   // world rectangle, canvas units, y up
+    Vec2 scale;  // world scale
+    int depth;   // depth below the scene root
 };
 
 // ---------------------------------------------------------------------------
 // The tree. Its root has no name and is never drawn; pages hang under the
 // root's child "Canvas", made by the scene's builder.
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -597,7 +603,7 @@ public:
     // Removes every node below the root.
     void Clear();
 
-private:
+  private:
     friend class Node;
     friend class Behaviour;
     friend class Component;
@@ -618,35 +624,53 @@ private:
 
 // Keeps a scene build open for its lifetime.
 class SceneBuild {
-public:
+  public:
     explicit SceneBuild(Scene& s) : scene_(s) { scene_.BeginBuild(); }
     ~SceneBuild() { scene_.EndBuild(); }
     SceneBuild(const SceneBuild&) = delete;
     SceneBuild& operator=(const SceneBuild&) = delete;
 
-private:
+  private:
     Scene& scene_;
 };
 
 // ---------------------------------------------------------------------------
 template <>
-inline std::unique_ptr<Text>& Node::Slot<Text>() { return text_; }
+inline std::unique_ptr<Text>& Node::Slot<Text>() {
+    return text_;
+}
 template <>
-inline std::unique_ptr<Image>& Node::Slot<Image>() { return image_; }
+inline std::unique_ptr<Image>& Node::Slot<Image>() {
+    return image_;
+}
 template <>
-inline std::unique_ptr<Button>& Node::Slot<Button>() { return button_; }
+inline std::unique_ptr<Button>& Node::Slot<Button>() {
+    return button_;
+}
 template <>
-inline std::unique_ptr<Toggle>& Node::Slot<Toggle>() { return toggle_; }
+inline std::unique_ptr<Toggle>& Node::Slot<Toggle>() {
+    return toggle_;
+}
 template <>
-inline std::unique_ptr<ToggleGroup>& Node::Slot<ToggleGroup>() { return toggleGroup_; }
+inline std::unique_ptr<ToggleGroup>& Node::Slot<ToggleGroup>() {
+    return toggleGroup_;
+}
 template <>
-inline std::unique_ptr<Slider>& Node::Slot<Slider>() { return slider_; }
+inline std::unique_ptr<Slider>& Node::Slot<Slider>() {
+    return slider_;
+}
 template <>
-inline std::unique_ptr<InputField>& Node::Slot<InputField>() { return inputField_; }
+inline std::unique_ptr<InputField>& Node::Slot<InputField>() {
+    return inputField_;
+}
 template <>
-inline std::unique_ptr<AudioSource>& Node::Slot<AudioSource>() { return audioSource_; }
+inline std::unique_ptr<AudioSource>& Node::Slot<AudioSource>() {
+    return audioSource_;
+}
 template <>
-inline std::unique_ptr<Animator>& Node::Slot<Animator>() { return animator_; }
+inline std::unique_ptr<Animator>& Node::Slot<Animator>() {
+    return animator_;
+}
 
 template <class C>
 C* Node::Get() const {

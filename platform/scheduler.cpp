@@ -61,10 +61,12 @@ void Scheduler::Drop(Task& t) {
 
 void Scheduler::Compact() {
     if (inPass_) return;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->handle; }),
-                 tasks_.end());
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->cancelled; }),
-                 calls_.end());
+    tasks_.erase(
+        std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->handle; }),
+        tasks_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->cancelled; }),
+        calls_.end());
 }
 
 RoutineId Scheduler::Start(Behaviour* owner, Routine r, std::string name) {
@@ -118,12 +120,13 @@ size_t Scheduler::RoutineCount() const {
     return n;
 }
 
-void Scheduler::Invoke(Behaviour* owner, std::string name, std::function<void()> fn, double delay, double period) {
+void Scheduler::Invoke(Behaviour* owner, std::string name, std::function<void()> fn, double delay,
+                       double period) {
     if (!fn) return;
     if (!(delay >= 0)) delay = 0;
     static uint64_t nextCall = 0;
-    calls_.push_back(std::make_unique<Call>(Call{++nextCall, owner, std::move(name), std::move(fn), time_ + delay,
-                                                 period > 0 ? period : 0}));
+    calls_.push_back(std::make_unique<Call>(Call{++nextCall, owner, std::move(name), std::move(fn),
+                                                 time_ + delay, period > 0 ? period : 0}));
 }
 
 void Scheduler::CancelInvoke(Behaviour* owner, const std::string& name) {

@@ -30,12 +30,14 @@ struct Wait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         double waitSeconds = 0;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -64,7 +66,7 @@ public:
     bool valid() const { return static_cast<bool>(h_); }
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     void Reset() {
         if (h_) h_.destroy();
         h_ = {};
@@ -75,7 +77,7 @@ private:
 using RoutineId = uint64_t;
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -97,7 +99,8 @@ public:
     bool HasRoutines(const Behaviour* owner) const;
     size_t RoutineCount() const;
 
-    void Invoke(Behaviour* owner, std::string name, std::function<void()> fn, double delay, double period);
+    void Invoke(Behaviour* owner, std::string name, std::function<void()> fn, double delay,
+                double period);
     void CancelInvoke(Behaviour* owner, const std::string& name);
     void CancelAllInvokes(Behaviour* owner);
     bool IsInvoking(const Behaviour* owner, const std::string& name) const;
@@ -107,7 +110,7 @@ public:
     // A behaviour is going away: its routines and calls go with it.
     void Forget(Behaviour* owner);
 
-private:
+  private:
     struct Task {
         RoutineId id;
         Behaviour* owner;

@@ -7,11 +7,17 @@ struct NativeEventState {
     std::function<void()> checkAds;
     std::function<void(const std::string&, bool)> toggleAds;
 };
-NativeEventState& State() { return Platform::Context::Current().State<NativeEventState>(); }
+NativeEventState& State() {
+    return Platform::Context::Current().State<NativeEventState>();
+}
 }  // namespace
 
-std::function<void()>& NativeEventManager::CheckAds() { return State().checkAds; }
-std::function<void(const std::string&, bool)>& NativeEventManager::ToggleAds() { return State().toggleAds; }
+std::function<void()>& NativeEventManager::CheckAds() {
+    return State().checkAds;
+}
+std::function<void(const std::string&, bool)>& NativeEventManager::ToggleAds() {
+    return State().toggleAds;
+}
 
 void NativeEventManager::CheckAd() {
     if (auto& f = CheckAds()) f();

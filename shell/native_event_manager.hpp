@@ -4,7 +4,7 @@
 #include <string>
 
 class NativeEventManager {
-public:
+  public:
     static std::function<void()>& CheckAds();
     static std::function<void(const std::string&, bool)>& ToggleAds();
 

@@ -19,7 +19,8 @@ bool ShowPage(Platform::Node* leaving, Platform::Node* target, const std::vector
     return true;
 }
 
-bool ShowPage(Platform::Node* leaving, const std::string& targetPath, const std::vector<PageCall>& calls) {
+bool ShowPage(Platform::Node* leaving, const std::string& targetPath,
+              const std::vector<PageCall>& calls) {
     Platform::Node* target = UTool::Find(targetPath);
     if (!target) {
         Platform::Log("ShowPage: no page \"" + targetPath + "\"");
@@ -35,7 +36,10 @@ const std::vector<Transition>& Transitions() {
     static const std::vector<Transition> table = {
         {"PageStart", "setup", "PageSetup", {{"PageActive", {}}}},
         {"PageStart", "start", "PageMain", {{"PageActive", {}}}},
-        {"PageStart", "score", "PageBulletin", {{"PageActive", {}}, {"InitData", {}}, {"ShowFinalData", true}}},
+        {"PageStart",
+         "score",
+         "PageBulletin",
+         {{"PageActive", {}}, {"InitData", {}}, {"ShowFinalData", true}}},
         {"PageMain", "scorepanel", "PageBulletin", {{"PageActive", {}}, {"ShowFinalData", false}}},
         {"PageMain", "back", "PageStart", {{"PageActive", {}}}},
         {"PageBulletin", "next", "PageMain", {{"PlayNextBoard", {}}}},
@@ -74,6 +78,7 @@ void DbgLinesOverlay::OnGUI() {
     // Black at 0.7 opacity on a transparent ground.
     const Platform::Color ink{0, 0, 0, 0.7f};
     for (const auto& l : overlay.labels)
-        engine.overlay().Label(static_cast<float>(l.x), static_cast<float>(l.y), static_cast<float>(l.width),
-                               static_cast<float>(l.height), l.text, overlay.labelFontSize, ink);
+        engine.overlay().Label(static_cast<float>(l.x), static_cast<float>(l.y),
+                               static_cast<float>(l.width), static_cast<float>(l.height), l.text,
+                               overlay.labelFontSize, ink);
 }

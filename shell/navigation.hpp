@@ -20,7 +20,8 @@ struct PageCall {
 // `leaving` may be null (nothing to hide). False, with a log line, when the
 // target is missing.
 bool ShowPage(Platform::Node* leaving, Platform::Node* target, const std::vector<PageCall>& calls);
-bool ShowPage(Platform::Node* leaving, const std::string& targetPath, const std::vector<PageCall>& calls);
+bool ShowPage(Platform::Node* leaving, const std::string& targetPath,
+              const std::vector<PageCall>& calls);
 
 // The game's transitions: from a page, on a cause, to a page with calls.
 struct Transition {
@@ -40,6 +41,6 @@ bool Go(std::string_view from, std::string_view cause);
 // Draws the diagnostic lines (Tandor's list) as GUI labels on every GUI pass
 // while the development flag is on. Attach it to "Canvas".
 class DbgLinesOverlay : public Platform::Behaviour {
-public:
+  public:
     void OnGUI() override;
 };

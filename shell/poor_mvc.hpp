@@ -8,14 +8,14 @@
 // A receiver of notifications. Delivery is by name ("OnNotification"), so a
 // page may answer without deriving from this.
 class ILisener {
-public:
+  public:
     virtual ~ILisener() = default;
     // cmd_param is the list [notif, from, param].
     virtual void OnNotification(const Platform::MessageArg& cmd_param) = 0;
 };
 
 class PoorMVC {
-public:
+  public:
     // Registration name -> page root node. Entries are never removed.
     static std::map<std::string, Platform::Node*>& mapObj();
     // A second registration under a name replaces the first.
@@ -23,6 +23,6 @@ public:
     // Logs the notification and makes the by-name call OnNotification with
     // [notif, from, param] on the target's node; an unknown target or one
     // whose node is gone is logged and dropped.
-    static void SendNotification(const std::string& target, const std::string& notif, const std::string& from,
-                                 const Platform::MessageValue& param = {});
+    static void SendNotification(const std::string& target, const std::string& notif,
+                                 const std::string& from, const Platform::MessageValue& param = {});
 };

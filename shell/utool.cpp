@@ -16,7 +16,9 @@ struct UToolState {
     bool bInit = false;
     std::string uuid;
 };
-UToolState& State() { return Platform::Context::Current().State<UToolState>(); }
+UToolState& State() {
+    return Platform::Context::Current().State<UToolState>();
+}
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     size_t pos = 0;
@@ -31,8 +33,9 @@ struct PlatformNames {
     const char* simple;
 };
 constexpr PlatformNames kNames[] = {
-    {"NA", "NA"},         {"IOS", "IOS"},         {"ANDROID", "ANDROID"}, {"WIN10", "WIN"},  {"WIN81", "WIN"},
-    {"WP81", "WIN"},      {"XBOX360", "XBOX"},    {"XBOXONE", "XBOX"},    {"Other", "OTHER"},
+    {"NA", "NA"},        {"IOS", "IOS"},      {"ANDROID", "ANDROID"},
+    {"WIN10", "WIN"},    {"WIN81", "WIN"},    {"WP81", "WIN"},
+    {"XBOX360", "XBOX"}, {"XBOXONE", "XBOX"}, {"Other", "OTHER"},
 };
 }  // namespace
 
@@ -41,16 +44,25 @@ const char* Name(PLATFORM p) {
     return i >= 0 && i <= 8 ? kNames[i].full : "Other";
 }
 
-PLATFORM& myPlatform() { return State().myPlatform; }
-Platform::Node* objRoot() { return State().objRoot.get(); }
-bool& bInit() { return State().bInit; }
-std::string& uuid() { return State().uuid; }
+PLATFORM& myPlatform() {
+    return State().myPlatform;
+}
+Platform::Node* objRoot() {
+    return State().objRoot.get();
+}
+bool& bInit() {
+    return State().bInit;
+}
+std::string& uuid() {
+    return State().uuid;
+}
 
 void Init() {
     UToolState& s = State();
     if (s.bInit) return;
     s.bInit = true;
-    if (Platform::Node* canvas = Platform::CurrentScene().FindByName("Canvas")) s.objRoot = canvas->Ref();
+    if (Platform::Node* canvas = Platform::CurrentScene().FindByName("Canvas"))
+        s.objRoot = canvas->Ref();
 }
 
 Platform::Node* Find(const std::string& name) {
@@ -64,7 +76,9 @@ Platform::Node* Find(Platform::Node* o, const std::string& name) {
     return o ? o->Find(name) : nullptr;
 }
 
-bool InEditor() { return false; }
+bool InEditor() {
+    return false;
+}
 
 PLATFORM GetTargetPlatform() {
     PLATFORM& p = State().myPlatform;
@@ -88,14 +102,17 @@ std::string GetOSVer(bool replace_sp_ud) {
     return s;
 }
 
-bool IsNetworkAvailable() { return Platform::Context::Current().app().NetworkReachable(); }
+bool IsNetworkAvailable() {
+    return Platform::Context::Current().app().NetworkReachable();
+}
 
 std::string GetUniqueID() {
     if (!Config::IsDevelopmentBuild()) return Platform::Context::Current().app().DeviceUniqueId();
     std::string& id = State().uuid;
     if (id.empty()) {
         id = Platform::Context::Current().app().NewGuid();
-        std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
     }
     return id;
 }

@@ -51,7 +51,8 @@ Node* ImageNode(Node& parent, const std::string& name, Vec2 pos, Vec2 size, cons
 }
 
 Node* Panel(Node& page, const std::string& name) {
-    Node* p = Add(page, name, kPanelAnchor, kPanelSize);
+    // The node itself has no area: it is the pivot the panel scales about.
+    Node* p = Add(page, name, kPanelAnchor, {0, 0});
     p->Add<Platform::Button>();
     // The frame catches the pointer for the panel's (thumbnail) button.
     Add(*p, "Frame", kPanelShift, kPanelSize)->Add<Platform::Image>().SetSprite("UI/panel");
@@ -68,11 +69,11 @@ void BuildRoundPanel(Node& page) {
     // Column heads: the computer's and the player's pictures with their crowns.
     constexpr float kOppoX = 0, kMyX = 300, kContractX = -380, kNoX = -700;
     Node* c0 = Add(*panel, "C0", P(0, 0), kPanelSize);
-    Label(*Add(*c0, "lblBoard", P(kNoX, 235), {200, 56}), "score.board", 34, kLabel);
-    Label(*Add(*c0, "lblContract", P(kContractX, 235), {420, 56}), "score.contract", 34, kLabel);
-    Node* oppoIcon = ImageNode(*c0, "oppoIcon", P(kOppoX, 235), {100, 100}, "Pics/icon_comp0");
+    Label(*Add(*c0, "lblBoard", {kNoX, 235}, {200, 56}), "score.board", 34, kLabel);
+    Label(*Add(*c0, "lblContract", {kContractX, 235}, {420, 56}), "score.contract", 34, kLabel);
+    Node* oppoIcon = ImageNode(*c0, "oppoIcon", {kOppoX, 235}, {100, 100}, "Pics/icon_comp0");
     ImageNode(*oppoIcon, "crown", {0, 70}, {80, 56}, "Pics/crown")->SetActive(false);
-    Node* myIcon = ImageNode(*c0, "myIcon", P(kMyX, 235), {100, 100}, "Pics/icon_player");
+    Node* myIcon = ImageNode(*c0, "myIcon", {kMyX, 235}, {100, 100}, "Pics/icon_player");
     ImageNode(*myIcon, "crown", {0, 70}, {80, 56}, "Pics/crown")->SetActive(false);
 
     for (int n = 1; n <= 4; ++n) {
@@ -124,7 +125,7 @@ void BuildRoundPanel(Node& page) {
 void BuildHistoryPanel(Node& page) {
     Node* panel = Panel(page, "HistoryData");
     Node* left = Add(*panel, "Left", P(0, 0), kPanelSize);
-    Label(*Add(*left, "lblTitle", P(-180, 350), {1100, 70}), "", 46, kLabel).SetBold(true);
+    Label(*Add(*left, "lblTitle", {-180, 350}, {1100, 70}), "", 46, kLabel).SetBold(true);
     Node* names = Add(*left, "Names", {0, 0}, kPanelSize);
     Node* val = Add(*left, "Val", {0, 0}, kPanelSize);
     Node* pct = Add(*left, "Percent", {0, 0}, kPanelSize);
@@ -152,11 +153,11 @@ void BuildHistoryPanel(Node& page) {
         const float colX = i < 6 ? -800.f : 0.f;
         const float y = 170.f - 90.f * static_cast<float>(i % 6);
         const Row& r = kRows[i];
-        Label(*Add(*names, std::string("lbl") + (r.value + 3), P(colX + 210, y), {400, 70}), r.key, 32, kLabel,
+        Label(*Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 70}), r.key, 32, kLabel,
               TextAnchor::MiddleLeft);
-        Label(*Add(*val, r.value, P(colX + 550, y), {200, 70}), "", 38, kValue, TextAnchor::MiddleRight).SetBold(true);
+        Label(*Add(*val, r.value, {colX + 550, y}, {200, 70}), "", 38, kValue, TextAnchor::MiddleRight).SetBold(true);
         if (r.percent != nullptr) {
-            Label(*Add(*pct, r.percent, P(colX + 725, y), {140, 70}), "", 32, kLabel, TextAnchor::MiddleRight);
+            Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 70}), "", 32, kLabel, TextAnchor::MiddleRight);
         }
     }
 }

@@ -10,11 +10,11 @@ Platform::Node* BuildPageMainLayout(Platform::Node& canvas);
 
 // Sound clips of the table page, by name.
 namespace PageMainClips {
-inline constexpr const char* kShuffle = "Sounds/shuffle";
-inline constexpr const char* kNext = "Sounds/next";
+inline constexpr const char* kShuffle = "Sounds/deal";
+inline constexpr const char* kNext = "Sounds/bid_oppo";
 inline constexpr const char* kPlay = "Sounds/play";
 inline constexpr const char* kMove = "Sounds/move";
-inline constexpr const char* kNote = "Sounds/note";
+inline constexpr const char* kNote = "Sounds/bid";
 inline constexpr const char* kScore = "Sounds/score";
-inline constexpr const char* kMusic = "Music/table";
+inline constexpr const char* kMusic = "Sounds/music";
 }  // namespace PageMainClips

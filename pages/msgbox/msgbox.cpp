@@ -11,7 +11,9 @@ struct MsgBoxState {
     int32_t pressKey = -1;
     std::string strContext;
 };
-MsgBoxState& State() { return Platform::Context::Current().State<MsgBoxState>(); }
+MsgBoxState& State() {
+    return Platform::Context::Current().State<MsgBoxState>();
+}
 
 // A message this wide or wider (Loc::StrLen) takes the small text.
 constexpr int32_t kLongText = 100;
@@ -29,10 +31,18 @@ Platform::Toggle* CheckBox() {
 }
 }  // namespace
 
-MsgEvent& MsgBox::onClose() { return State().onClose; }
-int32_t& MsgBox::lastChecked() { return State().lastChecked; }
-int32_t& MsgBox::pressKey() { return State().pressKey; }
-std::string& MsgBox::strContext() { return State().strContext; }
+MsgEvent& MsgBox::onClose() {
+    return State().onClose;
+}
+int32_t& MsgBox::lastChecked() {
+    return State().lastChecked;
+}
+int32_t& MsgBox::pressKey() {
+    return State().pressKey;
+}
+std::string& MsgBox::strContext() {
+    return State().strContext;
+}
 
 void MsgBox::InitLang() {
     SetLabel("MsgBox/body/btnOkay/Text", UTool::Loc::Get("msgbox.okay"));
@@ -95,12 +105,22 @@ void MsgBox::SetCancel() {
     State().onClose.Invoke(false);
 }
 
-int32_t MsgBox::GetPressedKey() { return State().pressKey; }
-int32_t MsgBox::GetLastCheckStatus() { return State().lastChecked; }
-std::string MsgBox::GetLastContext() { return State().strContext; }
+int32_t MsgBox::GetPressedKey() {
+    return State().pressKey;
+}
+int32_t MsgBox::GetLastCheckStatus() {
+    return State().lastChecked;
+}
+std::string MsgBox::GetLastContext() {
+    return State().strContext;
+}
 
-void MsgBox::OnOK() { SetOK(); }
-void MsgBox::OnCancel() { SetCancel(); }
+void MsgBox::OnOK() {
+    SetOK();
+}
+void MsgBox::OnCancel() {
+    SetCancel();
+}
 
 void MsgBox::PageActive() {
     InitLang();
@@ -114,7 +134,8 @@ void MsgBox::Awake() {
     // never unhooks the box's own buttons.
     for (const char* path : {"body/btnOkay", "body/btnOkay0"}) {
         Platform::Node* n = node().Find(path);
-        if (auto* b = n ? n->Get<Platform::Button>() : nullptr) b->onClick.AddPersistentListener([this] { OnOK(); });
+        if (auto* b = n ? n->Get<Platform::Button>() : nullptr)
+            b->onClick.AddPersistentListener([this] { OnOK(); });
     }
     Platform::Node* cancel = node().Find("body/btnCancel");
     if (auto* b = cancel ? cancel->Get<Platform::Button>() : nullptr)

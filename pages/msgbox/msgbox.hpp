@@ -11,7 +11,7 @@
 using MsgEvent = Platform::Event<bool>;
 
 class MsgBox : public Platform::Behaviour {
-public:
+  public:
     // Fired on every close: true for OK, false for Cancel.
     static MsgEvent& onClose();
     // 1 ticked, 0 not ticked, -1 no check box or not closed with OK.

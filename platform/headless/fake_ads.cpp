@@ -101,7 +101,9 @@ void FakeRewardedVideo::FireLoaded() {
     loaded = true;
     onAdLoaded.Invoke();
 }
-void FakeRewardedVideo::FireFailed(const std::string& message) { onAdFailedToLoad.Invoke(message); }
+void FakeRewardedVideo::FireFailed(const std::string& message) {
+    onAdFailedToLoad.Invoke(message);
+}
 
 FakeAdNetwork::FakeAdNetwork() : rewarded(*this) {}
 
@@ -130,6 +132,8 @@ int FakeAdNetwork::Count(const std::string& prefix) const {
     return n;
 }
 
-void FakeAdNetwork::Later(std::function<void()> fn) { Context::Current().engine().Post(std::move(fn)); }
+void FakeAdNetwork::Later(std::function<void()> fn) {
+    Context::Current().engine().Post(std::move(fn));
+}
 
 }  // namespace Platform

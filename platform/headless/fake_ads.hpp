@@ -19,7 +19,7 @@ namespace Platform {
 class FakeAdNetwork;
 
 class FakeBanner : public BannerAd {
-public:
+  public:
     FakeBanner(FakeAdNetwork& net, std::string unit, AdPosition pos);
     void LoadAd() override;
     void Show() override;
@@ -29,12 +29,12 @@ public:
     void FireLoaded();
     void FireFailed(const std::string& message);
 
-private:
+  private:
     FakeAdNetwork& net_;
 };
 
 class FakeInterstitial : public InterstitialAd {
-public:
+  public:
     FakeInterstitial(FakeAdNetwork& net, std::string unit);
     void LoadAd() override;
     bool IsLoaded() const override { return loaded; }
@@ -47,12 +47,12 @@ public:
     // The player closes it.
     void FireClosed();
 
-private:
+  private:
     FakeAdNetwork& net_;
 };
 
 class FakeRewardedVideo : public RewardedVideoAd {
-public:
+  public:
     explicit FakeRewardedVideo(FakeAdNetwork& net) : net_(net) {}
     void LoadAd(const std::string& unitId) override;
     bool IsLoaded() const override { return loaded; }
@@ -64,12 +64,12 @@ public:
     void FireLoaded();
     void FireFailed(const std::string& message);
 
-private:
+  private:
     FakeAdNetwork& net_;
 };
 
 class FakeAdNetwork : public AdNetwork {
-public:
+  public:
     FakeAdNetwork();
     void Initialize(const std::string& appId) override;
     std::shared_ptr<BannerAd> CreateBanner(const std::string& unitId, AdPosition pos) override;

@@ -29,6 +29,8 @@ bool HeadlessAudio::IsPlaying(const AudioSource& src) {
     return it != playing_.end() && it->second;
 }
 
-void HeadlessAudio::Release(const AudioSource& src) { playing_.erase(src.id()); }
+void HeadlessAudio::Release(const AudioSource& src) {
+    playing_.erase(src.id());
+}
 
 }  // namespace Platform

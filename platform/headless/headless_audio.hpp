@@ -10,7 +10,7 @@
 namespace Platform {
 
 class HeadlessAudio : public AudioDevice {
-public:
+  public:
     struct Record {
         std::string source;  // the source node's path
         std::string clip;
@@ -36,7 +36,7 @@ public:
     bool IsPlaying(const AudioSource& src) override;
     void Release(const AudioSource& src) override;
 
-private:
+  private:
     std::map<uint64_t, bool> playing_;
 };
 

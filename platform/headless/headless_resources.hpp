@@ -10,7 +10,7 @@
 namespace Platform {
 
 class HeadlessResources : public Resources {
-public:
+  public:
     // Text assets a test supplies, by resource name; looked at first.
     std::map<std::string, std::string> texts;
     // When set, only these sprite names exist (to test missing sprites).

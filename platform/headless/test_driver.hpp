@@ -29,7 +29,7 @@ class FakeAdNetwork;
 class HeadlessResources;
 
 class TestDriver {
-public:
+  public:
     // Builds the scene inside one scene build (so controllers' Awake sees
     // the whole layout) on the current context's engine, which gets a fixed
     // 1/30 s clock. No frame is run yet.
@@ -71,9 +71,9 @@ public:
 
     // --- reading the scene ---
     bool Exists(std::string_view path) const { return Find(path) != nullptr; }
-    bool IsActive(std::string_view path) const;         // active in hierarchy
+    bool IsActive(std::string_view path) const;  // active in hierarchy
     bool IsActiveSelf(std::string_view path) const;
-    std::string TextOf(std::string_view path) const;     // Text, else input field
+    std::string TextOf(std::string_view path) const;  // Text, else input field
     std::string SpriteOf(std::string_view path) const;
     float FillOf(std::string_view path) const;
     std::optional<bool> ToggleOf(std::string_view path) const;
@@ -88,7 +88,7 @@ public:
     FakeAdNetwork& ads();
     HeadlessResources& resources();
 
-private:
+  private:
     Engine& engine_;
     double step_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "platform/context.hpp"
 #include "platform/sdl/fonts.hpp"
@@ -488,7 +489,8 @@ Sprite NoSelect() {
 }
 
 Sprite Table() {
-    const int w = 1920, h = 1080;
+    // Half the canvas's resolution: felt is soft, and it is drawn stretched.
+    const int w = 960, h = 540;
     Raster r(w, h);
     const Rgba centre = Hex(0x2C8A4E), edge = Hex(0x0D3F22);
     // Felt: a radial light over the middle of the table, fibres from two
@@ -498,14 +500,14 @@ Sprite Table() {
             float dx = (x - w / 2.f) / (w * 0.62f), dy = (y - h * 0.48f) / (h * 0.7f);
             float d = std::clamp(std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
             Rgba c = Lerp(centre, edge, d * d * 0.95f);
-            float grain = (Noise01(uint32_t(x), uint32_t(y), 7) - 0.5f) * 0.05f;
-            float cloud = (ValueNoise(float(x), float(y), 90.f, 3) - 0.5f) * 0.05f +
-                          (ValueNoise(float(x), float(y), 9.f, 5) - 0.5f) * 0.03f;
+            float grain = (Noise01(uint32_t(x), uint32_t(y), 7) - 0.5f) * 0.045f;
+            float cloud = (ValueNoise(float(x), float(y), 45.f, 3) - 0.5f) * 0.05f +
+                          (ValueNoise(float(x), float(y), 4.5f, 5) - 0.5f) * 0.03f;
             float k = 1.f + grain + cloud;
             r.Blend(x, y, {c.r * k, c.g * k, c.b * k, 1.f}, 1.f);
         }
     }
-    return Make(r);
+    return Make(r, {0, 0, 0, 0}, 0.5f);
 }
 
 Sprite Logo() {
@@ -525,19 +527,23 @@ Sprite Logo() {
             auto [lx, ly] = toCard(x - 4, y - 6);
             return Shape::RoundBox(0, 0, 82, 118, 12)(lx, ly);
         };
-        r.Fill(shadow, Hex(0x000000, 0.25f));
+        // Only the card's own neighbourhood needs looking at.
+        const float bx = cx + 230.f * s, by = pivotY - 230.f * c, reach = 150.f;
+        const float x0 = bx - reach, y0 = by - reach, x1 = bx + reach, y1 = by + reach;
+        r.Fill(shadow, Hex(0x000000, 0.25f), x0, y0, x1 + 8, y1 + 8);
         Sdf card = [=](float x, float y) {
             auto [lx, ly] = toCard(x, y);
             return Shape::RoundBox(0, 0, 82, 118, 12)(lx, ly);
         };
-        r.Fill(Shape::Grow(card, 2.f), Hex(0x8E9196));
-        r.Fill(card, Hex(0xFBFAF6));
+        r.Fill(Shape::Grow(card, 2.f), Hex(0x8E9196), x0, y0, x1, y1);
+        r.Fill(card, Hex(0xFBFAF6), x0, y0, x1, y1);
         // Alternate the colours across the fan; the suit turns with its card.
         const int suit = std::array<int, 4>{3, 2, 0, 1}[i];
         // Near the top-left corner, the part of each card the next one leaves open.
         const float lx = -46.f, ly = -72.f - 230.f;
-        Sdf pip = Shape::Place(SuitUnit(suit), cx + lx * c - ly * s, pivotY + lx * s + ly * c, 60.f, -ang);
-        r.Fill(pip, SuitColour(suit));
+        const float px = cx + lx * c - ly * s, py = pivotY + lx * s + ly * c;
+        Sdf pip = Shape::Place(SuitUnit(suit), px, py, 60.f, -ang);
+        r.Fill(pip, SuitColour(suit), px - 50, py - 50, px + 50, py + 50);
     }
     return Make(r, {0, 0, 0, 0}, 1.f);
 }
@@ -559,9 +565,10 @@ Sprite Button(Rgba top, Rgba bottom, Rgba rim) {
     r.Fill(Shape::RoundBox(48, 51, 46, 44, 24), Hex(0x000000, 0.3f));
     r.Fill(Shape::RoundBox(48, 48, 46, 44, 24), rim);
     r.FillPaint(Shape::RoundBox(48, 48, 43, 41, 21), VerticalGradient(top, bottom, 6, 90));
-    // A soft highlight on the upper half.
-    r.Fill(Shape::Intersect(Shape::RoundBox(48, 48, 41, 39, 20), Shape::RoundBox(48, 26, 41, 18, 8)),
-           WithAlpha(kWhite, 0.14f));
+    // A soft highlight fading down from the top edge.
+    r.FillPaint(Shape::RoundBox(48, 48, 41, 39, 20), [](float, float y) {
+        return WithAlpha(kWhite, 0.22f * std::clamp(1.f - (y - 9.f) / 30.f, 0.f, 1.f));
+    });
     return Make(r, {36, 36, 36, 36}, 2.f);
 }
 
@@ -667,9 +674,16 @@ const std::vector<std::string>& Artwork::Names() {
 }
 
 bool Artwork::Knows(std::string_view name) {
-    for (const auto& n : Names())
-        if (n == name) return true;
-    return false;
+    static const std::set<std::string, std::less<>> known(Names().begin(), Names().end());
+    return known.find(name) != known.end();
+}
+
+bool Artwork::DrawNextUnused() {
+    const auto& names = Names();
+    while (warmed_ < names.size() && cache_.count(names[warmed_])) ++warmed_;
+    if (warmed_ >= names.size()) return false;
+    Get(names[warmed_++]);
+    return warmed_ < names.size();
 }
 
 const Sprite* Artwork::Get(std::string_view name) {

@@ -53,6 +53,10 @@ public:
     // (logged once per name).
     const Sprite* Get(std::string_view name);
     size_t CachedCount() const { return cache_.size(); }
+    // Draws one listed sprite not drawn yet, so idle time between frames
+    // can get the pictures ready before they are first shown. False once
+    // all are drawn.
+    bool DrawNextUnused();
 
     // Every name Get() can draw.
     static const std::vector<std::string>& Names();
@@ -66,6 +70,7 @@ private:
     Fonts& fonts_;
     std::map<std::string, Sprite, std::less<>> cache_;
     std::map<std::string, bool, std::less<>> missing_;
+    size_t warmed_ = 0;
 };
 
 }  // namespace Platform::Sdl

@@ -19,13 +19,24 @@ struct Buf {
     Buf(int rate, double seconds, bool wrap = false)
         : rate(rate), wrap(wrap), l(size_t(std::max(1.0, std::round(seconds * rate)))), r(l.size()) {}
     size_t Frames() const { return l.size(); }
-    void Add(long long i, float v, float pan) {
-        if (wrap) i = ((i % (long long)Frames()) + (long long)Frames()) % (long long)Frames();
-        else if (i < 0 || i >= (long long)Frames()) return;
-        // Equal-power pan, -1 left … 1 right.
+    // Equal-power pan, -1 left … 1 right.
+    static std::pair<float, float> Gains(float pan) {
         double a = (pan + 1.0) * std::numbers::pi / 4.0;
-        l[size_t(i)] += v * float(std::cos(a));
-        r[size_t(i)] += v * float(std::sin(a));
+        return {float(std::cos(a)), float(std::sin(a))};
+    }
+    void Add(long long i, float v, float gl, float gr) {
+        const auto n = (long long)Frames();
+        if (wrap) {
+            if (i >= n || i < 0) i = ((i % n) + n) % n;
+        } else if (i < 0 || i >= n) {
+            return;
+        }
+        l[size_t(i)] += v * gl;
+        r[size_t(i)] += v * gr;
+    }
+    void Add(long long i, float v, float pan) {
+        auto [gl, gr] = Gains(pan);
+        Add(i, v, gl, gr);
     }
 };
 
@@ -72,58 +83,105 @@ private:
 
 double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-// Attack, exponential decay, and a release after `hold` seconds.
-double Env(double t, double attack, double decay, double hold, double release) {
-    if (t < 0) return 0;
-    double a = attack > 0 ? std::min(1.0, t / attack) : 1.0;
-    double d = decay > 0 ? std::exp(-t / decay) : 1.0;
-    double rel = t > hold ? std::exp(-(t - hold) / release) : 1.0;
-    return a * d * rel;
+// A sine from a table, the phase in cycles: the music alone needs tens of
+// millions of samples, and this keeps start-up quick.
+float SinCycles(double x) {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(4097);
+        for (size_t i = 0; i < t.size(); ++i) t[i] = float(std::sin(kTau * double(i) / 4096.0));
+        return t;
+    }();
+    double p = (x - std::floor(x)) * 4096.0;
+    auto i = size_t(p);
+    if (i >= 4096) i = 4095;
+    double fr = p - double(i);
+    return float(table[i] + (table[i + 1] - table[i]) * fr);
 }
 
-// Writes `seconds` of a mono voice starting at `start`.
+// Time constant of two exponential decays multiplied together.
+double Both(double a, double b) { return 1.0 / (1.0 / a + 1.0 / b); }
+
+// A linear attack, an exponential decay (0: none) and, after `hold`
+// seconds, an exponential release; stepped one frame at a time.
+class Envelope {
+public:
+    Envelope(int rate, double attack, double decay, double hold = 1e9, double release = 1)
+        : attack_(attack * rate),
+          hold_(hold * rate),
+          kd_(decay > 0 ? std::exp(-1.0 / (decay * rate)) : 1.0),
+          kr_(std::exp(-1.0 / (release * rate))) {}
+    double Next() {
+        double a = n_ < attack_ ? n_ / attack_ : 1.0;
+        double out = a * d_ * r_;
+        d_ *= kd_;
+        if (n_ >= hold_) r_ *= kr_;
+        n_ += 1;
+        return out;
+    }
+
+private:
+    double attack_, hold_, kd_, kr_;
+    double n_ = 0, d_ = 1, r_ = 1;
+};
+
+// Writes `seconds` of a mono voice from `next()` starting at `start`; a
+// voice is cut where a clip that does not loop ends.
 template <class F>
-void Voice(Buf& b, double start, double seconds, float pan, F&& sample) {
+void Voice(Buf& b, double start, double seconds, float pan, F&& next) {
     long long i0 = (long long)std::llround(start * b.rate);
     long long n = (long long)std::llround(seconds * b.rate);
-    for (long long k = 0; k < n; ++k) b.Add(i0 + k, float(sample(double(k) / b.rate)), pan);
+    if (!b.wrap) n = std::min(n, (long long)b.Frames() - i0);
+    const auto [gl, gr] = Buf::Gains(pan);
+    for (long long k = 0; k < n; ++k) b.Add(i0 + k, float(next()), gl, gr);
 }
 
 // Instruments.
 void Bell(Buf& b, double start, double note, double amp, float pan, double decay = 0.9) {
-    double f = Midi(note);
-    Voice(b, start, decay * 6, pan, [=](double t) {
-        double e = Env(t, 0.002, decay, 1e9, 1);
-        return amp * e *
-               (std::sin(kTau * f * t) + 0.28 * std::exp(-t / (decay * 0.35)) * std::sin(kTau * f * 2.76 * t) +
-                0.12 * std::exp(-t / (decay * 0.15)) * std::sin(kTau * f * 5.4 * t));
+    const double f = Midi(note) / b.rate;
+    Envelope e1(b.rate, 0.002, decay), e2(b.rate, 0.002, Both(decay, decay * 0.35)),
+        e3(b.rate, 0.002, Both(decay, decay * 0.15));
+    double ph = 0;
+    Voice(b, start, decay * 4, pan, [&] {
+        double s = e1.Next() * SinCycles(ph) + 0.28 * e2.Next() * SinCycles(ph * 2.76) +
+                   0.12 * e3.Next() * SinCycles(ph * 5.4);
+        ph += f;
+        return amp * s;
     });
 }
 
 void Marimba(Buf& b, double start, double note, double amp, float pan) {
-    double f = Midi(note);
-    Voice(b, start, 0.6, pan, [=](double t) {
-        double e = Env(t, 0.001, 0.16, 1e9, 1);
-        return amp * e * (std::sin(kTau * f * t) + 0.3 * std::exp(-t / 0.03) * std::sin(kTau * f * 4 * t));
+    const double f = Midi(note) / b.rate;
+    Envelope e1(b.rate, 0.001, 0.16), e2(b.rate, 0.001, Both(0.16, 0.03));
+    double ph = 0;
+    Voice(b, start, 0.6, pan, [&] {
+        double s = e1.Next() * SinCycles(ph) + 0.3 * e2.Next() * SinCycles(ph * 4);
+        ph += f;
+        return amp * s;
     });
 }
 
 // A soft electric piano: one modulator at the note's own frequency whose
 // depth falls away, which gives the bright start and mellow body.
 void EPiano(Buf& b, double start, double note, double hold, double amp, float pan) {
-    double f = Midi(note);
-    Voice(b, start, hold + 1.2, pan, [=](double t) {
-        double e = Env(t, 0.006, 2.2, hold, 0.18);
-        double index = 1.1 * std::exp(-t / 0.35) + 0.18;
-        return amp * e * std::sin(kTau * f * t + index * std::sin(kTau * f * t));
+    const double f = Midi(note) / b.rate;
+    Envelope e(b.rate, 0.006, 2.2, hold, 0.18), depth(b.rate, 0, 0.35);
+    double ph = 0;
+    Voice(b, start, hold + 1.2, pan, [&] {
+        double index = 1.1 * depth.Next() + 0.18;
+        double s = SinCycles(ph + index * SinCycles(ph) / kTau);
+        ph += f;
+        return amp * e.Next() * s;
     });
 }
 
 void Bass(Buf& b, double start, double note, double hold, double amp) {
-    double f = Midi(note);
-    Voice(b, start, hold + 0.6, 0.f, [=](double t) {
-        double e = Env(t, 0.01, 1.4, hold, 0.09);
-        return amp * e * (std::sin(kTau * f * t) + 0.22 * std::sin(kTau * 2 * f * t));
+    const double f = Midi(note) / b.rate;
+    Envelope e(b.rate, 0.01, 1.4, hold, 0.09);
+    double ph = 0;
+    Voice(b, start, hold + 0.6, 0.f, [&] {
+        double s = SinCycles(ph) + 0.22 * SinCycles(2 * ph);
+        ph += f;
+        return amp * e.Next() * s;
     });
 }
 
@@ -132,10 +190,13 @@ void Snap(Buf& b, double start, double amp, float pan, uint32_t seed, double cen
           double decay = 0.014, double thump = 0.5) {
     Noise noise(seed);
     BandPass bp(b.rate, centre, 0.8);
-    Voice(b, start, decay * 9, pan, [&](double t) {
-        double e = Env(t, 0.0006, decay, 1e9, 1);
-        double body = thump * Env(t, 0.001, 0.028, 1e9, 1) * std::sin(kTau * 150 * t);
-        return amp * (e * bp.Step(noise.Next()) * 2.2 + body);
+    Envelope e(b.rate, 0.0006, decay), body(b.rate, 0.001, 0.028);
+    const double f = 150.0 / b.rate;
+    double ph = 0;
+    Voice(b, start, decay * 9, pan, [&] {
+        double thud = thump * body.Next() * SinCycles(ph);
+        ph += f;
+        return amp * (e.Next() * bp.Step(noise.Next()) * 2.2 + thud);
     });
 }
 
@@ -274,7 +335,13 @@ PcmClip Synth::Make(std::string_view name, int rate) {
     }
     if (name == "Sounds/beep") {
         Buf b(rate, 0.16);
-        Voice(b, 0, 0.16, 0.f, [](double t) { return Env(t, 0.005, 0, 0.09, 0.015) * std::sin(kTau * 1046.5 * t); });
+        Envelope e(rate, 0.005, 0, 0.09, 0.015);
+        double ph = 0;
+        Voice(b, 0, 0.16, 0.f, [&] {
+            double s = e.Next() * SinCycles(ph);
+            ph += 1046.5 / rate;
+            return s;
+        });
         return Finish(b, 0.4f);
     }
     if (name == "Sounds/win") {

@@ -255,8 +255,16 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
         next += freq / uint64_t(fps);
         uint64_t now = SDL_GetPerformanceCounter();
         if (now > next + freq / 4) next = now;  // fell far behind: do not rush to catch up
+        bool warming = true;
         while (now < next) {
             int ms = int((next - now) * 1000 / freq);
+            // Idle: draw a picture ahead of its first showing (each takes
+            // well under a frame).
+            if (warming && ms > 20) {
+                warming = artwork_->DrawNextUnused();
+                now = SDL_GetPerformanceCounter();
+                continue;
+            }
             if (SDL_WaitEventTimeout(nullptr, std::max(ms, 1)) == 1) {
                 while (SDL_PollEvent(&e)) HandleEvent(e, engine);
             }

@@ -309,8 +309,11 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
     const float fit = std::min(fitX, fitY);
     l *= fit, r *= fit, tp *= fit, b *= fit;
     const int sl = sprite->border[0], st = sprite->border[1], sr = sprite->border[2], sb = sprite->border[3];
-    const float xs[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
-    const float ys[4] = {dst.y, dst.y + tp, dst.y + dst.h - b, dst.y + dst.h};
+    // Whole pixels, so neighbouring slices neither overlap nor leave a gap.
+    const float xs[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - r),
+                         std::round(dst.x + dst.w)};
+    const float ys[4] = {std::round(dst.y), std::round(dst.y + tp), std::round(dst.y + dst.h - b),
+                         std::round(dst.y + dst.h)};
     const int us[4] = {0, sl, t.w - sr, t.w};
     const int vs[4] = {0, st, t.h - sb, t.h};
     for (int j = 0; j < 3; ++j)

@@ -37,36 +37,47 @@ SdlAudio::SdlAudio() {
     }
     open_ = true;
     rate_ = freq;
+    format_ = format;
+    channels_ = channels;
     Mix_AllocateChannels(kChannels);
     ownerOf_.assign(kChannels, 0);
     for (const std::string& name : Synth::ClipNames()) {
-        PcmClip pcm = Synth::Make(name, freq);
-        if (pcm.samples.empty()) continue;
-        // Our clips are 16-bit stereo; the mixer may have opened something else.
-        SDL_AudioCVT cvt;
-        int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, freq, format, Uint8(channels), freq);
-        if (built < 0) {
-            Log("Audio: cannot convert clip " + name + ": " + SDL_GetError());
+        if (name == "Sounds/music") {
+            pending_.emplace(name, std::async(std::launch::async, [name, freq] { return Synth::Make(name, freq); }));
             continue;
         }
-        Clip clip;
-        const size_t bytes = pcm.samples.size() * sizeof(int16_t);
-        clip.pcm.resize(bytes * size_t(std::max(cvt.len_mult, 1)));
-        std::memcpy(clip.pcm.data(), pcm.samples.data(), bytes);
-        size_t len = bytes;
-        if (built == 1) {
-            cvt.buf = clip.pcm.data();
-            cvt.len = int(bytes);
-            if (SDL_ConvertAudio(&cvt) != 0) continue;
-            len = size_t(cvt.len_cvt);
-        }
-        clip.pcm.resize(len);
-        clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), Uint32(clip.pcm.size()));
-        if (clip.chunk) chunks_.emplace(name, std::move(clip));
+        AddClip(name, Synth::Make(name, freq));
     }
 }
 
+void SdlAudio::AddClip(const std::string& name, PcmClip&& pcm) {
+    if (pcm.samples.empty()) return;
+    // Our clips are 16-bit stereo; the mixer may have opened something else.
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, rate_, format_, Uint8(channels_), rate_);
+    if (built < 0) {
+        Log("Audio: cannot convert clip " + name + ": " + SDL_GetError());
+        return;
+    }
+    Clip clip;
+    const size_t bytes = pcm.samples.size() * sizeof(int16_t);
+    clip.pcm.resize(bytes * size_t(std::max(cvt.len_mult, 1)));
+    std::memcpy(clip.pcm.data(), pcm.samples.data(), bytes);
+    size_t len = bytes;
+    if (built == 1) {
+        cvt.buf = clip.pcm.data();
+        cvt.len = int(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) return;
+        len = size_t(cvt.len_cvt);
+    }
+    clip.pcm.resize(len);
+    clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), Uint32(clip.pcm.size()));
+    if (clip.chunk) chunks_.emplace(name, std::move(clip));
+}
+
 SdlAudio::~SdlAudio() {
+    for (auto& [name, f] : pending_)
+        if (f.valid()) f.wait();
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [name, clip] : chunks_) Mix_FreeChunk(clip.chunk);  // the samples are ours
@@ -78,6 +89,11 @@ SdlAudio::~SdlAudio() {
 
 Mix_Chunk* SdlAudio::ChunkFor(const std::string& clip) {
     if (clip.empty()) return nullptr;
+    if (auto p = pending_.find(clip); p != pending_.end()) {
+        PcmClip pcm = p->second.get();
+        pending_.erase(p);
+        AddClip(clip, std::move(pcm));
+    }
     auto it = chunks_.find(clip);
     if (it != chunks_.end()) return it->second.chunk;
     if (unknownLogged_.emplace(clip, true).second) Log("Audio: no clip \"" + clip + "\"");

@@ -6,11 +6,13 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/audio.hpp"
+#include "platform/sdl/audio_synth.hpp"
 
 namespace Platform::Sdl {
 
@@ -24,7 +26,7 @@ public:
     // A device was opened and the clips are ready.
     bool available() const { return open_; }
     int rate() const { return rate_; }
-    bool HasClip(const std::string& name) const { return chunks_.count(name) > 0; }
+    bool HasClip(const std::string& name) const { return chunks_.count(name) > 0 || pending_.count(name) > 0; }
 
     void Play(const AudioSource& src) override;
     void PlayOneShot(const AudioSource& src, const std::string& clip) override;
@@ -39,11 +41,17 @@ private:
     };
     int StartChannel(const std::string& clip, bool loop, float volume);
     Mix_Chunk* ChunkFor(const std::string& clip);
+    void AddClip(const std::string& name, PcmClip&& pcm);
 
     bool subsystem_ = false;
     bool open_ = false;
     int rate_ = 0;
     std::map<std::string, Clip> chunks_;
+    // Long clips are made on a worker thread while the game starts; the
+    // first play of one waits for it if it is not ready yet.
+    std::map<std::string, std::future<PcmClip>> pending_;
+    uint16_t format_ = 0;
+    int channels_ = 0;
     std::map<uint64_t, int> channelOf_;  // source id -> its channel
     std::vector<uint64_t> ownerOf_;      // channel -> source id (0 none)
     std::map<std::string, bool> unknownLogged_;

@@ -10,7 +10,7 @@ const char* const kExpertTwo = "HQ HJ H7 H6 H5 SA S8 S7 DA D8 D7 CJ C8";
 }  // namespace
 
 class AIBidding : public AIFixture {
-protected:
+  protected:
     BID_NO Bid(int level, const char* hand, std::vector<BID_NO> history) {
         Level(level);
         g().PlayState = TandorGame::BID_CARD;
@@ -51,8 +51,9 @@ TEST_F(AIBidding, Cases) {
         {1, kSpadeHand, {B_PASS}, B_1S},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.level << " " << c.hand << " after "
-                                          << (c.history.empty() ? "nothing" : Name(c.history.back())));
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.level << " " << c.hand << " after "
+                     << (c.history.empty() ? "nothing" : Name(c.history.back())));
         EXPECT_EQ(Bid(c.level, c.hand, c.history), c.expected);
     }
 }

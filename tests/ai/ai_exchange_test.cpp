@@ -5,7 +5,7 @@
 using namespace AITest;
 
 class AIExchange : public AIFixture {
-protected:
+  protected:
     // The human has led `led`; the opponent follows from `hand`.
     Card Follow(BID_NO contract, int stock, const char* open, const char* led, const char* hand) {
         Exchange(contract, stock, C(open));
@@ -47,7 +47,8 @@ TEST_F(AIExchange, Follows) {
         // ...but a low trump takes it.
         {"ruff with nine", B_2S, 20, "DA", "C5", "S9 HA HK HQ HJ HT H9 DK DQ DJ DT D9 D8", "S9"},
         // Following in trumps for a best open card: win.
-        {"overtake in trumps", B_2S, 20, "DA", "S5", "SK S2 HA HK HQ HJ HT H9 DK DQ DJ DT D9", "SK"},
+        {"overtake in trumps", B_2S, 20, "DA", "S5", "SK S2 HA HK HQ HJ HT H9 DK DQ DJ DT D9",
+         "SK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,7 +3,7 @@
 using namespace AITest;
 
 class AIExpertLead : public AIFixture {
-protected:
+  protected:
     void SetUp() override {
         AIFixture::SetUp();
         Level(2);
@@ -53,7 +53,8 @@ TEST_F(AIExpertLead, OpenTrumpAimsForTheBestCard) {
     // target 0. The hearts K Q J T 9 all rank 1 (behind the live ace).
     const Card led = Lead(B_2S, 20, "SJ", "HK HQ HJ HT H9 D5 D4 D3 D2 C5 C4 C3 C2");
     EXPECT_TRUE(Logged("I_SJ: preferval:5, cardrank:3, cardimp:0"));
-    EXPECT_TRUE(Logged("I_H9 target:0, rank:108/100, scoreadj/suitadj:0/0, diff:108/100, absdiff:108"));
+    EXPECT_TRUE(
+        Logged("I_H9 target:0, rank:108/100, scoreadj/suitadj:0/0, diff:108/100, absdiff:108"));
     EXPECT_TRUE(Logged("preferlist after sort: I_H9 108 I_HT 109"));
     EXPECT_EQ(led, C("H9"));
 }

@@ -32,10 +32,12 @@ inline CardList Cards(const std::string& text) {
     return out;
 }
 
-inline Card C(const std::string& text) { return Cards(text).at(0); }
+inline Card C(const std::string& text) {
+    return Cards(text).at(0);
+}
 
 class AIFixture : public ::testing::Test {
-protected:
+  protected:
     Platform::ScopedContext ctx;
     TandorGame* game = nullptr;
 

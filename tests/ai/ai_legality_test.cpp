@@ -1,5 +1,5 @@
-// Over many seeded boards at every level the opponent only makes calls and
-// plays cards the rules allow.
+// Over many seeded boards at every level the opponent (and the built-in
+// player) only make calls and play cards the rules allow.
 #include <gtest/gtest.h>
 
 #include "ai/builtin_player.hpp"
@@ -31,22 +31,32 @@ TEST(AILegality, EveryOpponentCallAndCardIsAllowed) {
 
         int bids = 0;
         int cards = 0;
-        driver.onOppoBid = [&](const TandorGame& g, BID_NO bid) {
-            ++bids;
+        auto checkBid = [&](const TandorGame& g, BID_NO bid) {
             const BID_NO last = g.BidHistory.empty() ? B_NONE : g.BidHistory.back();
             const bool above = bid >= B_1C && bid <= B_7NT && (last < B_1C || bid > last);
             EXPECT_TRUE(bid == B_PASS || above) << Name(bid) << " after " << Name(last);
         };
-        driver.onOppoCard = [&](const TandorGame& g, const Card& c) {
-            ++cards;
-            ASSERT_TRUE(Holds(g.OppoHand, c)) << Name(c.ID());
-            if (g.LeadCard == OPPO) return;
-            const Card led = g.PlayedCard_My;
+        // A card of the hand, of the led suit when the hand holds one.
+        auto checkCard = [&](const CardList& hand, bool leads, const Card& led, const Card& c) {
+            ASSERT_TRUE(Holds(hand, c)) << Name(c.ID());
+            if (leads) return;
             bool canFollow = false;
-            for (const Card& h : g.OppoHand) canFollow = canFollow || h.Suit() == led.Suit();
+            for (const Card& h : hand) canFollow = canFollow || h.Suit() == led.Suit();
             if (canFollow) {
                 EXPECT_EQ(c.Suit(), led.Suit()) << Name(c.ID()) << " on " << Name(led.ID());
             }
+        };
+        driver.onOppoBid = [&](const TandorGame& g, BID_NO bid) {
+            ++bids;
+            checkBid(g, bid);
+        };
+        driver.onMyBid = checkBid;
+        driver.onOppoCard = [&](const TandorGame& g, const Card& c) {
+            ++cards;
+            checkCard(g.OppoHand, g.LeadCard == OPPO, g.PlayedCard_My, c);
+        };
+        driver.onMyCard = [&](const TandorGame& g, const Card& c) {
+            checkCard(g.MyHand, g.LeadCard == ME, g.PlayedCard_Oppo, c);
         };
 
         driver.StartSession();

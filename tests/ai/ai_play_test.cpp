@@ -3,7 +3,7 @@
 using namespace AITest;
 
 class AIPlay : public AIFixture {
-protected:
+  protected:
     void Play(BID_NO contract, const char* oppo, const char* mine) {
         g().PlayState = TandorGame::PLAY_CARD;
         g().Contract = contract;
@@ -45,10 +45,7 @@ TEST_F(AIPlay, QuickWinStopper) {
         int expected;
     };
     const Case cases[] = {
-        {"SQ S7 S3", "SA SK S5", 21},
-        {"SA S2", "SK SQ", 1},
-        {"", "SA", 0},
-        {"SA", "", 0},
+        {"SQ S7 S3", "SA SK S5", 21}, {"SA S2", "SK SQ", 1}, {"", "SA", 0}, {"SA", "", 0},
         {"S2", "SA SK SQ", 10},     // only as many attacking cards as defending ones count
         {"SK SQ", "SA SJ S2", 11},  // the ace wins, the jack is stopped by the king
     };
@@ -80,7 +77,8 @@ TEST_F(AIPlay, Follows) {
         {1, B_4H, "HA H3 H2 C2", "DK D8 S7", "DT", "H2"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.level << " " << c.oppo << " on " << c.led);
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.level << " " << c.oppo << " on " << c.led);
         Level(c.level);
         Play(c.contract, c.oppo, c.mine);
         EXPECT_EQ(Follow(c.led), C(c.expected));

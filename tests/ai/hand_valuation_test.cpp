@@ -118,7 +118,7 @@ TEST_F(HandValuation, RunRules) {
         {"SA SQ SJ ST", 3, "SQ"},
         {"SA SJ S8", 1, "S8"},
         {"SK SQ S9 S8", 2, "SK"},  // the 9 8 after an ended run are not counted
-        {"S6 S5 S2", 0, nullptr},   // nothing of seven or higher
+        {"S6 S5 S2", 0, nullptr},  // nothing of seven or higher
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cards);

@@ -46,8 +46,9 @@ TEST(SimulateCommand, JsonIsReproducibleAndFollowsTheRound) {
     int expectBoard = 1;
     int expectRound = 1;
     for (const auto& j : boards) {
-        for (const char* key : {"round", "board", "level", "dealer", "vul", "passed_out", "deck", "bids", "history",
-                                "cardby", "contract", "extra", "declarer", "tricks", "score", "next_vul"}) {
+        for (const char* key :
+             {"round", "board", "level", "dealer", "vul", "passed_out", "deck", "bids", "history",
+              "cardby", "contract", "extra", "declarer", "tricks", "score", "next_vul"}) {
             ASSERT_TRUE(j.contains(key)) << key;
         }
         EXPECT_EQ(j["level"], 1);
@@ -84,8 +85,9 @@ TEST(SimulateCommand, TextModeEndsWithTotals) {
 
 TEST(SimulateCommand, BadArgumentsExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--level", "3"}, {"--boards", "0"}, {"--boards", "many"}, {"--seed", "-1"},
-        {"--seed", "2147483647"}, {"--bogus"}, {"extra"},
+        {"--level", "3"}, {"--boards", "0"},        {"--boards", "many"},
+        {"--seed", "-1"}, {"--seed", "2147483647"}, {"--bogus"},
+        {"extra"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());

@@ -11,6 +11,8 @@
 #include "ai/tandor_ai.hpp"
 #include "core/selection.hpp"
 #include "core/tandor.hpp"
+#include "pages/bulletin/layout.hpp"
+#include "pages/bulletin/page_bulletin.hpp"
 #include "pages/main/layout.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/layout.hpp"
@@ -48,6 +50,8 @@ class MainPageTest : public ::testing::Test {
 protected:
     // Extra pages the scene should hold, built after the table page.
     virtual void BuildMore(Node& /*canvas*/) {}
+    // The real score bulletin instead of a stand-in.
+    virtual bool UseRealBulletin() const { return false; }
 
     void SetUp() override {
         ctx_->SetLogSink([](std::string_view) {});
@@ -61,9 +65,13 @@ protected:
             Node* startNode = canvas->AddChild("PageStart");
             start = &startNode->AddBehaviour<StubPage>();
             BuildPageMainLayout(*canvas);
-            Node* bulletinNode = canvas->AddChild("PageBulletin");
-            bulletinNode->SetActive(false);
-            bulletin = &bulletinNode->AddBehaviour<StubPage>();
+            if (UseRealBulletin()) {
+                BuildPageBulletinLayout(*canvas)->AddBehaviour<PageBulletin>();
+            } else {
+                Node* bulletinNode = canvas->AddChild("PageBulletin");
+                bulletinNode->SetActive(false);
+                bulletin = &bulletinNode->AddBehaviour<StubPage>();
+            }
             BuildMore(*canvas);
             BuildMsgBoxLayout(*canvas);
         });

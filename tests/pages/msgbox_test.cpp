@@ -23,7 +23,7 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 class MsgBoxTest : public ::testing::Test {
-protected:
+  protected:
     MsgBoxTest()
         : ui_([this](Platform::Scene& s) {
               ctx_->SetLogSink({});

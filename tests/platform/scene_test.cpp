@@ -13,7 +13,7 @@ using namespace Platform;
 namespace {
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     SceneTest() {
         ctx_->SetLogSink({});
         ctx_->captureLog = true;
@@ -31,7 +31,8 @@ protected:
 
 // Answers by name and records what reached it.
 struct Recorder : Behaviour {
-    explicit Recorder(std::vector<std::string>* log, std::string tag) : log_(log), tag_(std::move(tag)) {
+    explicit Recorder(std::vector<std::string>* log, std::string tag)
+        : log_(log), tag_(std::move(tag)) {
         Answer("PageActive", [this] { log_->push_back(tag_ + ":PageActive"); });
         Answer("ShowFinalData", [this](const MessageArg& a) {
             log_->push_back(tag_ + ":ShowFinalData(" + (ArgBool(a) ? "true" : "false") + ")");
@@ -50,7 +51,8 @@ TEST_F(SceneTest, PathsFindNodesActiveOrNotAndMissStepsGiveNull) {
     EXPECT_EQ(canvas_->Find("PageSetup/Speed/Slider"), slider);
     EXPECT_EQ(scene().Find("Canvas/PageSetup/Speed"), speed);
     EXPECT_EQ(slider->Path(), "Canvas/PageSetup/Speed/Slider");
-    for (const char* miss : {"PageSetup/Speed/Knob", "PageSetup//Speed", "PageSetup/Speed/", "/PageSetup", "Nope"})
+    for (const char* miss :
+         {"PageSetup/Speed/Knob", "PageSetup//Speed", "PageSetup/Speed/", "/PageSetup", "Nope"})
         EXPECT_EQ(canvas_->Find(miss), nullptr) << miss;
     // The global lookup by name sees active nodes only.
     EXPECT_EQ(scene().FindByName("Speed"), nullptr);
@@ -117,8 +119,8 @@ TEST_F(SceneTest, ByNameCallsReachEveryAnsweringBehaviourActiveOrNot) {
 
     EXPECT_TRUE(page->SendMessage("PageActive"));
     EXPECT_TRUE(page->SendMessage("ShowFinalData", true));
-    EXPECT_EQ(got, (std::vector<std::string>{"a:PageActive", "b:PageActive", "a:ShowFinalData(true)",
-                                             "b:ShowFinalData(true)"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"a:PageActive", "b:PageActive",
+                                             "a:ShowFinalData(true)", "b:ShowFinalData(true)"}));
 
     EXPECT_FALSE(page->SendMessage("PlayNextBoard"));
     EXPECT_TRUE(Logged("SendMessage PlayNextBoard has no receiver!"));
@@ -252,8 +254,12 @@ TEST_F(SceneTest, ControlsClampFilterAndReportRealChangesOnly) {
     // Limits count characters, not bytes.
     auto& name = canvas_->AddChild("Name")->Add<InputField>();
     name.SetCharacterLimit(3);
-    name.Type("\xe4\xb8\xad\xe6\x96\x87" "ab");
-    EXPECT_EQ(name.text(), "\xe4\xb8\xad\xe6\x96\x87" "a");
+    name.Type(
+        "\xe4\xb8\xad\xe6\x96\x87"
+        "ab");
+    EXPECT_EQ(name.text(),
+              "\xe4\xb8\xad\xe6\x96\x87"
+              "a");
 }
 
 TEST_F(SceneTest, DestroyTakesTheNodeOutAtOnceAndFreesItAtFrameEnd) {

@@ -14,7 +14,7 @@ using namespace Platform;
 namespace {
 
 class ClockTest : public ::testing::Test {
-protected:
+  protected:
     ClockTest() {
         ctx_->SetLogSink({});
         ctx_->captureLog = true;
@@ -75,7 +75,8 @@ TEST_F(ClockTest, RoutinesEndWithTheirNodeAndCannotStartOnAHiddenOne) {
 
     node_->SetActive(false);
     EXPECT_EQ(b.StartCoroutine(b.Run(0.1, 1)), 0u);
-    EXPECT_TRUE(Logged("Coroutine couldn't be started because the game object 'Page' is inactive!"));
+    EXPECT_TRUE(
+        Logged("Coroutine couldn't be started because the game object 'Page' is inactive!"));
     node_->SetActive(true);
 
     // By name, and with the node destroyed.
@@ -118,10 +119,13 @@ TEST_F(ClockTest, RepeatingCallRunsEverySecondEvenWhileHiddenUntilCancelled) {
     auto& b = node_->AddBehaviour<Behaviour>();
     std::vector<uint64_t> ticks;
     int remain = 3;
-    b.InvokeRepeating("DecRewardTimer", [&] {
-        ticks.push_back(Time::FrameCount());
-        if (--remain == 0) b.CancelInvoke("DecRewardTimer");
-    }, 1.0, 1.0);
+    b.InvokeRepeating(
+        "DecRewardTimer",
+        [&] {
+            ticks.push_back(Time::FrameCount());
+            if (--remain == 0) b.CancelInvoke("DecRewardTimer");
+        },
+        1.0, 1.0);
     uint64_t start = Time::FrameCount();
     node_->SetActive(false);
     Frames(200);
@@ -130,7 +134,8 @@ TEST_F(ClockTest, RepeatingCallRunsEverySecondEvenWhileHiddenUntilCancelled) {
 
     // A long frame owes several calls: they all run.
     int count = 0;
-    b.InvokeRepeating("tick", [&] { ++count; }, 1.0, 1.0);
+    b.InvokeRepeating(
+        "tick", [&] { ++count; }, 1.0, 1.0);
     engine().RunFrame(3.5);
     EXPECT_EQ(count, 3);
     b.CancelInvoke();
@@ -165,8 +170,8 @@ TEST_F(ClockTest, FrameRunsAwakeStartUpdateGuiThenRoutinesInOrder) {
         EXPECT_TRUE(log.empty());  // Awake waits for the end of the build
     }
     Frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"Awake(sees late)", "Start", "Update", "OnGUI", "Update", "OnGUI",
-                                             "routine"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Awake(sees late)", "Start", "Update", "OnGUI",
+                                             "Update", "OnGUI", "routine"}));
     EXPECT_NEAR(Time::GameTime(), 2.0 / 30, 1e-9);
 }
 

@@ -32,7 +32,8 @@ struct DemoPage : Behaviour {
             node().Find("Label")->Get<Text>()->SetText("clicks " + std::to_string(clicks));
             node().Find("Label")->SetLocalScale(1.5f);
         });
-        node().Find("Seed")->Get<InputField>()->onEndEdit.AddListener([this](const std::string& s) { seed = s; });
+        node().Find("Seed")->Get<InputField>()->onEndEdit.AddListener(
+            [this](const std::string& s) { seed = s; });
         Answer("PageActive", [this] { node().SetActive(true); });
     }
     void Update(float) override {
@@ -79,7 +80,7 @@ void BuildDemo(Scene& s) {
 }
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     DriverTest() : ui_(([this] { ctx_->SetLogSink({}); }(), BuildDemo)) {}
     DemoPage& page() { return *ui_.Find("PageDemo")->GetBehaviour<DemoPage>(); }
     ScopedContext ctx_;
@@ -92,8 +93,8 @@ TEST_F(DriverTest, ControlsWorkOnlyWhenAPlayerCouldUseThem) {
     EXPECT_EQ(ui_.TextOf("PageDemo/Label"), "clicks 1");
     EXPECT_EQ(ui_.Scale("PageDemo/Label"), (Vec2{1.5f, 1.5f}));
 
-    EXPECT_FALSE(ui_.Click("PageDemo/btnOff"));       // not interactable
-    EXPECT_FALSE(ui_.Click("PageDemo/Hidden/btn"));   // not active in the hierarchy
+    EXPECT_FALSE(ui_.Click("PageDemo/btnOff"));      // not interactable
+    EXPECT_FALSE(ui_.Click("PageDemo/Hidden/btn"));  // not active in the hierarchy
     EXPECT_FALSE(ui_.Click("PageDemo/Nothing"));
     EXPECT_FALSE(ui_.IsInteractable("PageDemo/btnOff"));
 
@@ -171,7 +172,8 @@ TEST_F(DriverTest, AdvanceSecondsRunsWholeFixedFrames) {
 
 TEST(HeadlessBackends, AudioAndAdsRecordWhatThePagesAskFor) {
     ScopedContext ctx;
-    TestDriver ui([](Scene& s) { s.root().AddChild("Canvas")->AddChild("Music")->Add<AudioSource>(); });
+    TestDriver ui(
+        [](Scene& s) { s.root().AddChild("Canvas")->AddChild("Music")->Add<AudioSource>(); });
     auto& src = *ui.Find("Music")->Get<AudioSource>();
     src.SetClip("Sounds/back");
     src.loop = true;
@@ -204,8 +206,10 @@ TEST(HeadlessBackends, AudioAndAdsRecordWhatThePagesAskFor) {
 }
 
 TEST(Resources, NamesStayInsideTheAssetsFolders) {
-    for (const char* ok : {"Languages/enus", "Cards/sa", "Pics/num_4", "a.b-c_d"}) EXPECT_TRUE(IsSafeResourceName(ok)) << ok;
-    for (const char* bad : {"", "../etc/passwd", "Languages/../../x", "/abs", "a//b", "a/", "a\\b", "a b", "./a"})
+    for (const char* ok : {"Languages/enus", "Cards/sa", "Pics/num_4", "a.b-c_d"})
+        EXPECT_TRUE(IsSafeResourceName(ok)) << ok;
+    for (const char* bad :
+         {"", "../etc/passwd", "Languages/../../x", "/abs", "a//b", "a/", "a\\b", "a b", "./a"})
         EXPECT_FALSE(IsSafeResourceName(bad)) << bad;
 
     ScopedContext ctx;
@@ -215,7 +219,8 @@ TEST(Resources, NamesStayInsideTheAssetsFolders) {
     ASSERT_TRUE(enus.has_value());
     EXPECT_NE(enus->find("msgbox.okay="), std::string::npos);
     EXPECT_FALSE(ReadTextAsset("Languages/../CMakeLists").has_value());
-    EXPECT_EQ(ctx->captured.back(), "Text asset refused, not a resource name: \"Languages/../CMakeLists\"");
+    EXPECT_EQ(ctx->captured.back(),
+              "Text asset refused, not a resource name: \"Languages/../CMakeLists\"");
     EXPECT_FALSE(ReadTextAsset("Languages/xx").has_value());
     EXPECT_EQ(ctx->captured.back(), "Text asset not found: Languages/xx");
 }

@@ -24,7 +24,7 @@ Platform::HeadlessAppServices& App(Platform::ScopedContext& ctx) {
 }
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     ShellTest() {
         ctx_->SetLogSink({});
         ctx_->captureLog = true;
@@ -59,8 +59,10 @@ TEST_F(ShellTest, PlatformStrings) {
         const char* full;
         const char* simple;
     };
-    for (Case c : {Case{UTool::PLATFORM::WP81, "WP81", "WIN"}, Case{UTool::PLATFORM::XBOX360, "XBOX360", "XBOX"},
-                   Case{UTool::PLATFORM::IOS, "IOS", "IOS"}, Case{UTool::PLATFORM::Other, "Other", "OTHER"}}) {
+    for (Case c : {Case{UTool::PLATFORM::WP81, "WP81", "WIN"},
+                   Case{UTool::PLATFORM::XBOX360, "XBOX360", "XBOX"},
+                   Case{UTool::PLATFORM::IOS, "IOS", "IOS"},
+                   Case{UTool::PLATFORM::Other, "Other", "OTHER"}}) {
         UTool::myPlatform() = c.p;
         EXPECT_EQ(UTool::GetPlatformStr(false), c.full);
         EXPECT_EQ(UTool::GetPlatformStr(true), c.simple);
@@ -75,7 +77,8 @@ TEST_F(ShellTest, OsVersionNames) {
     };
     for (Case c : {Case{"Android OS 9 / API-28", true, "Android_9_/_API-28"},
                    Case{"Android OS 9 / API-28", false, "Android OS 9 / API-28"},
-                   Case{"iPhone OS 12.1", true, "iOS_12.1"}, Case{"Mac OS X 10.14 Mac OS", true, "Mac_X_10.14_Mac"},
+                   Case{"iPhone OS 12.1", true, "iOS_12.1"},
+                   Case{"Mac OS X 10.14 Mac OS", true, "Mac_X_10.14_Mac"},
                    Case{"Windows 10 Windows", false, "Win 10 Win"}}) {
         App(ctx_).operatingSystem = c.os;
         EXPECT_EQ(UTool::GetOSVer(c.underscores), c.expect) << c.os;
@@ -87,7 +90,9 @@ TEST_F(ShellTest, UniqueIdIsTheDeviceOrOneGuidPerRunInDevelopment) {
     EXPECT_EQ(UTool::GetUniqueID(), "dev-42");
     Config::IsDevelopmentBuild() = true;
     std::string id = UTool::GetUniqueID();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << id;
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
+        << id;
     EXPECT_EQ(UTool::GetUniqueID(), id);
     App(ctx_).networkReachable = true;
     EXPECT_TRUE(UTool::IsNetworkAvailable());
@@ -102,7 +107,8 @@ struct Listener : Platform::Behaviour, ILisener {
         const auto* list = Platform::ArgList(a);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->size(), 3u);
-        got.push_back(std::get<std::string>((*list)[0]) + "|" + std::get<std::string>((*list)[1]) + "|" +
+        got.push_back(std::get<std::string>((*list)[0]) + "|" + std::get<std::string>((*list)[1]) +
+                      "|" +
                       (std::holds_alternative<std::monostate>((*list)[2]) ? "null" : "value"));
     }
 };
@@ -142,7 +148,9 @@ TEST_F(ShellTest, NativeHooksRunOnlyWhenRegistered) {
     NativeEventManager::ShowAd("banner");  // nothing registered: nothing happens
     std::vector<std::string> calls;
     NativeEventManager::CheckAds() = [&] { calls.push_back("check"); };
-    NativeEventManager::ToggleAds() = [&](const std::string& n, bool on) { calls.push_back(n + (on ? "+" : "-")); };
+    NativeEventManager::ToggleAds() = [&](const std::string& n, bool on) {
+        calls.push_back(n + (on ? "+" : "-"));
+    };
     NativeEventManager::CheckAd();
     NativeEventManager::ShowAd("banner");
     NativeEventManager::HideAd("banner");
@@ -155,7 +163,8 @@ struct PageRecorder : Platform::Behaviour {
         for (const char* name : {"PageActive", "InitData", "PlayNextBoard"})
             Answer(name, [this, name] { log->push_back(node().name() + "." + name); });
         Answer("ShowFinalData", [this](const MessageArg& a) {
-            log->push_back(node().name() + ".ShowFinalData(" + (Platform::ArgBool(a) ? "true" : "false") + ")");
+            log->push_back(node().name() + ".ShowFinalData(" +
+                           (Platform::ArgBool(a) ? "true" : "false") + ")");
         });
     }
 };
@@ -176,9 +185,13 @@ TEST_F(ShellTest, TransitionsHideTheLeavingPageAndCallTheTarget) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"PageStart", "score", {"PageBulletin.PageActive", "PageBulletin.InitData", "PageBulletin.ShowFinalData(true)"}},
+        {"PageStart",
+         "score",
+         {"PageBulletin.PageActive", "PageBulletin.InitData", "PageBulletin.ShowFinalData(true)"}},
         {"PageBulletin", "next", {"PageMain.PlayNextBoard"}},
-        {"PageMain", "scorepanel", {"PageBulletin.PageActive", "PageBulletin.ShowFinalData(false)"}},
+        {"PageMain",
+         "scorepanel",
+         {"PageBulletin.PageActive", "PageBulletin.ShowFinalData(false)"}},
         {"PageBulletin", "back", {"PageStart.PageActive"}},
         {"PageStart", "setup", {"PageSetup.PageActive"}},
     };
@@ -187,7 +200,8 @@ TEST_F(ShellTest, TransitionsHideTheLeavingPageAndCallTheTarget) {
         ASSERT_TRUE(Navigation::Go(c.from, c.cause)) << c.from << " " << c.cause;
         EXPECT_EQ(calls, c.calls);
         EXPECT_FALSE(canvas->Find(c.from)->activeSelf());
-        EXPECT_TRUE(canvas->Find(std::string(Navigation::FindTransition(c.from, c.cause)->to))->activeSelf());
+        EXPECT_TRUE(canvas->Find(std::string(Navigation::FindTransition(c.from, c.cause)->to))
+                        ->activeSelf());
     }
     EXPECT_FALSE(Navigation::Go("PageSetup", "nowhere"));
     EXPECT_FALSE(Navigation::Go("PageSetup", "help"));  // no help page in this scene

@@ -1,0 +1,86 @@
+// What the desktop backend costs: drawing the card art on first use, and
+// painting a full table (background, two hands, the stock, a text panel)
+// into a 1280 x 720 and a 1920 x 1080 picture with warm caches, on SDL's
+// software renderer (a lower bound for a window's frame cost).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "platform/context.hpp"
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/artwork.hpp"
+#include "platform/sdl/audio_synth.hpp"
+#include "platform/sdl/fonts.hpp"
+#include "platform/sdl/painter.hpp"
+
+using namespace Platform;
+using namespace Platform::Sdl;
+
+namespace {
+
+void BuildTable(Scene& scene) {
+    Node* canvas = scene.root().AddChild("Canvas");
+    canvas->SetSize(kReferenceCanvas);
+    auto box = [](Node* parent, Vec2 pos, Vec2 size, const std::string& sprite) {
+        Node* n = parent->AddChild("n");
+        n->SetLocalPosition(pos);
+        n->SetSize(size);
+        n->Add<Image>().SetSprite(sprite);
+        return n;
+    };
+    box(canvas, {0, 0}, kReferenceCanvas, "Pics/table");
+    for (int i = 0; i < 13; ++i) box(canvas, {float(i * 100 - 600), -400}, {110, 160}, Artwork::CardSpriteName(1 + i * 4));
+    for (int i = 0; i < 13; ++i) box(canvas, {float((6 - i) * 75), 400}, {110, 160}, "Cards/cardback01");
+    for (int i = 0; i < 6; ++i) box(canvas, {float(-4 * i), float(4 * i)}, {110, 160}, "Cards/cardback01");
+    Node* panel = box(canvas, {640, 0}, {460, 420}, "UI/panel");
+    for (int i = 0; i < 6; ++i) {
+        Node* t = panel->AddChild("t");
+        t->SetLocalPosition({0, float(150 - 60 * i)});
+        t->SetSize({420, 50});
+        Text& text = t->Add<Text>();
+        text.SetText("Line " + std::to_string(i) + ": 3NT by the computer, 莊家");
+        text.SetColor(Color::White());
+    }
+}
+
+void BM_DrawAllCardArt(benchmark::State& state) {
+    ScopedContext ctx;
+    Fonts fonts;
+    for (auto _ : state) {
+        Artwork art(fonts);
+        for (int id = 1; id <= 52; ++id) benchmark::DoNotOptimize(art.Get(Artwork::CardSpriteName(id)));
+        benchmark::DoNotOptimize(art.Get("Cards/cardback01"));
+    }
+    state.counters["s_per_card"] =
+        benchmark::Counter(53, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DrawAllCardArt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SynthesizeAllClips(benchmark::State& state) {
+    for (auto _ : state)
+        for (const auto& name : Synth::ClipNames()) benchmark::DoNotOptimize(Synth::Make(name, 44100));
+}
+BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaintTable(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    ScopedContext ctx;
+    BuildTable(CurrentScene());
+    Fonts fonts;
+    Artwork art(fonts);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        ScenePainter painter(r, fonts, art);
+        const Viewport view = Viewport::Fit(w, h);
+        painter.Paint(CurrentScene(), CurrentEngine().overlay(), view, {});  // warm the caches
+        for (auto _ : state) painter.Paint(CurrentScene(), CurrentEngine().overlay(), view, {});
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_PaintTable)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,199 @@
+#include "pages/setup/layout.hpp"
+
+#include <array>
+#include <string>
+
+#include "shell/loc_txt.hpp"
+
+using Platform::Color;
+using Platform::Node;
+using Platform::TextAnchor;
+using Platform::Vec2;
+
+namespace {
+
+constexpr Color kLabel = Color::Rgb(0xFFF6DC);
+constexpr Color kTitle = Color::Rgb(0xF6D77A);
+constexpr Color kButtonText = Color::Rgb(0x3A2606);
+constexpr Color kInk = Color::Rgb(0x202020);
+
+// Rows: a label on the left, the controls from kControlsLeft on.
+constexpr float kRowLabelX = -680;
+constexpr float kControlsLeft = -470;
+constexpr float kOptionHeight = 84;
+constexpr float kGap = 20;
+
+Node* Add(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
+    Node* n = parent.AddChild(name);
+    n->SetLocalPosition(pos);
+    n->SetSize(size);
+    return n;
+}
+
+Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
+                      TextAnchor align = TextAnchor::MiddleCenter) {
+    auto& t = n.Add<Platform::Text>();
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetAlignment(align);
+    t.SetBestFit(true, 16);
+    if (!key.empty()) n.AddBehaviour<LocTxt>(key);
+    return t;
+}
+
+Node* Row(Node& page, const std::string& name, float y, const std::string& labelKey) {
+    Node* row = Add(page, name, {0, y}, {1800, 100});
+    Label(*Add(*row, "Label", {kRowLabelX, 0}, {380, 80}), labelKey, 36, kLabel, TextAnchor::MiddleLeft)
+        .SetBold(true);
+    return row;
+}
+
+// The centre of the i-th control of `width` in a row, counted from the left.
+float Slot(int i, float width) { return kControlsLeft + width / 2 + static_cast<float>(i) * (width + kGap); }
+
+// An option: a dim plate that takes the tap, a box with its check mark
+// "iCheck" on the left, then the label ("Text").
+Node* Option(Node& parent, const std::string& name, Vec2 pos, float width, const std::string& key) {
+    Node* n = Add(parent, name, pos, {width, kOptionHeight});
+    auto& plate = n->Add<Platform::Image>();
+    plate.SetSprite("UI/rounded");
+    plate.SetColor(Color::Rgb(0x000000, 0.25f));
+    const float box = kOptionHeight - 24;
+    const Vec2 boxPos{-width / 2 + 12 + box / 2, 0};
+    Add(*n, "Box", boxPos, {box, box})->Add<Platform::Image>().SetSprite("UI/toggle_off");
+    Node* check = Add(*n, "iCheck", boxPos, {box, box});
+    check->Add<Platform::Image>().SetSprite("UI/toggle_on");
+    check->Get<Platform::Image>()->raycastTarget = false;
+    check->SetActive(false);
+    const float textLeft = -width / 2 + 24 + box;
+    const float textWidth = width / 2 - textLeft - 12;
+    Node* text = Add(*n, "Text", {textLeft + textWidth / 2, 0}, {textWidth, kOptionHeight - 12});
+    Label(*text, key, 34, kLabel, TextAnchor::MiddleLeft);
+    return n;
+}
+
+Node* ButtonOption(Node& parent, const std::string& name, float x, float width, const std::string& key) {
+    Node* n = Option(parent, name, {x, 0}, width, key);
+    n->Add<Platform::Button>();
+    return n;
+}
+
+// A sort order shown as its four suits.
+Node* SortOption(Node& parent, const std::string& name, float x, const std::array<const char*, 4>& suits) {
+    Node* n = ButtonOption(parent, name, x, 300, "");
+    Node* text = n->Find("Text");
+    const float icon = 52;
+    for (size_t i = 0; i < suits.size(); ++i) {
+        const float ix = -text->size().x / 2 + icon / 2 + static_cast<float>(i) * (icon + 8);
+        Node* s = Add(*text, std::string("suit") + std::to_string(i), {ix, 0}, {icon, icon});
+        s->Add<Platform::Image>().SetSprite(std::string("Pics/icons_") + suits[i]);
+        s->Get<Platform::Image>()->SetPreserveAspect(true);
+        s->Get<Platform::Image>()->raycastTarget = false;
+    }
+    return n;
+}
+
+// A toggle drawn like the options: its check mark is "iCheck".
+Node* ToggleOption(Node& parent, const std::string& name, Vec2 pos, float width, const std::string& key) {
+    Node* n = Option(parent, name, pos, width, key);
+    n->Add<Platform::Toggle>().SetGraphic("iCheck");
+    return n;
+}
+
+Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key,
+                 const char* sprite = "UI/button") {
+    Node* b = Add(parent, name, pos, size);
+    b->Add<Platform::Image>().SetSprite(sprite);
+    b->Add<Platform::Button>();
+    Label(*Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16}), key, 40, kButtonText).SetBold(true);
+    return b;
+}
+
+void BuildSpeed(Node& page, float y) {
+    Node* row = Row(page, "Speed", y, "setup.speed");
+    constexpr float kWidth = 700;
+    const float x = kControlsLeft + kWidth / 2;
+    Node* slider = Add(*row, "Slider", {x, 14}, {kWidth, 56});
+    auto& s = slider->Add<Platform::Slider>();
+    // Whole steps: 0 slow, 1 normal, 2 fast.
+    s.SetRange(0, 2);
+    s.SetWholeNumbers(true);
+    s.SetValueWithoutNotify(1);
+    const std::array<std::pair<const char*, const char*>, 3> marks{
+        {{"lblSlow", "setup.speedslow"}, {"lblNormal", "setup.speednormal"}, {"lblFast", "setup.speedfast"}}};
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const float mx = kControlsLeft + kWidth * static_cast<float>(i) / 2.f;
+        Label(*Add(*row, marks[i].first, {mx, -34}, {220, 40}), marks[i].second, 28, kLabel);
+    }
+}
+
+void BuildDealCard(Node& page, float y) {
+    Node* row = Row(page, "DealCard", y, "setup.dealcard");
+    ButtonOption(*row, "txtRandom", Slot(0, 300), 300, "setup.dealrandom");
+    ButtonOption(*row, "txtManual", Slot(1, 300), 300, "setup.dealmanual");
+    Node* field = Add(*row, "edManualSeed", {Slot(2, 300) + 10, 0}, {280, kOptionHeight - 4});
+    field->Add<Platform::Image>().SetSprite("UI/field");
+    auto& input = field->Add<Platform::InputField>();
+    input.contentType = Platform::ContentType::IntegerNumber;
+    // Room for every 32-bit number with its sign; what is stored is decided
+    // when the player leaves the page.
+    input.SetCharacterLimit(11);
+    Label(*field, "", 38, kInk, TextAnchor::MiddleLeft);
+    field->SetActive(false);
+}
+
+}  // namespace
+
+Node* BuildPageSetupLayout(Node& canvas) {
+    Node* page = Add(canvas, "PageSetup", {0, 0}, Platform::kReferenceCanvas);
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+    Add(*page, "Panel", {0, 35}, {1800, 850})->Add<Platform::Image>().SetSprite("UI/panel");
+    Label(*Add(*page, "txtTitle", {0, 405}, {900, 70}), "setup.title", 52, kTitle).SetBold(true);
+
+    Node* lang = Row(*page, "Language", 305, "setup.language");
+    const std::array<std::pair<const char*, const char*>, 4> langs{{{"txtAuto", "setup.langauto"},
+                                                                    {"txtEng", "setup.langeng"},
+                                                                    {"txtCht", "setup.langcht"},
+                                                                    {"txtChs", "setup.langchs"}}};
+    for (size_t i = 0; i < langs.size(); ++i)
+        ButtonOption(*lang, langs[i].first, Slot(static_cast<int>(i), 300), 300, langs[i].second);
+
+    Node* sort = Row(*page, "SortOrder", 205, "setup.sortorder");
+    SortOption(*sort, "iOrdDCHS", Slot(0, 300), {"d", "c", "h", "s"});
+    SortOption(*sort, "iOrdCDHS", Slot(1, 300), {"c", "d", "h", "s"});
+
+    Node* tip = Row(*page, "NoviceTip", 105, "setup.novicetip");
+    ButtonOption(*tip, "ChkNoviceTip", Slot(0, 300), 300, "setup.on");
+
+    BuildSpeed(*page, 0);
+    BuildDealCard(*page, -110);
+
+    Node* banner = Row(*page, "ShowBanner", -210, "setup.showbanner");
+    ButtonOption(*banner, "txtPlay", Slot(0, 440), 440, "setup.bannerplay");
+    ButtonOption(*banner, "txtBoard", Slot(1, 440), 440, "setup.bannerboard");
+
+    // Sound and music share a row; their toggles sit directly on the page.
+    Row(*page, "Sound", -310, "setup.sound");
+    ToggleOption(*page, "chkSound", {Slot(0, 440), -310}, 440, "setup.soundoff");
+    ToggleOption(*page, "chkMusic", {Slot(1, 440), -310}, 440, "setup.musicoff");
+
+    TextButton(*page, "btnHome", {-600, -470}, {340, 96}, "comm.home");
+    TextButton(*page, "btnHelp", {-200, -470}, {340, 96}, "setup.help");
+    TextButton(*page, "btnAbout", {200, -470}, {340, 96}, "setup.about");
+    TextButton(*page, "btnReset", {600, -470}, {340, 96}, "setup.reset", "UI/button_red");
+
+    Node* pause = Add(*page, "btPauseBanner", {760, 405}, {220, 80});
+    pause->Add<Platform::Image>().SetSprite("UI/button");
+    pause->Add<Platform::Button>();
+    Node* fill = Add(*pause, "Fill", {0, 0}, {200, 60});
+    auto& fillImage = fill->Add<Platform::Image>();
+    fillImage.SetSprite("UI/rounded");
+    fillImage.SetFill(Platform::ImageType::Filled, Platform::FillMethod::Horizontal);
+    fillImage.SetColor(Color::Rgb(0xFFFFFF, 0.45f));
+    fillImage.raycastTarget = false;
+    Label(*Add(*pause, "Timer", {0, 0}, {200, 60}), "", 32, kButtonText);
+    pause->SetActive(false);
+
+    page->SetActive(false);
+    return page;
+}

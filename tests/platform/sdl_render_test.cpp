@@ -1,0 +1,301 @@
+// Drawing the scene: where canvas rectangles land in the window, letterbox
+// bars, fills, hidden nodes, control looks, and the window loop feeding
+// clicks and the close button to the engine. A sample table is written as a
+// PNG (set TANDOR_RENDER_SHEET to keep a copy).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/context.hpp"
+#include "platform/engine.hpp"
+#include "platform/overlay.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/artwork.hpp"
+#include "platform/sdl/backend.hpp"
+#include "platform/sdl/painter.hpp"
+
+namespace Platform::Sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TempPng(const std::string& name) {
+    auto dir = fs::temp_directory_path() / "tandor-render-test";
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
+    SDL_Color c{};
+    uint32_t p = 0;
+    SDL_LockSurface(s);
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    SDL_UnlockSurface(s);
+    SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+Node* Box(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite = {},
+          Color color = Color::White()) {
+    Node* n = parent->AddChild(name);
+    n->SetLocalPosition(pos);
+    n->SetSize(size);
+    Image& img = n->Add<Image>();
+    img.SetSprite(sprite);
+    img.SetColor(color);
+    return n;
+}
+
+Node* Label(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, int fontSize,
+            Color color = Color::White(), TextAnchor anchor = TextAnchor::MiddleCenter) {
+    Node* n = parent->AddChild(name);
+    n->SetLocalPosition(pos);
+    n->SetSize(size);
+    Text& t = n->Add<Text>();
+    t.SetText(text);
+    t.SetFontSize(fontSize);
+    t.SetColor(color);
+    t.SetAlignment(anchor);
+    return n;
+}
+
+// A table in the middle of a board, with one of each control.
+Node* BuildSampleTable(Scene& scene) {
+    Node* canvas = scene.root().AddChild("Canvas");
+    canvas->SetSize(kReferenceCanvas);
+    Box(canvas, "bg", {0, 0}, kReferenceCanvas, "Pics/table");
+    const int mine[] = {1, 5, 9, 12, 14, 20, 24, 27, 33, 37, 39, 44, 52};
+    for (int i = 0; i < 13; ++i) {
+        Node* c = Box(canvas, "my" + std::to_string(i), {float(i * 100 - 600), -400}, {110, 160},
+                      Artwork::CardSpriteName(mine[i]));
+        if (i % 4 == 1) Box(c, "noselect", {0, 0}, {110, 160}, "Pics/noselect");
+    }
+    for (int i = 0; i < 9; ++i) Box(canvas, "op" + std::to_string(i), {float((4 - i) * 75), 400}, {110, 160}, "Cards/cardback01");
+    for (int i = 0; i < 6; ++i) Box(canvas, "deck" + std::to_string(i), {float(-500 - 4 * i), float(4 * i)}, {110, 160}, "Cards/cardback01");
+    Box(canvas, "open", {-524, 24}, {110, 160}, "Cards/hk");
+    Label(canvas, "left", {-520, -90}, {140, 40}, "26", 30, Color::White());
+    Box(canvas, "dropMy", {0, -120}, {110, 160}, "Cards/sq")->SetLocalScale(1.2f);
+    Box(canvas, "dropOp", {0, 120}, {110, 160}, "Cards/h9");
+
+    Node* panel = Box(canvas, "panel", {640, 20}, {460, 420}, "UI/panel");
+    Label(panel, "title", {0, 170}, {420, 50}, "Contract 3NT", 34, Color::Rgb(0xF2D27A), TextAnchor::MiddleCenter)
+        ->Get<Text>()
+        ->SetBold(true);
+    Label(panel, "zh", {0, 115}, {420, 44}, "莊家：電腦 ♠♥♦♣", 30, Color::White());
+    Node* fit = Label(panel, "fit", {0, 60}, {200, 40}, "Best fit shrinks this long line to fit", 30,
+                      Color::Rgb(0xDDE6DD), TextAnchor::MiddleLeft);
+    fit->Get<Text>()->SetBestFit(true, 8);
+    Label(panel, "wrap", {0, -10}, {420, 90}, "A longer text wraps inside its box, line after line.", 24,
+          Color::White(), TextAnchor::UpperLeft)
+        ->Get<Text>()
+        ->SetItalic(true);
+    Node* b1 = panel->AddChild("btnOk");
+    b1->SetLocalPosition({-110, -120});
+    b1->SetSize({180, 64});
+    b1->Add<Button>();
+    Label(b1, "t", {0, 0}, {180, 64}, "OK", 30, Color::Rgb(0x3A2A05));
+    Node* b2 = Box(panel, "btnOff", {110, -120}, {180, 64}, "UI/button_red");
+    b2->Add<Button>().SetInteractable(false);
+    Label(b2, "t", {0, 0}, {180, 64}, "Off", 30, Color::White());
+    Node* tog = panel->AddChild("toggle");
+    tog->SetLocalPosition({-170, -180});
+    tog->SetSize({44, 44});
+    tog->Add<Toggle>().SetIsOn(true);
+    Node* sl = panel->AddChild("slider");
+    sl->SetLocalPosition({60, -180});
+    sl->SetSize({280, 44});
+    Slider& s = sl->Add<Slider>();
+    s.SetRange(0, 2);
+    s.SetWholeNumbers(true);
+    s.SetValue(1);
+
+    Node* field = Label(canvas, "seed", {640, -300}, {300, 60}, "12345", 30, Color::Rgb(0x1E2733),
+                        TextAnchor::MiddleLeft);
+    field->Add<InputField>().SetText("12345");
+    Box(canvas, "eye", {-860, 300}, {96, 96}, "Pics/icon_eye");
+    Box(canvas, "me", {-860, -300}, {110, 110}, "Pics/icon_player");
+    Box(canvas, "ai", {-860, 460}, {110, 110}, "Pics/icon_comp1");
+    Box(canvas, "light", {-760, -300}, {60, 60}, "Pics/light_turn");
+    Box(canvas, "n3", {-640, 300}, {48, 64}, "Pics/num_3");
+    Box(canvas, "sN", {-590, 300}, {64, 64}, "Pics/icons_n");
+    Node* fill = Box(canvas, "fill", {-330, 300}, {300, 30}, "", Color::Rgb(0xE9C45A));
+    fill->Get<Image>()->SetFill(ImageType::Filled, FillMethod::Horizontal);
+    fill->Get<Image>()->SetFillAmount(0.5f);
+    Node* dial = Box(canvas, "dial", {-100, 300}, {80, 80}, "UI/circle", Color::Rgb(0x7FD1FF));
+    dial->Get<Image>()->SetFill(ImageType::Filled, FillMethod::Radial360);
+    dial->Get<Image>()->SetFillAmount(0.7f);
+    Box(canvas, "hidden", {300, 300}, {100, 100}, "", Color::Rgb(0xFF00FF))->SetActive(false);
+    return canvas;
+}
+
+TEST(SdlViewport, CanvasIsScaledWithItsAspectAndCentred) {
+    struct Case {
+        int w, h;
+        float scale, x, y;
+    } cases[] = {{1920, 1080, 1.f, 0, 0}, {1280, 720, 2 / 3.f, 0, 0}, {1000, 1000, 1000 / 1920.f, 0, 218.75f},
+                 {2560, 1080, 1.f, 320, 0}};
+    for (const auto& c : cases) {
+        Viewport v = Viewport::Fit(c.w, c.h);
+        EXPECT_NEAR(v.scale, c.scale, 1e-4) << c.w << "x" << c.h;
+        EXPECT_NEAR(v.x, c.x, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(v.y, c.y, 0.01) << c.w << "x" << c.h;
+        // Canvas (0, 0) is the centre, y up: the top-left corner of a box
+        // centred at (-910, 490) of 100 x 100 is the output's canvas corner.
+        SDL_FRect r = v.ToScreen(Rect{{-910, 490}, {100, 100}});
+        EXPECT_NEAR(r.x, c.x, 0.01);
+        EXPECT_NEAR(r.y, c.y, 0.01);
+        Vec2 back = v.ToCanvas(r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_NEAR(back.x, -910, 0.01);
+        EXPECT_NEAR(back.y, 490, 0.01);
+    }
+}
+
+TEST(SdlKeys, GameKeysAreMappedAndOthersIgnored) {
+    const std::pair<SDL_Keycode, Key> cases[] = {
+        {SDLK_a, Key::A},          {SDLK_z, Key::Z},         {SDLK_0, Key::Digit0},     {SDLK_7, Key::Digit7},
+        {SDLK_KP_3, Key::Digit3},  {SDLK_KP_0, Key::Digit0}, {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},
+        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::KeypadEnter}, {SDLK_SPACE, Key::Space},
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_LEFT, Key::Left}, {SDLK_F11, Key::F11}, {SDLK_F1, Key::F1},
+        {SDLK_LSHIFT, Key::None},  {SDLK_CAPSLOCK, Key::None}};
+    for (auto [sdl, key] : cases) EXPECT_EQ(KeyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
+}
+
+class SdlRenderTest : public ::testing::Test {
+protected:
+    ScopedContext ctx;
+    Backend backend;
+};
+
+TEST_F(SdlRenderTest, SampleTableLandsWhereTheCanvasPutsIt) {
+    Scene& scene = CurrentScene();
+    BuildSampleTable(scene);
+    CurrentEngine().RunFrame();
+    const std::string path = TempPng("table.png");
+    ASSERT_TRUE(backend.RenderToPng(scene, CurrentEngine().overlay(), path, 1280, 720));
+    if (const char* keep = std::getenv("TANDOR_RENDER_SHEET")) backend.RenderToPng(scene, CurrentEngine().overlay(), keep, 1280, 720);
+    SurfacePtr png(IMG_Load(path.c_str()));
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(png->w, 1280);
+    ASSERT_EQ(png->h, 720);
+    EXPECT_FALSE(fs::exists(path + ".part"));
+    const float k = 720.f / 1080.f;
+    auto at = [&](float cx, float cy) {
+        return PixelAt(png.get(), int((cx + 960) * k), int((540 - cy) * k));
+    };
+    // The half-filled bar: gold on its left half, the table on its right.
+    SDL_Color left = at(-330 - 100, 300), right = at(-330 + 100, 300);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(right.r, 120);
+    // The hidden magenta box is not drawn.
+    SDL_Color hidden = at(300, 300);
+    EXPECT_FALSE(hidden.r > 200 && hidden.b > 200 && hidden.g < 80);
+    // A card face is white in its middle.
+    SDL_Color face = at(-600, -400 - 40);
+    EXPECT_GT(face.r + face.g + face.b, 3 * 200);
+}
+
+TEST_F(SdlRenderTest, BarsFillWhatTheCanvasDoesNotCover) {
+    Scene& scene = CurrentScene();
+    Node* canvas = scene.root().AddChild("Canvas");
+    Box(canvas, "white", {0, 0}, kReferenceCanvas, "", Color::White());
+    const std::string path = TempPng("bars.png");
+    ASSERT_TRUE(backend.RenderToPng(scene, CurrentEngine().overlay(), path, 400, 400));
+    SurfacePtr png(IMG_Load(path.c_str()));
+    ASSERT_NE(png, nullptr);
+    SDL_Color bar = PixelAt(png.get(), 200, 10), middle = PixelAt(png.get(), 200, 200);
+    EXPECT_LT(bar.r + bar.g + bar.b, 60);
+    EXPECT_EQ(middle.r + middle.g + middle.b, 3 * 255);
+    EXPECT_FALSE(backend.RenderToPng(scene, CurrentEngine().overlay(), path, 0, 400));
+    EXPECT_FALSE(backend.RenderToPng(scene, CurrentEngine().overlay(), "/nonexistent-dir/x.png", 10, 10));
+}
+
+TEST_F(SdlRenderTest, ControlsShowHoverPressAndDisabled) {
+    Scene& scene = CurrentScene();
+    Node* canvas = scene.root().AddChild("Canvas");
+    Node* b = Box(canvas, "b", {0, 0}, {400, 200}, "", Color::Rgb(0x808080));
+    Button& button = b->Add<Button>();
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 192, 108, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(r, nullptr);
+    auto brightness = [&](PaintState st) {
+        {
+            ScenePainter painter(r, backend.fonts(), backend.artwork());
+            painter.Paint(scene, CurrentEngine().overlay(), Viewport::Fit(192, 108), st);
+        }
+        SDL_Color c = PixelAt(target.get(), 96, 54);
+        return c.r + c.g + c.b;
+    };
+    const int normal = brightness({});
+    EXPECT_GT(brightness({b, nullptr}), normal);
+    EXPECT_LT(brightness({b, b}), normal);
+    button.SetInteractable(false);
+    EXPECT_LT(brightness({}), normal);
+    EXPECT_EQ(brightness({b, nullptr}), brightness({})) << "a disabled button lit up under the pointer";
+    SDL_DestroyRenderer(r);
+}
+
+TEST_F(SdlRenderTest, BestFitShrinksUntilTheTextFits) {
+    Scene& scene = CurrentScene();
+    Node* n = Label(scene.root().AddChild("Canvas"), "t", {0, 0}, {200, 40}, "Best fit shrinks this long line", 30);
+    Text& t = *n->Get<Text>();
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+    ScenePainter painter(r, backend.fonts(), backend.artwork());
+    EXPECT_EQ(painter.FittedPixelSize(t, 200, 40, 30), 30) << "best fit off: the size is kept";
+    t.SetBestFit(true, 8);
+    const int fitted = painter.FittedPixelSize(t, 200, 40, 30);
+    EXPECT_LT(fitted, 30);
+    EXPECT_GE(fitted, 8);
+    TextSize m = backend.fonts().Measure(t.text(), fitted, FontStyle::Regular, 200);
+    EXPECT_LE(m.h, 40);
+    TextSize bigger = backend.fonts().Measure(t.text(), fitted + 1, FontStyle::Regular, 200);
+    EXPECT_TRUE(bigger.h > 40 || bigger.w > 200) << "a larger size would also have fitted";
+    t.SetBestFit(true, 20);
+    EXPECT_EQ(painter.FittedPixelSize(t, 200, 10, 30), 20) << "never below the minimum";
+    SDL_DestroyRenderer(r);
+}
+
+// The window loop on SDL's offscreen video driver: a click on a button runs
+// its handler, the close button asks the application to quit.
+TEST_F(SdlRenderTest, WindowLoopClicksAndClosesOnOffscreenDriver) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Scene& scene = CurrentScene();
+    Node* canvas = scene.root().AddChild("Canvas");
+    Node* b = Box(canvas, "b", {-400, 200}, {200, 100}, "UI/button");
+    int clicks = 0;
+    b->Add<Button>().onClick.AddListener([&] { ++clicks; });
+    int frames = 0;
+    const bool ran = backend.Run(CurrentEngine(), WindowOptions{640, 360}, [&] {
+        ++frames;
+        if (frames == 2) {
+            // Canvas (-400, 200) in a 640 x 360 window: scale 1/3.
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int((-400 + 960) / 3.f);
+            e.button.y = int((540 - 200) / 3.f);
+            SDL_PushEvent(&e);
+            e.type = SDL_MOUSEBUTTONUP;
+            SDL_PushEvent(&e);
+        }
+        if (frames == 5) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+        return frames > 50;
+    });
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(ran) << "no window on the offscreen driver";
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Context::Current().app().QuitRequested());
+    EXPECT_LT(frames, 50) << "the close button did not end the loop";
+}
+
+}  // namespace
+}  // namespace Platform::Sdl
