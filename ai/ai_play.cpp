@@ -376,7 +376,7 @@ Card TandorAI::AI_PlayCard_LeadCardL2() {
                 saved = createSuit;
             }
         }
-        scoreText += fmt::format("{}({}) ", Name(static_cast<SUIT>(xi)), r);
+        if (Dbg()) scoreText += fmt::format("{}({}) ", Name(static_cast<SUIT>(xi)), r);
         if (r > t) {
             chosen = xi;
             best = r;

@@ -158,11 +158,18 @@ Card GameDataRec::GetPlayerKnownSuitMin(SUIT suit) const {
 }
 
 std::string GameDataRec::GetString() const {
-    std::string voids = fmt::format("{}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]);
-    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{}", voids, playercardstat[0],
-                       playercardstat[1], playercardstat[2], playercardstat[3], playedcard[0],
-                       playedcard[1], playedcard[2], playedcard[3], suitpref[0], suitpref[1],
-                       suitpref[2], suitpref[3]);
+    // "{0}{1}{2}{3}" of the void ages, then the twelve masks and preferences,
+    // comma separated. Written by hand: the session saves this after every card.
+    char buf[160];
+    char* p = buf;
+    for (int v : isvoid) p = std::to_chars(p, buf + sizeof buf, v).ptr;
+    for (const auto* arr : {&playercardstat, &playedcard, &suitpref}) {
+        for (int v : *arr) {
+            *p++ = ',';
+            p = std::to_chars(p, buf + sizeof buf, v).ptr;
+        }
+    }
+    return std::string(buf, p);
 }
 
 bool GameDataRec::FromString(const std::string& str) {

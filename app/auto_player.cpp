@@ -84,7 +84,9 @@ AutoTapper::AutoTapper(Platform::Scene& scene, BuiltinPlayer& player, int level)
     if (Node* main = Find("PageMain")) pageMain_ = main->GetBehaviour<PageMain>();
 }
 
-Node* AutoTapper::Find(const std::string& path) const { return scene_.Find("Canvas/" + path); }
+Node* AutoTapper::Find(const std::string& path) const {
+    return scene_.Find("Canvas/" + path);
+}
 
 bool AutoTapper::Active(const std::string& path) const {
     Node* n = Find(path);
@@ -96,8 +98,10 @@ bool AutoTapper::Tap(Platform::Engine& engine, const std::string& path) {
     Node* n = Find(path);
     if (!Usable(n)) return false;
     engine.Post([n] {
-        if (auto* b = n->Get<Platform::Button>()) b->Click();
-        else if (auto* t = n->Get<Platform::Toggle>()) t->Click();
+        if (auto* b = n->Get<Platform::Button>())
+            b->Click();
+        else if (auto* t = n->Get<Platform::Toggle>())
+            t->Click();
     });
     return true;
 }
@@ -115,7 +119,8 @@ bool AutoTapper::Act(Platform::Engine& engine, bool stopAtBulletin) {
     }
     if (Active("PageStart")) return StartPage(engine);
     if (Active("PageMain")) return TablePage(engine, g);
-    if (Active("PageBulletin") && !stopAtBulletin && g.GetCurrentState() == TandorGame::WAIT_START) {
+    if (Active("PageBulletin") && !stopAtBulletin &&
+        g.GetCurrentState() == TandorGame::WAIT_START) {
         Tap(engine, "PageBulletin/NextBtn");
     }
     return true;
@@ -147,23 +152,35 @@ bool AutoTapper::TablePage(Platform::Engine& engine, TandorGame& g) {
     }
     if (!Settled(g)) return true;
     if (state == TandorGame::BID_CARD) return Bid(engine, g);
-    if (state == TandorGame::PLAY_TABLECARD || state == TandorGame::PLAY_CARD) return PlayCard(engine, g);
+    if (state == TandorGame::PLAY_TABLECARD || state == TandorGame::PLAY_CARD)
+        return PlayCard(engine, g);
     return true;
+}
+
+bool AutoTapper::SameTurn(const TandorGame& g, size_t made) const {
+    return made == turnMade_ && g.CardDeck == turnDeck_;
+}
+
+void AutoTapper::NoteTurn(const TandorGame& g, size_t made) {
+    turnMade_ = made;
+    turnDeck_ = g.CardDeck;
 }
 
 bool AutoTapper::Bid(Platform::Engine& engine, TandorGame& g) {
     if (!Active("PageMain/BidPanel")) return true;
-    if (!pendingBid_ || pendingCalls_ != g.BidHistory.size()) {
+    if (!pendingBid_ || !SameTurn(g, g.BidHistory.size())) {
         BoardDriver::SortHands(g);
         pendingBid_ = player_.ChooseBid(g);
-        pendingCalls_ = g.BidHistory.size();
+        pendingCard_.reset();
+        NoteTurn(g, g.BidHistory.size());
     }
     const BID_NO bid = *pendingBid_;
-    static const char* const kStrainButtons[] = {"bid_suit/bidc", "bid_suit/bidd", "bid_suit/bidh", "bid_suit/bids",
-                                                 "bid_suit/bidnt"};
+    static const char* const kStrainButtons[] = {"bid_suit/bidc", "bid_suit/bidd", "bid_suit/bidh",
+                                                 "bid_suit/bids", "bid_suit/bidnt"};
     const int line = bid == B_PASS ? 0 : BTool::BidLine(bid);
     const int strain = bid == B_PASS ? -1 : static_cast<int>(BTool::BidSuit(bid));
-    Platform::Toggle* level = line >= 1 && line <= 7 ? pageMain_->bidPanel_Line[static_cast<size_t>(line - 1)] : nullptr;
+    Platform::Toggle* level =
+        line >= 1 && line <= 7 ? pageMain_->bidPanel_Line[static_cast<size_t>(line - 1)] : nullptr;
     // A call the panel does not offer is a pass, as the board driver has it.
     if (level == nullptr || !level->IsUsable() || strain < 0 || strain > 4) {
         Tap(engine, "PageMain/BidPanel/bidpass");
@@ -173,15 +190,17 @@ bool AutoTapper::Bid(Platform::Engine& engine, TandorGame& g) {
         engine.Post([level] { level->Click(); });
         return true;
     }
-    if (!Tap(engine, std::string("PageMain/BidPanel/") + kStrainButtons[strain])) Tap(engine, "PageMain/BidPanel/bidpass");
+    if (!Tap(engine, std::string("PageMain/BidPanel/") + kStrainButtons[strain]))
+        Tap(engine, "PageMain/BidPanel/bidpass");
     return true;
 }
 
 bool AutoTapper::PlayCard(Platform::Engine& engine, TandorGame& g) {
-    if (!pendingCard_ || pendingPlayed_ != g.PlayHistory.size()) {
+    if (!pendingCard_ || !SameTurn(g, g.PlayHistory.size())) {
         BoardDriver::SortHands(g);
         pendingCard_ = player_.ChooseCard(g);
-        pendingPlayed_ = g.PlayHistory.size();
+        pendingBid_.reset();
+        NoteTurn(g, g.PlayHistory.size());
     }
     for (size_t i = 0; i < g.MyHand.size(); ++i) {
         if (!(g.MyHand[i] == *pendingCard_)) continue;
@@ -190,14 +209,16 @@ bool AutoTapper::PlayCard(Platform::Engine& engine, TandorGame& g) {
         const bool playable = i < pageMain_->card_playable.size() && pageMain_->card_playable[i];
         if (!playable || !Tap(engine, "PageMain/MyHand/card" + std::to_string(i))) {
             if (++refusedFrames_ > kPatienceFrames) {
-                return Fail("the built-in player chose " + Name(pendingCard_->ID()) + ", which the page does not take");
+                return Fail("the built-in player chose " + Name(pendingCard_->ID()) +
+                            ", which the page does not take");
             }
             return true;
         }
         refusedFrames_ = 0;
         return true;
     }
-    return Fail("the built-in player chose " + Name(pendingCard_->ID()) + ", which is not in the hand");
+    return Fail("the built-in player chose " + Name(pendingCard_->ID()) +
+                ", which is not in the hand");
 }
 
 }  // namespace TandorApp

@@ -20,14 +20,14 @@ namespace TandorApp {
 // its deal when it is dealt (or first seen, when a saved board is
 // continued), its end when it is passed out or scored.
 class BoardWatcher {
-public:
+  public:
     explicit BoardWatcher(int level) : level_(level) {}
 
     // Call after every frame. True when a board ended; it is in `done`.
     bool Observe(const Bridge::Base::TandorGame& g, BoardRecord& done);
     bool inBoard() const { return inBoard_; }
 
-private:
+  private:
     void Begin(const Bridge::Base::TandorGame& g);
     bool End(const Bridge::Base::TandorGame& g, BoardRecord& done);
 
@@ -42,7 +42,7 @@ private:
 // later. Bids and cards come from the BuiltinPlayer, decided once per turn
 // with both hands sorted as the table page draws them.
 class AutoTapper {
-public:
+  public:
     AutoTapper(Platform::Scene& scene, BuiltinPlayer& player, int level);
 
     // Posts the next tap for the coming frame, if any. With
@@ -55,7 +55,7 @@ public:
     // (it never touches the continue box).
     bool chooseLevel = true;
 
-private:
+  private:
     Platform::Node* Find(const std::string& path) const;
     bool Active(const std::string& path) const;
     bool Tap(Platform::Engine& engine, const std::string& path);
@@ -70,10 +70,14 @@ private:
     BuiltinPlayer& player_;
     int level_;
     PageMain* pageMain_ = nullptr;
+    // A decision holds for one turn: the board (its deal) and the number of
+    // calls or cards before it.
+    bool SameTurn(const Bridge::Base::TandorGame& g, size_t made) const;
+    void NoteTurn(const Bridge::Base::TandorGame& g, size_t made);
+    Bridge::Base::CardList turnDeck_;
+    size_t turnMade_ = 0;
     std::optional<Bridge::Base::BID_NO> pendingBid_;
-    size_t pendingCalls_ = 0;
     std::optional<Bridge::Base::Card> pendingCard_;
-    size_t pendingPlayed_ = 0;
     int refusedFrames_ = 0;
     std::string error_;
 };

@@ -43,7 +43,8 @@ int32_t PlayerSeed(int32_t dealSeed) {
 // The line formats of `tandor simulate`.
 std::string ContractText(const BoardRecord& b) {
     static const char* const kStrain[] = {"C", "D", "H", "S", "NT"};
-    std::string text = std::to_string(BTool::BidLine(b.contract)) + kStrain[BTool::BidSuit(b.contract)];
+    std::string text =
+        std::to_string(BTool::BidLine(b.contract)) + kStrain[BTool::BidSuit(b.contract)];
     if (b.extra == B_DOUBLE) text += "X";
     if (b.extra == B_REDOUBLE) text += "XX";
     return text;
@@ -149,8 +150,8 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
             io.out << ToJson(b).dump() << '\n';
             continue;
         }
-        io.out << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer) << ", " << Name(b.vul)
-               << ", ";
+        io.out << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer)
+               << ", " << Name(b.vul) << ", ";
         if (b.passedOut) {
             io.out << "passed out\n";
             continue;
@@ -158,21 +159,24 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
         const bool meDeclares = b.declarer == ME;
         const int forDeclarer = b.score > 0 ? b.score : 0;
         const int forDefender = b.score < 0 ? -b.score : 0;
-        io.out << ContractText(b) << " by " << Name(b.declarer) << ", " << b.tricks << " tricks; ME "
-               << (meDeclares ? forDeclarer : forDefender) << ", OPPO " << (meDeclares ? forDefender : forDeclarer)
-               << "\n";
+        io.out << ContractText(b) << " by " << Name(b.declarer) << ", " << b.tricks
+               << " tricks; ME " << (meDeclares ? forDeclarer : forDefender) << ", OPPO "
+               << (meDeclares ? forDefender : forDeclarer) << "\n";
     }
     app.NotifyQuit();
 
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double rate = seconds > 0 ? played / seconds : 0.0;
     if (!ao.json) {
-        io.out << played << " boards (" << passedOut << " passed out) at level " << ao.level << ": ME " << totalMe
-               << ", OPPO " << totalOppo << "; " << static_cast<long long>(rate) << " boards/s\n";
+        io.out << played << " boards (" << passedOut << " passed out) at level " << ao.level
+               << ": ME " << totalMe << ", OPPO " << totalOppo << "; "
+               << static_cast<long long>(rate) << " boards/s\n";
     }
     const double playSeconds = static_cast<double>(frames) / GameApp::kFramesPerSecond;
     char line[160];
-    std::snprintf(line, sizeof line, "autoplay: %d boards in %.2f s, %.1f boards/s; simulated play time %s (%.1f s)\n",
+    std::snprintf(line, sizeof line,
+                  "autoplay: %d boards in %.2f s, %.1f boards/s; simulated play time %s (%.1f s)\n",
                   played, seconds, rate, PlayTime(playSeconds).c_str(), playSeconds);
     io.err << line;
     return 0;
@@ -184,16 +188,20 @@ void RegisterAutoplayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts) 
     auto ao = std::make_shared<AutoplayOptions>();
     auto seed = std::make_shared<int64_t>(0);
     auto* cmd = app.add_subcommand(
-        "autoplay", "Play boards through the game's pages, the built-in player tapping as a person would");
-    cmd->add_option("--boards", ao->boards, "Boards to play to the end (passed-out boards come on top)")
+        "autoplay",
+        "Play boards through the game's pages, the built-in player tapping as a person would");
+    cmd->add_option("--boards", ao->boards,
+                    "Boards to play to the end (passed-out boards come on top)")
         ->check(CLI::Range(1, 100000000));
     cmd->add_option("--level", ao->level, "The opponent's level: 0 beginner, 1 advanced, 2 expert")
         ->check(CLI::Range(0, 2));
-    auto* seedOpt = cmd->add_option("--seed", *seed, "Deal from this manual seed (counts up per deal): reproducible")
+    auto* seedOpt = cmd->add_option("--seed", *seed,
+                                    "Deal from this manual seed (counts up per deal): reproducible")
                         ->check(CLI::Range(int64_t{0}, int64_t{2147483646}));
     cmd->add_flag("--json", ao->json, "One JSON object per board on one line");
-    cmd->add_option("--data-dir", ao->dataDir,
-                    "Play on the store of this directory: a later run continues its saved board and round");
+    cmd->add_option(
+        "--data-dir", ao->dataDir,
+        "Play on the store of this directory: a later run continues its saved board and round");
     cmd->callback([ao, seed, seedOpt, &io, &opts] {
         ao->seed.reset();
         if (seedOpt->count() > 0) ao->seed = static_cast<int32_t>(*seed);

@@ -43,18 +43,24 @@ std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir) {
 
 GameApp::GameApp(const GameSceneOptions& options, bool fixedClock)
     : engine_(Platform::Context::Current().engine()) {
-    if (fixedClock) engine_.SetClock(std::make_unique<Platform::FixedClock>(1.0 / kFramesPerSecond));
+    if (fixedClock)
+        engine_.SetClock(std::make_unique<Platform::FixedClock>(1.0 / kFramesPerSecond));
     BuildGameScene(engine_.scene(), options);
 }
 
-GameApp::~GameApp() { NotifyQuit(); }
+GameApp::~GameApp() {
+    NotifyQuit();
+}
 
-bool GameApp::QuitRequested() const { return Platform::Context::Current().app().QuitRequested(); }
+bool GameApp::QuitRequested() const {
+    return Platform::Context::Current().app().QuitRequested();
+}
 
 void GameApp::NotifyQuit() {
     if (quitNotified_) return;
     quitNotified_ = true;
-    if (Platform::Node* start = engine_.scene().Find("Canvas/PageStart")) start->SendMessage("OnApplicationQuit");
+    if (Platform::Node* start = engine_.scene().Find("Canvas/PageStart"))
+        start->SendMessage("OnApplicationQuit");
 }
 
 long long GameApp::RunHeadless(long long maxFrames) {

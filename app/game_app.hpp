@@ -19,7 +19,8 @@ struct GameSceneOptions {
 };
 
 // Builds "Canvas" and every page below it, in one scene build: the start
-// page, the table page, the score bulletin, then the message box on top.
+// page, the table page, the score bulletin, the setup, help and about pages,
+// then the message box on top.
 // The controllers are created in that order, so their Awake() runs in it;
 // the start page's shows itself and hides the others.
 void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options = {});
@@ -30,7 +31,7 @@ std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir);
 
 // The game on the current context's engine.
 class GameApp {
-public:
+  public:
     static constexpr int kFramesPerSecond = 30;
 
     // Builds the scene on the current context's engine. With `fixedClock`
@@ -53,7 +54,7 @@ public:
     // have run; then NotifyQuit(). Returns the frames run.
     long long RunHeadless(long long maxFrames = 0);
 
-private:
+  private:
     Platform::Engine& engine_;
     bool quitNotified_ = false;
 };

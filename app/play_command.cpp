@@ -33,8 +33,8 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
     Platform::Sdl::WindowOptions window;
     window.fullscreen = po.fullscreen;
     if (!backend.Run(game.engine(), window)) {
-        io.err << "tandor: the game window could not be opened (is there a display?); see " << dataDir
-               << "/tandor.log\n";
+        io.err << "tandor: the game window could not be opened (is there a display?); see "
+               << dataDir << "/tandor.log\n";
         return 1;
     }
     game.NotifyQuit();
@@ -42,7 +42,8 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
 #else
     (void)po;
     (void)opts;
-    io.err << "This build has no game window (SDL2 was not found when it was built); try `tandor autoplay` or "
+    io.err << "This build has no game window (SDL2 was not found when it was built); try `tandor "
+              "autoplay` or "
               "`tandor simulate`.\n";
     return 1;
 #endif

@@ -29,9 +29,12 @@ void BuildTable(Scene& scene) {
         return n;
     };
     box(canvas, {0, 0}, kReferenceCanvas, "Pics/table");
-    for (int i = 0; i < 13; ++i) box(canvas, {float(i * 100 - 600), -400}, {110, 160}, Artwork::CardSpriteName(1 + i * 4));
-    for (int i = 0; i < 13; ++i) box(canvas, {float((6 - i) * 75), 400}, {110, 160}, "Cards/cardback01");
-    for (int i = 0; i < 6; ++i) box(canvas, {float(-4 * i), float(4 * i)}, {110, 160}, "Cards/cardback01");
+    for (int i = 0; i < 13; ++i)
+        box(canvas, {float(i * 100 - 600), -400}, {110, 160}, Artwork::CardSpriteName(1 + i * 4));
+    for (int i = 0; i < 13; ++i)
+        box(canvas, {float((6 - i) * 75), 400}, {110, 160}, "Cards/cardback01");
+    for (int i = 0; i < 6; ++i)
+        box(canvas, {float(-4 * i), float(4 * i)}, {110, 160}, "Cards/cardback01");
     Node* panel = box(canvas, {640, 0}, {460, 420}, "UI/panel");
     for (int i = 0; i < 6; ++i) {
         Node* t = panel->AddChild("t");
@@ -48,17 +51,19 @@ void BM_DrawAllCardArt(benchmark::State& state) {
     Fonts fonts;
     for (auto _ : state) {
         Artwork art(fonts);
-        for (int id = 1; id <= 52; ++id) benchmark::DoNotOptimize(art.Get(Artwork::CardSpriteName(id)));
+        for (int id = 1; id <= 52; ++id)
+            benchmark::DoNotOptimize(art.Get(Artwork::CardSpriteName(id)));
         benchmark::DoNotOptimize(art.Get("Cards/cardback01"));
     }
-    state.counters["s_per_card"] =
-        benchmark::Counter(53, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_card"] = benchmark::Counter(
+        53, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawAllCardArt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SynthesizeAllClips(benchmark::State& state) {
     for (auto _ : state)
-        for (const auto& name : Synth::ClipNames()) benchmark::DoNotOptimize(Synth::Make(name, 44100));
+        for (const auto& name : Synth::ClipNames())
+            benchmark::DoNotOptimize(Synth::Make(name, 44100));
 }
 BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -115,9 +115,29 @@ void BoardResult::GetScore() {
 }
 
 std::string BoardResult::toString() const {
-    return fmt::format("{:02},{:02},{:02},{},{},{}", static_cast<int>(Contract),
-                       static_cast<int>(ExtraX), static_cast<int>(Declarer), ResultTrick,
-                       static_cast<int>(Vulnerable), static_cast<int>(NextBoardVul));
+    // "{0:D2},{1:D2},{2:D2},{3},{4},{5}", by hand: every save of a session
+    // writes its round's results again.
+    std::string out;
+    out.reserve(32);
+    auto put = [&out](int v, bool pad) {
+        char b[12];
+        char* e = std::to_chars(b, b + sizeof b, v < 0 ? -static_cast<long long>(v) : v).ptr;
+        if (v < 0) out += '-';  // .NET pads after the sign: -5 is "-05"
+        if (pad && e - b < 2) out += '0';
+        out.append(b, e);
+    };
+    put(static_cast<int>(Contract), true);
+    out += ',';
+    put(static_cast<int>(ExtraX), true);
+    out += ',';
+    put(static_cast<int>(Declarer), true);
+    out += ',';
+    put(ResultTrick, false);
+    out += ',';
+    put(static_cast<int>(Vulnerable), false);
+    out += ',';
+    put(static_cast<int>(NextBoardVul), false);
+    return out;
 }
 
 bool BoardResult::FromString(const std::string& str) {

@@ -6,7 +6,7 @@ namespace Bridge::Base {
 
 namespace {
 struct SelectionState {
-    int lvlSelect = 0;
+    int lvlSelect = -1;  // no level selected until the start page has been created
     bool debugBuild = false;
 };
 SelectionState& State() { return Platform::Context::Current().State<SelectionState>(); }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -230,42 +231,100 @@ CardList TandIO::GetFromCardListStr(const std::string& str) {
     return out;
 }
 
+namespace {
+// Builds the saved-game line. The session saves after every card, so digits
+// go straight into a buffer sized up front for the worst case.
+class LineWriter {
+public:
+    // The buffer is kept between saves, so a save neither allocates nor
+    // clears it.
+    explicit LineWriter(size_t capacity) : buf_(Scratch()) {
+        if (buf_.size() < capacity) buf_.resize(capacity);
+        p_ = buf_.data();
+    }
+    void Num(int32_t v) {
+        Sep();
+        // Nearly every number of the line is a card, a call or a code below 100.
+        if (v >= 0 && v < 100) {
+            if (v >= 10) *p_++ = static_cast<char>('0' + v / 10);
+            *p_++ = static_cast<char>('0' + v % 10);
+            return;
+        }
+        p_ = std::to_chars(p_, p_ + 11, v).ptr;
+    }
+    void Token(const std::string& t) {
+        Sep();
+        p_ = std::copy(t.begin(), t.end(), p_);
+    }
+    void Cards(const CardList& list) {
+        Sep();
+        for (const Card& c : list) {
+            // Identities are 0..54; anything else is clamped rather than
+            // overflowing two digits.
+            int id = std::clamp(TandIO::CID(c), 0, 99);
+            *p_++ = static_cast<char>('0' + id / 10);
+            *p_++ = static_cast<char>('0' + id % 10);
+        }
+    }
+    std::string Take() const { return std::string(buf_.data(), static_cast<size_t>(p_ - buf_.data())); }
+
+private:
+    static std::string& Scratch() {
+        static std::string scratch;
+        return scratch;
+    }
+    void Sep() {
+        if (p_ != buf_.data()) *p_++ = ' ';
+    }
+    std::string& buf_;
+    char* p_ = nullptr;
+};
+}  // namespace
+
 void TandIO::SaveState() {
-    std::string s;
-    auto add = [&s](const std::string& t) {
-        if (!s.empty()) s += ' ';
-        s += t;
-    };
-    auto num = [&add](int32_t v) { add(std::to_string(v)); };
-    num(Config::LogDataVer);
-    num(G.PlayState);
-    num(G.bWaitNextState ? 1 : 0);
-    num(static_cast<int32_t>(G.ResultHistory.size()));
-    for (const BoardResult& r : G.ResultHistory) add(r.toString());
+    const std::string record = TandorAI::playDataRec().GetString();
+    std::vector<std::string> results;
+    results.reserve(G.ResultHistory.size());
+    size_t tokenChars = record.size() + 1;
+    for (const BoardResult& r : G.ResultHistory) {
+        results.push_back(r.toString());
+        tokenChars += results.back().size() + 1;
+    }
+    const size_t numbers = 4 + 10 + 5 + 4 + G.BidHistory.size() + G.PlayHistory.size() +
+                           G.CardBy.size() + G.CardDeck.size() + 4;
+    const size_t cardChars = 2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() +
+                                  G.PlayedCard.size()) + 4;
+    LineWriter w(numbers * 12 + cardChars + tokenChars);
+
+    w.Num(Config::LogDataVer);
+    w.Num(G.PlayState);
+    w.Num(G.bWaitNextState ? 1 : 0);
+    w.Num(static_cast<int32_t>(G.ResultHistory.size()));
+    for (const std::string& r : results) w.Token(r);
     for (int32_t v : {static_cast<int32_t>(G.Dealer), static_cast<int32_t>(G.Declarer),
                       static_cast<int32_t>(G.Contract), static_cast<int32_t>(G.ExtraX),
                       static_cast<int32_t>(G.VulStat), static_cast<int32_t>(G.PlayTurn),
                       static_cast<int32_t>(G.LeadCard), static_cast<int32_t>(G.LastRoundWin),
                       G.nDeclarerWinTrick, G.nDefenderWinTrick}) {
-        num(v);
+        w.Num(v);
     }
     for (const Card* c :
          {&G.PlayedCard_My, &G.PlayedCard_Oppo, &G.cardShow, &G.cardHide, &G.cardPlay0})
-        num(CID(*c));
-    num(static_cast<int32_t>(G.BidHistory.size()));
-    for (BID_NO b : G.BidHistory) num(b);
-    num(static_cast<int32_t>(G.PlayHistory.size()));
-    for (const Card& c : G.PlayHistory) num(CID(c));
-    num(static_cast<int32_t>(G.CardBy.size()));
-    for (int32_t v : G.CardBy) num(v);
-    num(static_cast<int32_t>(G.CardDeck.size()));
-    for (const Card& c : G.CardDeck) num(CID(c));
+        w.Num(CID(*c));
+    w.Num(static_cast<int32_t>(G.BidHistory.size()));
+    for (BID_NO b : G.BidHistory) w.Num(b);
+    w.Num(static_cast<int32_t>(G.PlayHistory.size()));
+    for (const Card& c : G.PlayHistory) w.Num(CID(c));
+    w.Num(static_cast<int32_t>(G.CardBy.size()));
+    for (int32_t v : G.CardBy) w.Num(v);
+    w.Num(static_cast<int32_t>(G.CardDeck.size()));
+    for (const Card& c : G.CardDeck) w.Num(CID(c));
     for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
-        num(static_cast<int32_t>(list->size()));
-        if (!list->empty()) add(GetCardListStr(*list));
+        w.Num(static_cast<int32_t>(list->size()));
+        if (!list->empty()) w.Cards(*list);
     }
-    add(TandorAI::playDataRec().GetString());
-    UTool::GameData::Write(Key(), s);
+    w.Token(record);
+    UTool::GameData::Write(Key(), w.Take());
 }
 
 bool TandIO::LoadState() {

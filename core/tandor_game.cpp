@@ -115,7 +115,9 @@ TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit) {
     if (Config::GetDealType() != 0) {
         int seed = Config::GetManualSeed();
         CardDeck = BTool::InitHand(true, ptslimit, seed);
-        Config::SetManualSeed(seed + 1);
+        // The stored seed is any 32-bit value the player typed; counting up
+        // from the largest one wraps round instead of overflowing.
+        Config::SetManualSeed(static_cast<int>(static_cast<uint32_t>(seed) + 1u));
     } else {
         CardDeck = BTool::InitHand(true, ptslimit, BTool::kNoSeed);
     }

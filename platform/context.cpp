@@ -39,7 +39,14 @@ Context::~Context() {
     // The scene first: its controllers may still read states and services.
     engine_.reset();
     // Later states may refer to earlier ones: drop them newest first.
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) states_.erase(*it);
+    // A destructor may reach for another state; popping one at a time keeps
+    // that safe.
+    while (!order_.empty()) {
+        size_t slot = order_.back();
+        order_.pop_back();
+        std::shared_ptr<void> doomed = std::move(states_[slot]);
+        doomed.reset();
+    }
     ads_.reset();
     resources_.reset();
     audio_.reset();
@@ -68,6 +75,11 @@ AdNetwork& Context::ads() {
     return *ads_;
 }
 void Context::SetAds(std::unique_ptr<AdNetwork> a) { ads_ = std::move(a); }
+
+size_t Context::NextStateSlot() {
+    static size_t next = 0;
+    return next++;
+}
 
 Context& Context::Current() {
     if (g_current == nullptr) {

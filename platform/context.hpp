@@ -59,16 +59,19 @@ public:
     bool captureLog = false;
     std::vector<std::string> captured;
 
-    // Per-context state of type T, made on first use.
+    // Per-context state of type T, made on first use. Each type gets a small
+    // slot number once per process, so a lookup is one index: the opponent
+    // and the session reach their state thousands of times per board.
     template <class T>
     T& State() {
-        auto key = std::type_index(typeid(T));
-        auto it = states_.find(key);
-        if (it == states_.end()) {
-            it = states_.emplace(key, std::shared_ptr<void>(std::make_shared<T>())).first;
-            order_.push_back(key);
+        static const size_t slot = NextStateSlot();
+        if (slot >= states_.size()) states_.resize(slot + 1);
+        std::shared_ptr<void>& p = states_[slot];
+        if (!p) {
+            p = std::make_shared<T>();
+            order_.push_back(slot);
         }
-        return *static_cast<T*>(it->second.get());
+        return *static_cast<T*>(p.get());
     }
 
 private:
@@ -81,8 +84,9 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<Engine> engine_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
-    std::vector<std::type_index> order_;
+    static size_t NextStateSlot();
+    std::vector<std::shared_ptr<void>> states_;
+    std::vector<size_t> order_;  // slots in the order their states were made
 };
 
 // Installs a fresh context for its lifetime, then restores the one before.

@@ -30,7 +30,8 @@ Platform::Text& Label(Node& n, const std::string& key, int size, Color color) {
     return t;
 }
 
-Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key) {
+Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
+                 const std::string& key) {
     Node* b = Add(parent, name, pos, size);
     b->Add<Platform::Image>().SetSprite("UI/button");
     b->Add<Platform::Button>();
@@ -42,7 +43,9 @@ Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, con
 
 Node* BuildPageAboutLayout(Node& canvas) {
     Node* page = Add(canvas, "PageAbout", {0, 0}, Platform::kReferenceCanvas);
-    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)
+        ->Add<Platform::Image>()
+        .SetSprite("Pics/table");
     Add(*page, "Panel", {0, 40}, {1100, 800})->Add<Platform::Image>().SetSprite("UI/panel");
     Label(*Add(*page, "txtTitle", {0, 380}, {800, 70}), "about.title", 52, kTitle).SetBold(true);
 

@@ -9,8 +9,9 @@ std::string PercentEncode(const std::string& s) {
     std::string out;
     out.reserve(s.size());
     for (unsigned char c : s) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
         if (unreserved) {
             out += static_cast<char>(c);
         } else {
@@ -23,8 +24,8 @@ std::string PercentEncode(const std::string& s) {
 }
 
 std::string ReportMailLink() {
-    return std::string("mailto:") + TANDOR_SUPPORT_ADDRESS + "?subject=" +
-           PercentEncode("Report_" + UTool::GetOSVer(true));
+    return std::string("mailto:") + TANDOR_SUPPORT_ADDRESS +
+           "?subject=" + PercentEncode("Report_" + UTool::GetOSVer(true));
 }
 
 void PageAbout::Awake() {
@@ -35,12 +36,17 @@ void PageAbout::Awake() {
     };
     if (auto* b = button("btnBack")) b->onClick.AddListener([this] { onHome(); });
     if (auto* b = button("linkReport"))
-        b->onClick.AddListener([] { Platform::Context::Current().app().OpenUrl(ReportMailLink()); });
+        b->onClick.AddListener(
+            [] { Platform::Context::Current().app().OpenUrl(ReportMailLink()); });
     if (Platform::Node* n = UTool::Find(&node(), "txtVersion")) {
         if (auto* t = n->Get<Platform::Text>()) t->SetText("Ver " + VersionNumber);
     }
 }
 
-void PageAbout::PageActive() { node().SetActive(true); }
+void PageAbout::PageActive() {
+    node().SetActive(true);
+}
 
-void PageAbout::onHome() { Navigation::Go("PageAbout", "back"); }
+void PageAbout::onHome() {
+    Navigation::Go("PageAbout", "back");
+}

@@ -6,7 +6,7 @@
 #include "platform/scene.hpp"
 
 class PageAbout : public Platform::Behaviour {
-public:
+  public:
     // The version shown as "Ver " + VersionNumber; the build's own by default.
     std::string VersionNumber = TANDOR_VERSION;
 

@@ -41,7 +41,8 @@ Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
     return t;
 }
 
-Node* ImageNode(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite) {
+Node* ImageNode(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
+                const std::string& sprite) {
     Node* n = Add(parent, name, pos, size);
     auto& img = n->Add<Platform::Image>();
     img.SetSprite(sprite);
@@ -60,7 +61,9 @@ Node* Panel(Node& page, const std::string& name) {
 }
 
 // Panel coordinates to the panel node's local ones.
-Vec2 P(float x, float y) { return Vec2{x, y} + kPanelShift; }
+Vec2 P(float x, float y) {
+    return Vec2{x, y} + kPanelShift;
+}
 
 void BuildRoundPanel(Node& page) {
     Node* panel = Panel(page, "SessionData");
@@ -109,11 +112,14 @@ void BuildRoundPanel(Node& page) {
 
     Node* summary = Add(*panel, "Summary", P((kOppoX + kMyX) / 2, -250), {700, 80});
     const float half = (kMyX - kOppoX) / 2;
-    Label(*Add(*summary, "lblTotal", {kNoX - (kOppoX + kMyX) / 2, 0}, {200, 60}), "score.total", 38, kLabel);
+    Label(*Add(*summary, "lblTotal", {kNoX - (kOppoX + kMyX) / 2, 0}, {200, 60}), "score.total", 38,
+          kLabel);
     for (const char* side : {"oppoTotal", "myTotal"}) {
-        Node* total = Add(*summary, side, {std::string(side) == "oppoTotal" ? -half : half, 0}, {260, 70});
+        Node* total =
+            Add(*summary, side, {std::string(side) == "oppoTotal" ? -half : half, 0}, {260, 70});
         Label(*total, "", 46, kValue).SetBold(true);
-        Label(*Add(*total, "lblWin", {0, -62}, {240, 50}), "score.win", 32, Color::Rgb(0xFFD54A)).SetBold(true);
+        Label(*Add(*total, "lblWin", {0, -62}, {240, 50}), "score.win", 32, Color::Rgb(0xFFD54A))
+            .SetBold(true);
         total->Find("lblWin")->SetActive(false);
         total->SetActive(false);
     }
@@ -153,16 +159,20 @@ void BuildHistoryPanel(Node& page) {
         const float colX = i < 6 ? -800.f : 0.f;
         const float y = 170.f - 90.f * static_cast<float>(i % 6);
         const Row& r = kRows[i];
-        Label(*Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 70}), r.key, 32, kLabel,
-              TextAnchor::MiddleLeft);
-        Label(*Add(*val, r.value, {colX + 550, y}, {200, 70}), "", 38, kValue, TextAnchor::MiddleRight).SetBold(true);
+        Label(*Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 70}), r.key,
+              32, kLabel, TextAnchor::MiddleLeft);
+        Label(*Add(*val, r.value, {colX + 550, y}, {200, 70}), "", 38, kValue,
+              TextAnchor::MiddleRight)
+            .SetBold(true);
         if (r.percent != nullptr) {
-            Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 70}), "", 32, kLabel, TextAnchor::MiddleRight);
+            Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 70}), "", 32, kLabel,
+                  TextAnchor::MiddleRight);
         }
     }
 }
 
-Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key) {
+Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
+                 const std::string& key) {
     Node* b = Add(parent, name, pos, size);
     b->Add<Platform::Image>().SetSprite("UI/button");
     b->Add<Platform::Button>();
@@ -175,7 +185,9 @@ Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, con
 Node* BuildPageBulletinLayout(Node& canvas) {
     Node* page = Add(canvas, "PageBulletin", {0, 0}, Platform::kReferenceCanvas);
     page->Add<Platform::AudioSource>();
-    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)
+        ->Add<Platform::Image>()
+        .SetSprite("Pics/table");
     BuildRoundPanel(*page);
     BuildHistoryPanel(*page);
     page->Find("HistoryData")->SetLocalScale(0.24f);

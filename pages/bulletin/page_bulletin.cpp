@@ -35,9 +35,13 @@ std::string LevelCaption() {
     return UTool::Loc::Get("comm.level2");
 }
 
-std::string VsTitle(const std::string& head) { return head + " (vs " + LevelCaption() + " AI)"; }
+std::string VsTitle(const std::string& head) {
+    return head + " (vs " + LevelCaption() + " AI)";
+}
 
-bool IsFullSize(const Node* panel) { return panel != nullptr && std::fabs(panel->localScale().x - 1.f) < 1e-4f; }
+bool IsFullSize(const Node* panel) {
+    return panel != nullptr && std::fabs(panel->localScale().x - 1.f) < 1e-4f;
+}
 
 void SetPanelButton(Node* panel, bool enabled) {
     if (panel == nullptr) return;
@@ -65,10 +69,13 @@ std::string BulletinPercent(int32_t num, int32_t den) {
     if (negative) tenths = -tenths;
     const long long whole = std::llabs(tenths) / 10;
     const long long frac = std::llabs(tenths) % 10;
-    return std::string(tenths < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(frac) + "%";
+    return std::string(tenths < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(frac) +
+           "%";
 }
 
-Node* PageBulletin::Find(const std::string& path) const { return UTool::Find(path); }
+Node* PageBulletin::Find(const std::string& path) const {
+    return UTool::Find(path);
+}
 
 void PageBulletin::SetText(const std::string& path, const std::string& text) const {
     if (Node* n = Find(path)) {
@@ -96,7 +103,8 @@ void PageBulletin::Awake() {
 
     Answer("PageActive", [this] { PageActive(); });
     Answer("InitData", [this] { InitData(); });
-    Answer("ShowFinalData", [this](const Platform::MessageArg& a) { ShowFinalData(Platform::ArgBool(a)); });
+    Answer("ShowFinalData",
+           [this](const Platform::MessageArg& a) { ShowFinalData(Platform::ArgBool(a)); });
     Answer("OnNotification", [this](const Platform::MessageArg& a) { OnNotification(a); });
 
     PoorMVC::Bind(&node(), "PageBulletin");
@@ -147,8 +155,9 @@ void PageBulletin::SetHistoryData() {
     SetText(base + "lblTitle", VsTitle(UTool::Loc::Get("score.summary")));
     auto pair = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
     SetText(base + "Val/txtRound", std::to_string(r.TotalRound()));
-    SetText(base + "Val/txtWinTieLoss",
-            std::to_string(r.TotalWin()) + "/" + std::to_string(r.TotalTie()) + "/" + std::to_string(r.TotalLose()));
+    SetText(base + "Val/txtWinTieLoss", std::to_string(r.TotalWin()) + "/" +
+                                            std::to_string(r.TotalTie()) + "/" +
+                                            std::to_string(r.TotalLose()));
     SetText(base + "Percent/pWinTieLoss", BulletinPercent(r.TotalWin(), r.TotalRound()));
     SetText(base + "Val/txtWinRow", std::to_string(r.StreakWin()));
     SetText(base + "Val/txtLossRow", std::to_string(-static_cast<long long>(r.StreakLose())));
@@ -203,7 +212,8 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
         };
         sprite(row + "Contract/line", "Pics/num_" + std::to_string(line));
         const int suit = static_cast<int>(BTool::BidSuit(r.Contract));
-        if (suit >= 0 && suit <= 4) sprite(row + "Contract/suit", std::string("Pics/icons_") + kSuitLetters[suit]);
+        if (suit >= 0 && suit <= 4)
+            sprite(row + "Contract/suit", std::string("Pics/icons_") + kSuitLetters[suit]);
         sprite(row + "Contract/declarerIcon", GetSpriteIcon(r.Declarer));
 
         const long long my = r.Declarer == ME ? r.Score : -static_cast<long long>(r.Score);
@@ -212,8 +222,10 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
         SetActive(row + "Score/myScore", my >= 0);
         SetText(row + "Score/myScore", std::to_string(my));
         if (!(newest && showphase < 3)) {
-            if (my <= 0) oppoTotal += -my;
-            else myTotal += my;
+            if (my <= 0)
+                oppoTotal += -my;
+            else
+                myTotal += my;
         }
     }
 
@@ -231,8 +243,10 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
 
     if (showall) return;
     if (decided) {
-        if (myTotal > oppoTotal) PlaySound(WIN, true);
-        else if (myTotal < oppoTotal) PlaySound(LOSE, true);
+        if (myTotal > oppoTotal)
+            PlaySound(WIN, true);
+        else if (myTotal < oppoTotal)
+            PlaySound(LOSE, true);
         return;
     }
     if (showphase % 2 == 0) PlaySound(BEEP, true);
@@ -251,19 +265,25 @@ void PageBulletin::SetMainPanel(bool showround) {
     mdown = false;
 }
 
-void PageBulletin::SwitchPanel() { SetMainPanel(!IsFullSize(panelRound)); }
+void PageBulletin::SwitchPanel() {
+    SetMainPanel(!IsFullSize(panelRound));
+}
 
 void PageBulletin::OnButtonClicked(const std::string& btnname) {
-    if (btnname == "btnRoundScore") SetMainPanel(true);
-    else if (btnname == "btnHistoryScore") SetMainPanel(false);
+    if (btnname == "btnRoundScore")
+        SetMainPanel(true);
+    else if (btnname == "btnHistoryScore")
+        SetMainPanel(false);
 }
 
 void PageBulletin::GestureCtrl(Platform::Vec2 start, Platform::Vec2 end) {
     const float dx = end.x - start.x;
     const float dy = end.y - start.y;
     if (dx == 0 && dy == 0) return;
-    if (dx > kSwipeDistance) SetMainPanel(true);
-    else if (dx < -kSwipeDistance) SetMainPanel(false);
+    if (dx > kSwipeDistance)
+        SetMainPanel(true);
+    else if (dx < -kSwipeDistance)
+        SetMainPanel(false);
 }
 
 void PageBulletin::ZoomStep(float dt) {
@@ -319,8 +339,10 @@ void PageBulletin::OnGUI() {
         // Leaving is for the next and back buttons, which the reveal hides:
         // the reveal ends by moving the session on, and must not run later
         // on whatever session is current then.
-        if (in.GetKeyDown(Key::Escape)) OnStartMenu();
-        else if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter)) OnNextGame();
+        if (in.GetKeyDown(Key::Escape))
+            OnStartMenu();
+        else if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))
+            OnNextGame();
     }
 }
 
@@ -328,8 +350,10 @@ void PageBulletin::PlaySound(SOUND_TYPE type, bool bPlay) {
     auto* src = node().Get<Platform::AudioSource>();
     if (src == nullptr || type < 0 || type >= SOUND_END) return;
     src->SetClip(effSounds[static_cast<size_t>(type)]);
-    if (bPlay && Config::GetSoundOnOff()) src->Play();
-    else src->Stop();
+    if (bPlay && Config::GetSoundOnOff())
+        src->Play();
+    else
+        src->Stop();
 }
 
 void PageBulletin::OnNextGame() {

@@ -12,7 +12,7 @@
 #include "platform/scene.hpp"
 
 class PageBulletin : public Platform::Behaviour {
-public:
+  public:
     enum SOUND_TYPE : int32_t { BEEP = 0, WIN = 1, LOSE = 2, SOUND_END = 3 };
 
     static constexpr float kThumbScale = 0.24f;
@@ -52,7 +52,7 @@ public:
     void OnLeaderBoard();
     void OnNotification(const Platform::MessageArg& retobj);
 
-private:
+  private:
     void ZoomStep(float dt);
     void FinalDisplayStep(float dt);
     void ShowButtons(bool show);

@@ -47,7 +47,8 @@ Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
     return t;
 }
 
-Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key) {
+Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
+                 const std::string& key) {
     Node* b = Add(parent, name, pos, size);
     b->Add<Platform::Image>().SetSprite("UI/button");
     b->Add<Platform::Button>();
@@ -55,15 +56,19 @@ Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, con
     return b;
 }
 
-float ColumnX(size_t j) { return kFirstColumnX + kColumnStep * static_cast<float>(j); }
+float ColumnX(size_t j) {
+    return kFirstColumnX + kColumnStep * static_cast<float>(j);
+}
 
 // The level toggles 1 to 7: one of them is on at a time.
 void BuildLevelLine(Node& tab) {
     Node* line = Add(tab, "BtnLine", {-120, 135}, {1100, 84});
     line->Add<Platform::ToggleGroup>().allowSwitchOff = false;
-    Label(*Add(*line, "lblLevel", {-400, 0}, {300, 70}), "help.level", 32, kLabel, TextAnchor::MiddleRight);
+    Label(*Add(*line, "lblLevel", {-400, 0}, {300, 70}), "help.level", 32, kLabel,
+          TextAnchor::MiddleRight);
     for (int i = 1; i <= 7; ++i) {
-        Node* t = Add(*line, "l" + std::to_string(i), {-180.f + 100.f * static_cast<float>(i - 1), 0}, {84, 72});
+        Node* t = Add(*line, "l" + std::to_string(i),
+                      {-180.f + 100.f * static_cast<float>(i - 1), 0}, {84, 72});
         auto& plate = t->Add<Platform::Image>();
         plate.SetSprite("UI/rounded");
         plate.SetColor(Color::Rgb(0xFFFFFF, 0.85f));
@@ -96,20 +101,24 @@ void BuildVulBox(Node& tab) {
 
 void BuildTable(Node& tab) {
     Node* table = Add(tab, "Table", {0, -150}, {1380, 440});
-    Label(*Add(*table, "lblOver", {ColumnX(2), 185}, {3 * kColumnStep - 20, 44}), "help.over", 28, kTitle);
-    Label(*Add(*table, "lblDown", {ColumnX(5), 185}, {3 * kColumnStep - 20, 44}), "help.down", 28, kTitle);
+    Label(*Add(*table, "lblOver", {ColumnX(2), 185}, {3 * kColumnStep - 20, 44}), "help.over", 28,
+          kTitle);
+    Label(*Add(*table, "lblDown", {ColumnX(5), 185}, {3 * kColumnStep - 20, 44}), "help.down", 28,
+          kTitle);
     Node* head = Add(*table, "Head", {0, 140}, {1380, 50});
     Label(*Add(*head, "lblContract", {kContractX, 0}, {200, 44}), "main.contract", 28, kTitle);
     Label(*Add(*head, "h0", {ColumnX(0), 0}, {kColumnStep - 10, 44}), "help.made", 28, kTitle);
     for (size_t j = 1; j < PageHelp::kColumnOffset.size(); ++j) {
         const int off = PageHelp::kColumnOffset[j];
-        Label(*Add(*head, "h" + std::to_string(j), {ColumnX(j), 0}, {kColumnStep - 10, 44}), "", 30, kTitle)
+        Label(*Add(*head, "h" + std::to_string(j), {ColumnX(j), 0}, {kColumnStep - 10, 44}), "", 30,
+              kTitle)
             .SetText((off > 0 ? "+" : "") + std::to_string(off));
     }
     static constexpr std::array<const char*, 5> kIcons{"c", "d", "h", "s", "n"};
     for (size_t s = 0; s < PageHelp::kStrainNames.size(); ++s) {
         const float y = 80.f - kRowStep * static_cast<float>(s);
-        Node* row = Add(*table, std::string("Score") + PageHelp::kStrainNames[s], {0, y}, {1380, kRowStep - 6});
+        Node* row = Add(*table, std::string("Score") + PageHelp::kStrainNames[s], {0, y},
+                        {1380, kRowStep - 6});
         auto& band = row->Add<Platform::Image>();
         band.SetSprite("UI/rounded");
         band.SetColor(Color::Rgb(0xFFFFFF, s % 2 == 0 ? 0.10f : 0.04f));
@@ -120,13 +129,15 @@ void BuildTable(Node& tab) {
         icon->Get<Platform::Image>()->SetPreserveAspect(true);
         icon->Get<Platform::Image>()->raycastTarget = false;
         for (size_t j = 0; j < PageHelp::kColumnOffset.size(); ++j)
-            Label(*Add(*row, "l" + std::to_string(j), {ColumnX(j), 0}, {kColumnStep - 10, 54}), "", 34, kLabel);
+            Label(*Add(*row, "l" + std::to_string(j), {ColumnX(j), 0}, {kColumnStep - 10, 54}), "",
+                  34, kLabel);
     }
 }
 
 void BuildScoringTab(Node& content) {
     Node* tab = Add(content, "TabScoring", {0, 0}, kContentSize);
-    Label(*Add(*tab, "Text", {0, 320}, {1380, 230}), "help.txtscoring", 28, kLabel, TextAnchor::UpperLeft, 14);
+    Label(*Add(*tab, "Text", {0, 320}, {1380, 230}), "help.txtscoring", 28, kLabel,
+          TextAnchor::UpperLeft, 14);
     BuildLevelLine(*tab);
     BuildVulBox(*tab);
     BuildTable(*tab);
@@ -142,24 +153,28 @@ void BuildScoringTab(Node& content) {
 
 Node* BuildPageHelpLayout(Node& canvas) {
     Node* page = Add(canvas, "PageHelp", {0, 0}, Platform::kReferenceCanvas);
-    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)
+        ->Add<Platform::Image>()
+        .SetSprite("Pics/table");
     Label(*Add(*page, "txtTitle", {-760, 420}, {340, 70}), "help.title", 52, kTitle).SetBold(true);
 
-    static constexpr std::array<const char*, 5> kListKeys{"help.listoverview", "help.listbid", "help.listexchange",
-                                                          "help.listplay", "help.listscoring"};
+    static constexpr std::array<const char*, 5> kListKeys{"help.listoverview", "help.listbid",
+                                                          "help.listexchange", "help.listplay",
+                                                          "help.listscoring"};
     Node* list = Add(*page, "List", {-760, 40}, {340, 620});
     for (size_t i = 0; i < PageHelp::kTabs.size(); ++i)
-        TextButton(*list, PageHelp::kTabs[i].list, {0, 240.f - 120.f * static_cast<float>(i)}, {320, 100},
-                   kListKeys[i]);
+        TextButton(*list, PageHelp::kTabs[i].list, {0, 240.f - 120.f * static_cast<float>(i)},
+                   {320, 100}, kListKeys[i]);
 
     // The four text tabs; the scoring tab has its calculator below its text.
-    static constexpr std::array<const char*, 4> kTextKeys{"help.txtoverview", "help.txtbid", "help.txtexchange",
-                                                          "help.txtplay"};
+    static constexpr std::array<const char*, 4> kTextKeys{"help.txtoverview", "help.txtbid",
+                                                          "help.txtexchange", "help.txtplay"};
     Node* content = Add(*page, "Content", {170, 30}, kContentSize);
     content->Add<Platform::Image>().SetSprite("UI/panel");
     for (size_t i = 0; i < kTextKeys.size(); ++i) {
         Node* tab = Add(*content, PageHelp::kTabs[i].content, {0, 0}, kContentSize);
-        Label(*Add(*tab, "Text", {0, 0}, kTextSize), kTextKeys[i], 32, kLabel, TextAnchor::UpperLeft, 14);
+        Label(*Add(*tab, "Text", {0, 0}, kTextSize), kTextKeys[i], 32, kLabel,
+              TextAnchor::UpperLeft, 14);
     }
     BuildScoringTab(*content);
 

@@ -12,6 +12,8 @@ using namespace Bridge::Base;
 
 namespace {
 
+const Platform::Color kListIdle = Platform::Color::Rgb(0xA8A090);
+
 template <class C>
 C* ComponentAt(const std::string& path) {
     Platform::Node* n = UTool::Find(path);
@@ -40,11 +42,13 @@ void PageHelp::InitHelp() {
         if (auto* b = ComponentAt<Platform::Button>(std::string("PageHelp/List/") + tab.list))
             b->onClick.AddListener([this, name] { onButton(name); });
     }
-    if (auto* b = ComponentAt<Platform::Button>("PageHelp/btnBack")) b->onClick.AddListener([this] { OnBackKey(); });
+    if (auto* b = ComponentAt<Platform::Button>("PageHelp/btnBack"))
+        b->onClick.AddListener([this] { OnBackKey(); });
     if (auto* b = ComponentAt<Platform::Button>(std::string(kScoring) + "linkScorePage"))
         b->onClick.AddListener([this] { OnLinkScoringPage(); });
     for (int i = 1; i <= 7; ++i) {
-        if (auto* t = ComponentAt<Platform::Toggle>(std::string(kScoring) + "BtnLine/l" + std::to_string(i)))
+        if (auto* t = ComponentAt<Platform::Toggle>(std::string(kScoring) + "BtnLine/l" +
+                                                    std::to_string(i)))
             t->onValueChanged.AddListener([this](bool) { OnScoreTableLine(); });
     }
     if (auto* t = ComponentAt<Platform::Toggle>(std::string(kScoring) + "chkVul"))
@@ -54,10 +58,15 @@ void PageHelp::InitHelp() {
 void PageHelp::onButton(const std::string& btnname) {
     for (const Tab& tab : kTabs) {
         const bool selected = btnname == tab.name;
-        if (auto* label = ComponentAt<Platform::Text>(std::string("PageHelp/List/") + tab.list + "/Text")) {
+        const std::string list = std::string("PageHelp/List/") + tab.list;
+        if (auto* label = ComponentAt<Platform::Text>(list + "/Text")) {
             label->SetBold(selected);
             label->SetItalic(selected);
         }
+        // Chinese faces have no bold or italic, so the button's plate marks
+        // the open tab as well.
+        if (auto* plate = ComponentAt<Platform::Image>(list))
+            plate->SetColor(selected ? Platform::Color::White() : kListIdle);
         if (Platform::Node* content = UTool::Find(std::string("PageHelp/Content/") + tab.content))
             content->SetActive(selected);
     }
@@ -66,7 +75,8 @@ void PageHelp::onButton(const std::string& btnname) {
 void PageHelp::OnScoreTableLine(int /*n*/) {
     int line = 0;
     for (int i = 1; i <= 7; ++i) {
-        auto* t = ComponentAt<Platform::Toggle>(std::string(kScoring) + "BtnLine/l" + std::to_string(i));
+        auto* t =
+            ComponentAt<Platform::Toggle>(std::string(kScoring) + "BtnLine/l" + std::to_string(i));
         if (t != nullptr && t->isOn()) line = i;
     }
     auto* vulBox = ComponentAt<Platform::Toggle>(std::string(kScoring) + "chkVul");
@@ -83,8 +93,8 @@ void PageHelp::OnScoreTableLine(int /*n*/) {
                 SetCell(cell, "-", false);
                 continue;
             }
-            BoardResult r(BTool::BidNo(line, static_cast<SUIT>(s)), B_NONE, ME, vul ? V_PLAYER : V_NONE, V_NONE,
-                          tricks);
+            BoardResult r(BTool::BidNo(line, static_cast<SUIT>(s)), B_NONE, ME,
+                          vul ? V_PLAYER : V_NONE, V_NONE, tricks);
             const BoardScore score(r);
             SetCell(cell, std::to_string(score.Score), score.GamePoint != 0);
         }
@@ -95,9 +105,13 @@ void PageHelp::OnLinkScoringPage() {
     Platform::Context::Current().app().OpenUrl(UTool::Loc::Get("help.scorelink"));
 }
 
-void PageHelp::OnBackKey() { Navigation::Go("PageHelp", "back"); }
+void PageHelp::OnBackKey() {
+    Navigation::Go("PageHelp", "back");
+}
 
-void PageHelp::PageActive() { node().SetActive(true); }
+void PageHelp::PageActive() {
+    node().SetActive(true);
+}
 
 void PageHelp::Update(float /*dt*/) {
     if (Platform::CurrentEngine().input().GetKeyDown(Platform::Key::Escape)) OnBackKey();

@@ -9,7 +9,7 @@
 #include "platform/scene.hpp"
 
 class PageHelp : public Platform::Behaviour {
-public:
+  public:
     // A tab: its name (the argument of onButton), its list button below
     // "PageHelp/List" and its content node below "PageHelp/Content".
     struct Tab {

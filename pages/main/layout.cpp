@@ -51,7 +51,8 @@ Node* LocLabel(Node& parent, const std::string& name, Vec2 pos, Vec2 size, int f
     return n;
 }
 
-Node* ButtonPic(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite) {
+Node* ButtonPic(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
+                const std::string& sprite) {
     Node* n = Pic(parent, name, pos, size, sprite);
     n->Add<Platform::Button>();
     return n;
@@ -67,8 +68,10 @@ Node* CardSlot(Node& parent, const std::string& name, Vec2 pos) {
 void BuildContractInfo(Node& page, PageMain& pm) {
     Node* info = Pic(page, "ContractInfo", {-790, 285}, {320, 360}, "UI/panel");
     LocLabel(*info, "title", {0, 145}, {300, 50}, 34, kGold, "main.contract");
-    pm.contractLine = &Pic(*info, "line", {-95, 80}, {70, 70}, "Pics/num_1")->Add<Platform::Image>();
-    pm.contractSuit = &Pic(*info, "suit", {-20, 80}, {70, 70}, "Pics/icons_n")->Add<Platform::Image>();
+    pm.contractLine =
+        &Pic(*info, "line", {-95, 80}, {70, 70}, "Pics/num_1")->Add<Platform::Image>();
+    pm.contractSuit =
+        &Pic(*info, "suit", {-20, 80}, {70, 70}, "Pics/icons_n")->Add<Platform::Image>();
     Node* decl = Pic(*info, "declarer", {85, 80}, {70, 70}, "Pics/icon_player");
     pm.contractDeclarer = decl->Get<Platform::Image>();
     pm.declarerVul = Pic(*decl, "vul", {28, -28}, {36, 36}, "Pics/icon_vul");
@@ -76,7 +79,8 @@ void BuildContractInfo(Node& page, PageMain& pm) {
     // One row per side: its role and its tricks; a tap shows the last trick.
     const char* rows[2] = {"btnOppo", "btnMy"};
     for (int i = 0; i < 2; ++i) {
-        Node* row = ButtonPic(*info, rows[i], {0, i == 0 ? -5.f : -90.f}, {300, 75}, "UI/panel_light");
+        Node* row =
+            ButtonPic(*info, rows[i], {0, i == 0 ? -5.f : -90.f}, {300, 75}, "UI/panel_light");
         pm.contractRole[static_cast<size_t>(i)] =
             Label(*row, "role", {-40, 0}, {200, 60}, 30, kInk)->Get<Platform::Text>();
         pm.contractTrick[static_cast<size_t>(i)] =
@@ -149,7 +153,8 @@ void BuildBidHistory(Node& page, PageMain& pm) {
     for (int r = 0; r < 7; ++r) {
         for (int d = 0; d < 2; ++d) {
             std::string name = "bid" + std::to_string(r) + (d == 0 ? "_u" : "_d");
-            Node* cell = Pic(*hist, name, {-230.f + 90.f * r, d == 0 ? 45.f : -45.f}, {84, 80}, "UI/panel_light");
+            Node* cell = Pic(*hist, name, {-230.f + 90.f * r, d == 0 ? 45.f : -45.f}, {84, 80},
+                             "UI/panel_light");
             LocLabel(*cell, "bidpass", {0, 0}, {80, 60}, 24, kInk, "main.pass")->SetActive(false);
             Pic(*cell, "line", {-18, 0}, {40, 50}, "Pics/num_1");
             Pic(*cell, "suit", {18, 0}, {40, 40}, "Pics/icons_c");
@@ -165,7 +170,8 @@ void BuildBidPanel(Node& page, PageMain& pm) {
     Node* lines = Add(*panel, "bid_line", {0, 85}, {720, 100});
     auto& group = lines->Add<Platform::ToggleGroup>();
     for (int k = 1; k <= 7; ++k) {
-        Node* t = Pic(*lines, "line" + std::to_string(k), {-300.f + 100.f * (k - 1), 0}, {90, 90}, "UI/toggle_off");
+        Node* t = Pic(*lines, "line" + std::to_string(k), {-300.f + 100.f * (k - 1), 0}, {90, 90},
+                      "UI/toggle_off");
         Pic(*t, "on", {0, 0}, {90, 90}, "UI/toggle_on");
         Pic(*t, "num", {0, 0}, {60, 70}, "Pics/num_" + std::to_string(k));
         auto& toggle = t->Add<Platform::Toggle>();
@@ -178,7 +184,8 @@ void BuildBidPanel(Node& page, PageMain& pm) {
     }
     Node* suits = Add(*panel, "bid_suit", {0, -15}, {720, 100});
     const char* names[5] = {"bidc", "bidd", "bidh", "bids", "bidnt"};
-    const char* icons[5] = {"Pics/icons_c", "Pics/icons_d", "Pics/icons_h", "Pics/icons_s", "Pics/icons_n"};
+    const char* icons[5] = {"Pics/icons_c", "Pics/icons_d", "Pics/icons_h", "Pics/icons_s",
+                            "Pics/icons_n"};
     for (int i = 0; i < 5; ++i) {
         Node* b = ButtonPic(*suits, names[i], {-260.f + 130.f * i, 0}, {115, 90}, "UI/button");
         Pic(*b, "icon", {0, 0}, {60, 60}, icons[i])->Get<Platform::Image>()->raycastTarget = false;
@@ -190,14 +197,20 @@ void BuildBidPanel(Node& page, PageMain& pm) {
 
 void BuildBoardScore(Node& page, PageMain& pm) {
     Node* panel = Pic(page, "BoardScore", {0, 20}, {1000, 820}, "UI/panel_light");
-    LocLabel(*panel, "title", {0, 360}, {900, 60}, 44, kInk, "main.boardresult")->Get<Platform::Text>()->SetBold(true);
+    LocLabel(*panel, "title", {0, 360}, {900, 60}, 44, kInk, "main.boardresult")
+        ->Get<Platform::Text>()
+        ->SetBold(true);
     Node* contract = Add(*panel, "contract", {0, 275}, {900, 110});
     Pic(*contract, "line", {-330, 0}, {80, 80}, "Pics/num_1");
     Pic(*contract, "suit", {-250, 0}, {80, 80}, "Pics/icons_n");
     Pic(*contract, "lightOppoU", {-150, 0}, {70, 70}, "Pics/icon_comp0")->SetActive(false);
     Pic(*contract, "lightMeU", {-150, 0}, {70, 70}, "Pics/icon_player")->SetActive(false);
-    Label(*contract, "lblMakeDown", {60, 0}, {220, 80}, 44, kInk)->Get<Platform::Text>()->SetBold(true);
-    Label(*contract, "lblResult", {230, 0}, {100, 80}, 48, kInk)->Get<Platform::Text>()->SetBold(true);
+    Label(*contract, "lblMakeDown", {60, 0}, {220, 80}, 44, kInk)
+        ->Get<Platform::Text>()
+        ->SetBold(true);
+    Label(*contract, "lblResult", {230, 0}, {100, 80}, 48, kInk)
+        ->Get<Platform::Text>()
+        ->SetBold(true);
     for (int k = 0; k < 5; ++k) {
         Node* line = Add(*panel, "Info" + std::to_string(k), {0, 190.f - 75.f * k}, {900, 70});
         Label(*line, "lbl", {-230, 0}, {440, 64}, 34, kInk, TextAnchor::MiddleLeft);
@@ -244,14 +257,16 @@ Node* BuildPageMainLayout(Node& canvas) {
     inspect->SetActive(false);
     pm.btnInspect = inspect->Get<Platform::Button>();
     Node* back = ButtonPic(*page, "BackBtn", {-880, 505}, {140, 56}, "UI/button");
-    Label(*back, "Text", {0, 0}, {130, 50}, 30, kInk)->AddBehaviour<LocTxt>().ShowTxt = {"Back", "返回", "返回"};
+    Label(*back, "Text", {0, 0}, {130, 50}, 30, kInk)->AddBehaviour<LocTxt>().ShowTxt = {
+        "Back", "返回", "返回"};
     pm.btnBack = back->Get<Platform::Button>();
 
     BuildBidHistory(*page, pm);
     BuildBidPanel(*page, pm);
 
     Node* notice = Pic(*page, "NoticeInfo", {0, 0}, {900, 260}, "UI/panel");
-    pm.noticeInfoText = Label(*notice, "Text", {0, 0}, {860, 220}, 56, kLight)->Get<Platform::Text>();
+    pm.noticeInfoText =
+        Label(*notice, "Text", {0, 0}, {860, 220}, 56, kLight)->Get<Platform::Text>();
     notice->SetActive(false);
     pm.NoticeInfo = notice;
 
@@ -266,8 +281,8 @@ Node* BuildPageMainLayout(Node& canvas) {
     pm.audioScore = &scoreSound->Add<Platform::AudioSource>();
     pm.audioScore->SetClip(PageMainClips::kScore);
     pm.backMusic = PageMainClips::kMusic;
-    pm.effSounds = {PageMainClips::kShuffle, PageMainClips::kNext, PageMainClips::kPlay, PageMainClips::kMove,
-                    PageMainClips::kNote};
+    pm.effSounds = {PageMainClips::kShuffle, PageMainClips::kNext, PageMainClips::kPlay,
+                    PageMainClips::kMove, PageMainClips::kNote};
 
     page->SetActive(false);
     return page;

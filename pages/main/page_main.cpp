@@ -36,14 +36,24 @@ struct PageMainStatics {
     bool isAdPlayed = false;
     bool isAdShowing = false;
 };
-PageMainStatics& Statics() { return Platform::Context::Current().State<PageMainStatics>(); }
+PageMainStatics& Statics() {
+    return Platform::Context::Current().State<PageMainStatics>();
+}
 
 }  // namespace
 
-int32_t& PageMain::useBanner() { return Statics().useBanner; }
-int32_t& PageMain::nInterstitial() { return Statics().nInterstitial; }
-bool& PageMain::isAdPlayed() { return Statics().isAdPlayed; }
-bool& PageMain::isAdShowing() { return Statics().isAdShowing; }
+int32_t& PageMain::useBanner() {
+    return Statics().useBanner;
+}
+int32_t& PageMain::nInterstitial() {
+    return Statics().nInterstitial;
+}
+bool& PageMain::isAdPlayed() {
+    return Statics().isAdPlayed;
+}
+bool& PageMain::isAdShowing() {
+    return Statics().isAdShowing;
+}
 
 PageMain::PageMain() {
     fTimers.fill(-1);
@@ -51,9 +61,13 @@ PageMain::PageMain() {
     Answer("PlayNextBoard", [this] { PlayNextBoard(); });
 }
 
-TandorGame& PageMain::Session() { return Tandor::GetSession(-1); }
+TandorGame& PageMain::Session() {
+    return Tandor::GetSession(-1);
+}
 
-PageMain::PLAY_STATE PageMain::GetCurState() const { return Session().GetCurrentState(); }
+PageMain::PLAY_STATE PageMain::GetCurState() const {
+    return Session().GetCurrentState();
+}
 
 void PageMain::DebugLog(const std::string& str) const {
     if (DebugSwitch()) Platform::Log(str);
@@ -61,22 +75,38 @@ void PageMain::DebugLog(const std::string& str) const {
 
 // ---------------------------------------------------------------- timers
 
-void PageMain::InitTimers() { fTimers.fill(-1); }
-void PageMain::StartTimer(MyTimer t) { fTimers[t] = 0; }
-void PageMain::ResetTimer(MyTimer t) { fTimers[t] = -1; }
-bool PageMain::IsTimerWorking(MyTimer t) const { return fTimers[t] > 0; }
-float PageMain::fTimer(MyTimer t) const { return fTimers[t]; }
+void PageMain::InitTimers() {
+    fTimers.fill(-1);
+}
+void PageMain::StartTimer(MyTimer t) {
+    fTimers[t] = 0;
+}
+void PageMain::ResetTimer(MyTimer t) {
+    fTimers[t] = -1;
+}
+bool PageMain::IsTimerWorking(MyTimer t) const {
+    return fTimers[t] > 0;
+}
+float PageMain::fTimer(MyTimer t) const {
+    return fTimers[t];
+}
 
 float PageMain::speedratio() {
     switch (Config::GetSpeedVal()) {
-        case 0: return 4.0f;
-        case 1: return 1.8f;
-        case 2: return 1.0f;
-        default: return 1.8f;
+        case 0:
+            return 4.0f;
+        case 1:
+            return 1.8f;
+        case 2:
+            return 1.0f;
+        default:
+            return 1.8f;
     }
 }
 
-float PageMain::TimerRange(MyTimer t) { return cTimerRange[t] * speedratio(); }
+float PageMain::TimerRange(MyTimer t) {
+    return cTimerRange[t] * speedratio();
+}
 
 bool PageMain::PassedTimer(MyTimer t, bool bReset) {
     if (fTimers[t] < TimerRange(t)) return false;
@@ -132,7 +162,8 @@ void PageMain::TimerStep(MyTimer t, float elapsed) {
         case T_PLAYCARD_1:
             if (objTempPlay && objTempPlayTarget) {
                 Platform::Vec2 to = objTempPlayTarget->localPosition();
-                objTempPlay->SetLocalPosition({tempPlayx + (to.x - tempPlayx) * f, tempPlayy + (to.y - tempPlayy) * f});
+                objTempPlay->SetLocalPosition(
+                    {tempPlayx + (to.x - tempPlayx) * f, tempPlayy + (to.y - tempPlayy) * f});
                 objTempPlay->SetLocalScale(1 + PLAYCARD_ZOOM * f);
             }
             break;
@@ -141,22 +172,25 @@ void PageMain::TimerStep(MyTimer t, float elapsed) {
             break;
         case T_GETCARD_1:
             if (objGet1) {
-                objGet1->SetLocalPosition(
-                    {tempPlayx + (posGet1To[0] - tempPlayx) * f, tempPlayy + (posGet1To[1] - tempPlayy) * f});
+                objGet1->SetLocalPosition({tempPlayx + (posGet1To[0] - tempPlayx) * f,
+                                           tempPlayy + (posGet1To[1] - tempPlayy) * f});
             }
             if (objGet2) {
-                objGet2->SetLocalPosition(
-                    {tempPlayx + (posGet2To[0] - tempPlayx) * f, tempPlayy + (posGet2To[1] - tempPlayy) * f});
+                objGet2->SetLocalPosition({tempPlayx + (posGet2To[0] - tempPlayx) * f,
+                                           tempPlayy + (posGet2To[1] - tempPlayy) * f});
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 bool PageMain::TimerEnd(MyTimer t) {
     TandorGame& g = Session();
     switch (t) {
-        case T_SHOWBOARD: DoPassCards(); break;
+        case T_SHOWBOARD:
+            DoPassCards();
+            break;
         case T_SHUFFLECARD:
             StartTimer(T_ASSIGNCARD);
             PlaySound(SOUND_TYPE::ASSIGN_CARD, false);
@@ -187,7 +221,9 @@ bool PageMain::TimerEnd(MyTimer t) {
             g.SetNextState(TandorGame::PLAY_TABLECARD);
             CheckShowByState();
             break;
-        case T_PLAYCARD_1: StartTimer(T_PLAYCARD_2); break;
+        case T_PLAYCARD_1:
+            StartTimer(T_PLAYCARD_2);
+            break;
         case T_PLAYCARD_2:
             // The opponent's card rests on the table, unless the player has
             // already tapped the answer.
@@ -197,7 +233,9 @@ bool PageMain::TimerEnd(MyTimer t) {
             }
             LandPlayedCard();
             break;
-        case T_PLAYCARD_2_X: LandPlayedCard(); break;
+        case T_PLAYCARD_2_X:
+            LandPlayedCard();
+            break;
         case T_GETCARD_1:
             if (objGetMe) objGetMe->Add<Platform::Image>().SetSprite(CardImg(myGetCard));
             if (objGetOppo) objGetOppo->SetLocalScale(0.8f);
@@ -210,9 +248,14 @@ bool PageMain::TimerEnd(MyTimer t) {
             bWaitClearCard = false;
             CheckShowByState();
             break;
-        case T_TRASHCARD_HIDEOPEN: SetSideCards(); break;
-        case T_CHECKINTERSTITIAL: nInterstitial() = 0; break;
-        default: break;
+        case T_TRASHCARD_HIDEOPEN:
+            SetSideCards();
+            break;
+        case T_CHECKINTERSTITIAL:
+            nInterstitial() = 0;
+            break;
+        default:
+            break;
     }
     return false;
 }
@@ -245,9 +288,9 @@ void PageMain::OnGUI() {
         // A card tapped during the end of the opponent's flight is played once
         // the table has settled, even when the landing found the page still busy.
         TandorGame& g = Session();
-        if (prevClickCard >= 0 && prevClickCard < static_cast<int>(g.MyHand.size()) && prevClickCard < 13 &&
-            GetCurState() == TandorGame::PLAY_CARD && g.GetTurn() == ME && !bWaitClearCard &&
-            card_playable[static_cast<size_t>(prevClickCard)]) {
+        if (prevClickCard >= 0 && prevClickCard < static_cast<int>(g.MyHand.size()) &&
+            prevClickCard < 13 && GetCurState() == TandorGame::PLAY_CARD && g.GetTurn() == ME &&
+            !bWaitClearCard && card_playable[static_cast<size_t>(prevClickCard)]) {
             onClickCard(prevClickCard);
         }
         ChecKeyPress();
@@ -287,13 +330,15 @@ bool PageMain::CheckNextState() {
             }
             DisplayPanels();
             std::string text = UTool::Loc::Get("main.roundboard");
-            text = ReplaceAll(text, "#1", std::to_string(HistoryData::GetRecord().TotalRound() + 1));
+            text =
+                ReplaceAll(text, "#1", std::to_string(HistoryData::GetRecord().TotalRound() + 1));
             text = ReplaceAll(text, "#2", std::to_string(b));
             ShowNoticeInfo(text);
             StartTimer(T_SHOWBOARD);
             return true;
         }
-        case TandorGame::ASSIGN_CARD: return false;
+        case TandorGame::ASSIGN_CARD:
+            return false;
         case TandorGame::BID_CARD:
             ShowHideBidPanel(false);
             ShowHideBiddingHistory(false);
@@ -315,7 +360,8 @@ bool PageMain::CheckNextState() {
             g.SetNextState(TandorGame::PLAY_CARD);
             g.P5_CountScore();
             return false;
-        case TandorGame::SCORE_DETAIL: return false;
+        case TandorGame::SCORE_DETAIL:
+            return false;
     }
     return false;
 }
@@ -337,7 +383,9 @@ void PageMain::DoPassCards() {
 
 // ---------------------------------------------------------------- tips
 
-bool PageMain::IsShowNoviceTip(const std::string& Msg) const { return Config::GetNoviceTip(Msg); }
+bool PageMain::IsShowNoviceTip(const std::string& Msg) const {
+    return Config::GetNoviceTip(Msg);
+}
 
 bool PageMain::SetTipMsg(const std::optional<std::string>& Msg) {
     if (!Msg) {
@@ -379,7 +427,8 @@ void PageMain::CheckTipMsgOK() {
 }
 
 void PageMain::RetireTip(const std::string& letter) {
-    if (Config::GetNoviceTip(letter) && MsgBox::GetLastCheckStatus() == 1) Config::DelNoviceTip(letter);
+    if (Config::GetNoviceTip(letter) && MsgBox::GetLastCheckStatus() == 1)
+        Config::DelNoviceTip(letter);
 }
 
 // ---------------------------------------------------------------- notices, sound
@@ -434,7 +483,8 @@ void PageMain::InitLang() {
 }
 
 void PageMain::InitIcons() {
-    if (CARDBACK.empty()) CARDBACK = Platform::Context::Current().resources().LoadSprite("Cards/cardback01");
+    if (CARDBACK.empty())
+        CARDBACK = Platform::Context::Current().resources().LoadSprite("Cards/cardback01");
     SetSideCards();
     SetInspectIcon();
 }
@@ -468,12 +518,14 @@ void PageMain::PageActive() {
 void PageMain::StartPlay() {
     TandorGame& g = Session();
     PLAY_STATE p = g.GetCurrentState();
-    Platform::Log("StartPlay: current state " + TandorGame::Name(p) + (g.WaitToNextState() ? "True" : "False"));
+    Platform::Log("StartPlay: current state " + TandorGame::Name(p) +
+                  (g.WaitToNextState() ? "True" : "False"));
     // An interrupted transition is not replayed: the session moves straight
     // on. An exchange trick whose stock cards are still to be handed out is
     // collected first (the collection raises the flag after the last trick).
     if (g.WaitToNextState() &&
-        (p == TandorGame::ASSIGN_CARD || p == TandorGame::BID_CARD || p == TandorGame::PLAY_TABLECARD) &&
+        (p == TandorGame::ASSIGN_CARD || p == TandorGame::BID_CARD ||
+         p == TandorGame::PLAY_TABLECARD) &&
         !g.IsCollectionDue()) {
         g.SetNextState(p);
     }
@@ -530,7 +582,9 @@ Platform::Routine PageMain::TandorAITurn() {
             isAIWorking = false;
             co_return;
         }
-        default: isAIWorking = false; co_return;
+        default:
+            isAIWorking = false;
+            co_return;
     }
 }
 
@@ -544,7 +598,8 @@ Platform::Routine PageMain::WaitClearCards() {
         Card open = g.GetOpenTableCard();
         Card mine = g.P3_3_GetCard(ME);
         Card theirs = g.P3_3_GetCard(OPPO);
-        DebugLog("GetCard-(me,oppo)-" + Bridge::Base::Name(mine.ID()) + "," + Bridge::Base::Name(theirs.ID()));
+        DebugLog("GetCard-(me,oppo)-" + Bridge::Base::Name(mine.ID()) + "," +
+                 Bridge::Base::Name(theirs.ID()));
         // Cards are unique in the deck: the same identity is the same card.
         GetCardPlay(mine, theirs, mine == open);
         co_return;

@@ -13,7 +13,7 @@
 #include "platform/scheduler.hpp"
 
 class PageMain : public Platform::Behaviour {
-public:
+  public:
     enum MyTimer : int32_t {
         T_SHOWBOARD = 0,
         T_SHUFFLECARD = 1,
@@ -36,7 +36,14 @@ public:
 
     // The page's effects, by index into effSounds. ASSIGN_CARD is the only
     // looping one (shuffling and dealing).
-    enum class SOUND_TYPE : int32_t { ASSIGN_CARD = 0, NEXT = 1, PLAY = 2, MOVE = 3, NOTE = 4, SOUND_END = 5 };
+    enum class SOUND_TYPE : int32_t {
+        ASSIGN_CARD = 0,
+        NEXT = 1,
+        PLAY = 2,
+        MOVE = 3,
+        NOTE = 4,
+        SOUND_END = 5
+    };
 
     using PLAY_STATE = Bridge::Base::TandorGame::PLAY_STATE;
     using Node = Platform::Node;
@@ -99,8 +106,9 @@ public:
     std::string str_defender = "Defender";
     std::string str_declarer = "Declarer";
     static constexpr float PLAYCARD_ZOOM = 0.2f;
-    static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f, 1.5f, 0.15f,
-                                                          0.15f, 0.4f, 0.3f, 0.6f, 0.4f, 1.5f, 1.5f, 1.0f};
+    static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f,
+                                                          1.5f, 0.15f, 0.15f, 0.4f, 0.3f, 0.6f,
+                                                          0.4f, 1.5f,  1.5f,  1.0f};
     std::array<float, T_END> fTimers{};
     bool bTimerWorking = false;
     MyTimer TimerWorking = T_SHOWBOARD;
@@ -178,7 +186,8 @@ public:
     void ShowDropCards();
     void ClearDropCards();
     void PlayCardPlay(Bridge::Base::SEAT fromseat, const Bridge::Base::Card& playcard);
-    void GetCardPlay(const Bridge::Base::Card& mycard, const Bridge::Base::Card& oppocard, bool mewinshowcard);
+    void GetCardPlay(const Bridge::Base::Card& mycard, const Bridge::Base::Card& oppocard,
+                     bool mewinshowcard);
     void SetSideCards();
     void SetTurnLight(bool hideall);
     void SetInspectIcon();
@@ -226,7 +235,7 @@ public:
     void ShowInterstitialAD();
     void CheckShowInterstitialHide();
 
-private:
+  private:
     void TimerStep(MyTimer t, float elapsed);
     // Returns true when the pass must end at once (the landing rule).
     bool TimerEnd(MyTimer t);

@@ -15,12 +15,16 @@ bool PageMain::DisplayInterstitialOrBanner(const std::string& bannername) {
     return false;
 }
 
-bool PageMain::NotifyShowBanner() { return false; }
+bool PageMain::NotifyShowBanner() {
+    return false;
+}
 
 void PageMain::NotifyHideBanner() {}
 
 void PageMain::LoadInterstitialAD(bool /*force*/) {}
 
-void PageMain::ShowInterstitialAD() { ShowSummary(); }
+void PageMain::ShowInterstitialAD() {
+    ShowSummary();
+}
 
 void PageMain::CheckShowInterstitialHide() {}

@@ -10,7 +10,7 @@
 using namespace Bridge::Base;
 
 namespace {
-const char* const kCallButtons[6] = {"bid_suit/bidc", "bid_suit/bidd", "bid_suit/bidh",
+const char* const kCallButtons[6] = {"bid_suit/bidc", "bid_suit/bidd",  "bid_suit/bidh",
                                      "bid_suit/bids", "bid_suit/bidnt", "bidpass"};
 const char* const kStrainLetters = "cdhsn";
 
@@ -39,7 +39,9 @@ void PageMain::ShowHideBidPanel(bool show) {
     SetActive(PageNode("BidPanel"), show);
 }
 
-void PageMain::ShowHideBiddingHistory(bool show) { SetActive(BidHistory, show); }
+void PageMain::ShowHideBiddingHistory(bool show) {
+    SetActive(BidHistory, show);
+}
 
 void PageMain::SetBidPanel() {
     BID_NO last = GetLastBid();
@@ -47,12 +49,15 @@ void PageMain::SetBidPanel() {
     int m = BTool::BidLine(static_cast<BID_NO>(last + 1));
     for (int k = 1; k <= 7; ++k) {
         lineok[static_cast<size_t>(k - 1)] = k >= m;
-        if (Platform::Toggle* t = bidPanel_Line[static_cast<size_t>(k - 1)]) t->node().SetActive(k >= m);
+        if (Platform::Toggle* t = bidPanel_Line[static_cast<size_t>(k - 1)])
+            t->node().SetActive(k >= m);
     }
     // Turning the lowest open level on turns the group's others off.
-    if (m >= 1 && m <= 7 && bidPanel_Line[static_cast<size_t>(m - 1)]) bidPanel_Line[static_cast<size_t>(m - 1)]->SetIsOn(true);
+    if (m >= 1 && m <= 7 && bidPanel_Line[static_cast<size_t>(m - 1)])
+        bidPanel_Line[static_cast<size_t>(m - 1)]->SetIsOn(true);
     for (int k = 1; k <= 7; ++k) {
-        if (k != m && bidPanel_Line[static_cast<size_t>(k - 1)]) bidPanel_Line[static_cast<size_t>(k - 1)]->SetIsOn(false);
+        if (k != m && bidPanel_Line[static_cast<size_t>(k - 1)])
+            bidPanel_Line[static_cast<size_t>(k - 1)]->SetIsOn(false);
     }
     OnBidLineChanged();
 }
@@ -63,7 +68,8 @@ void PageMain::OnBidLineChanged() {
     int L = BTool::BidLine(last);
     int sel = GetBidLine();
     for (int i = 0; i < 5; ++i) {
-        SetActive(PageNode(std::string("BidPanel/") + kCallButtons[i]), s == S_NT || sel != L || i > s);
+        SetActive(PageNode(std::string("BidPanel/") + kCallButtons[i]),
+                  s == S_NT || sel != L || i > s);
     }
     suitok = (sel == L && s != S_NT) ? s + 1 : 0;
 }
@@ -132,10 +138,12 @@ void PageMain::SetBiddingHistory() {
         SetActive(cell->Child("suit"), !pass);
         if (pass) continue;
         if (Node* line = cell->Child("line")) {
-            line->Add<Platform::Image>().SetSprite("Pics/num_" + std::to_string(BTool::BidLine(call)));
+            line->Add<Platform::Image>().SetSprite("Pics/num_" +
+                                                   std::to_string(BTool::BidLine(call)));
         }
         if (Node* suit = cell->Child("suit")) {
-            suit->Add<Platform::Image>().SetSprite("Pics/icons_" + StrainLetter(BTool::BidSuit(call)));
+            suit->Add<Platform::Image>().SetSprite("Pics/icons_" +
+                                                   StrainLetter(BTool::BidSuit(call)));
         }
     }
 }

@@ -12,10 +12,15 @@ using namespace Bridge::Base;
 
 namespace {
 bool LivePhase(TandorGame::PLAY_STATE p) {
-    return p == TandorGame::BID_CARD || p == TandorGame::PLAY_TABLECARD || p == TandorGame::PLAY_CARD;
+    return p == TandorGame::BID_CARD || p == TandorGame::PLAY_TABLECARD ||
+           p == TandorGame::PLAY_CARD;
 }
-bool HandPhase(TandorGame::PLAY_STATE p) { return p >= TandorGame::ASSIGN_CARD && p <= TandorGame::PLAY_CARD; }
-bool TrickPhase(TandorGame::PLAY_STATE p) { return p == TandorGame::PLAY_TABLECARD || p == TandorGame::PLAY_CARD; }
+bool HandPhase(TandorGame::PLAY_STATE p) {
+    return p >= TandorGame::ASSIGN_CARD && p <= TandorGame::PLAY_CARD;
+}
+bool TrickPhase(TandorGame::PLAY_STATE p) {
+    return p == TandorGame::PLAY_TABLECARD || p == TandorGame::PLAY_CARD;
+}
 }  // namespace
 
 void PageMain::SetDisplay() {
@@ -32,7 +37,8 @@ void PageMain::SetDisplay() {
     TandorGame& g = Session();
     // While a finished trick waits to be collected (a resumed board) the
     // opponent must not play into it.
-    if (!bWaitClearCard && LivePhase(g.GetCurrentState()) && g.GetTurn() != ME && !g.IsTurnFinish()) {
+    if (!bWaitClearCard && LivePhase(g.GetCurrentState()) && g.GetTurn() != ME &&
+        !g.IsTurnFinish()) {
         StartCoroutine(TandorAITurn(), "TandorAITurn");
     }
 }
@@ -96,16 +102,19 @@ void PageMain::ShowHandCard(int nShowCard) {
     for (int i = 0; i < 13; ++i) {
         Node* card = HandCardNode(MyHand, myCard0, i, 100.f);
         if (!card) continue;
-        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((i - n / 2) * 100) : static_cast<float>(i * 100 - 600);
+        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((i - n / 2) * 100)
+                                             : static_cast<float>(i * 100 - 600);
         card->SetLocalPosition({x, y});
         card->SetActive(i < n);
         if (auto* b = card->Get<Platform::Button>()) {
             b->SetEnabled(trick);
             b->onClick.Replace([this, i] { onClickCard(i); });
         }
-        if (i < n) card->Add<Platform::Image>().SetSprite(CardImg(g.MyHand[static_cast<size_t>(i)]));
+        if (i < n)
+            card->Add<Platform::Image>().SetSprite(CardImg(g.MyHand[static_cast<size_t>(i)]));
         if (Node* cover = card->Child("noselect")) {
-            cover->SetActive(trick && (g.GetTurn() != ME || !card_playable[static_cast<size_t>(i)]));
+            cover->SetActive(trick &&
+                             (g.GetTurn() != ME || !card_playable[static_cast<size_t>(i)]));
         }
     }
 }
@@ -134,11 +143,13 @@ void PageMain::ShowOppoCard(int cardcnt) {
     // Drawn from right to left, so that the two hands face each other.
     for (int i = 0; i < 13; ++i) {
         Node* card = HandCardNode(OppoHand, card0, i, -75.f);
-        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((n / 2 - i) * 75) : static_cast<float>((6 - i) * 75);
+        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((n / 2 - i) * 75)
+                                             : static_cast<float>((6 - i) * 75);
         card->SetLocalPosition({x, y});
         card->SetActive(i < n);
         if (i < n) {
-            card->Add<Platform::Image>().SetSprite(inspect ? CardImg(g.OppoHand[static_cast<size_t>(i)]) : CARDBACK);
+            card->Add<Platform::Image>().SetSprite(
+                inspect ? CardImg(g.OppoHand[static_cast<size_t>(i)]) : CARDBACK);
         }
     }
     if (p == TandorGame::PLAY_CARD) {
@@ -152,7 +163,8 @@ void PageMain::ShowHideTableCard(int cardcnt) {
     TandorGame& g = Session();
     PLAY_STATE p = g.GetCurrentState();
     SetActive(TableCards, p < TandorGame::SCORE_DETAIL);
-    SetActive(CoverCards, p == TandorGame::ASSIGN_CARD || p == TandorGame::BID_CARD || p == TandorGame::PLAY_TABLECARD);
+    SetActive(CoverCards, p == TandorGame::ASSIGN_CARD || p == TandorGame::BID_CARD ||
+                              p == TandorGame::PLAY_TABLECARD);
     if (CoverCards) CoverCards->SetLocalPosition({p == TandorGame::BID_CARD ? -500.f : 0.f, 0});
     if (p == TandorGame::SCORE_DETAIL) return;
     if (cardLeftCount) SetActive(&cardLeftCount->node(), p == TandorGame::PLAY_TABLECARD);
@@ -186,7 +198,8 @@ void PageMain::ShowDropCards() {
         return;
     }
     if (g.PlayedCard_Oppo.IsNone()) return;
-    Node* slot = PageNode(p == TandorGame::PLAY_CARD ? "TableCards/OppoDrop0" : "TableCards/OppoDrop");
+    Node* slot =
+        PageNode(p == TandorGame::PLAY_CARD ? "TableCards/OppoDrop0" : "TableCards/OppoDrop");
     if (!slot) return;
     slot->Add<Platform::Image>().SetSprite(CardImg(g.PlayedCard_Oppo));
     slot->SetActive(g.LeadCard != ME);
@@ -201,7 +214,8 @@ void PageMain::ClearDropCards() {
 void PageMain::PlayCardPlay(SEAT fromseat, const Card& playcard) {
     lastplay = fromseat;
     bool play = GetCurState() == TandorGame::PLAY_CARD;
-    Node* target = fromseat == ME ? (play ? dropCard_My0 : dropCard_My) : (play ? dropCard_Oppo0 : dropCard_Oppo);
+    Node* target = fromseat == ME ? (play ? dropCard_My0 : dropCard_My)
+                                  : (play ? dropCard_Oppo0 : dropCard_Oppo);
     if (!target || !TableCards) return;
     if (!objTempPlay) objTempPlay = Platform::Clone(*target, TableCards, "dropping_card");
     objTempPlay->SetName("dropping_card");
@@ -240,7 +254,8 @@ void PageMain::GetCardPlay(const Card& mycard, const Card& /*oppocard*/, bool me
     openCard->SetActive(false);
 
     // Just right of the player's hand, and where the opponent's next card goes.
-    float myX = myCard0 ? myCard0->localPosition().x + 100.f * static_cast<float>(g.MyHand.size()) : 0.f;
+    float myX =
+        myCard0 ? myCard0->localPosition().x + 100.f * static_cast<float>(g.MyHand.size()) : 0.f;
     float myY = myCard0 ? myCard0->localPosition().y : 0.f;
     Node* oppo12 = OppoHand ? HandCardNode(OppoHand, OppoHand->Child("card0"), 12, -75.f) : nullptr;
     float oppoY = oppo12 ? oppo12->localPosition().y : 0.f;
@@ -307,7 +322,9 @@ void PageMain::SetTurnLight(bool hideall) {
     SetActive(lightMyTurn, live && meTurn && !hideall);
 }
 
-void PageMain::SetInspectIcon() { SetSprite("btnInspect", inspect ? "Pics/icon_eye" : "Pics/icon_eye2"); }
+void PageMain::SetInspectIcon() {
+    SetSprite("btnInspect", inspect ? "Pics/icon_eye" : "Pics/icon_eye2");
+}
 
 void PageMain::ShowHideInspect() {
     PLAY_STATE p = GetCurState();

@@ -17,7 +17,8 @@ void PageMain::onClickCard(int idx) {
         // A tap during an animation speeds it up; near the end of a card's
         // flight in the play it is also remembered.
         fasttimer = true;
-        if (p == TandorGame::PLAY_CARD && (TimerWorking == T_PLAYCARD_2 || TimerWorking == T_PLAYCARD_2_X)) {
+        if (p == TandorGame::PLAY_CARD &&
+            (TimerWorking == T_PLAYCARD_2 || TimerWorking == T_PLAYCARD_2_X)) {
             prevClickCard = idx;
         }
         return;
@@ -65,7 +66,9 @@ void PageMain::CheckSetCardSelectable() {
     }
 }
 
-void PageMain::DisableCardSelectable() { card_playable.fill(false); }
+void PageMain::DisableCardSelectable() {
+    card_playable.fill(false);
+}
 
 void PageMain::ChecKeyPress() {
     const Platform::Input& in = Platform::CurrentEngine().input();
@@ -81,8 +84,8 @@ void PageMain::ChecKeyPress() {
             return;
         }
     }
-    static constexpr std::pair<Key, char> kLetters[6] = {{Key::S, 'S'}, {Key::H, 'H'}, {Key::D, 'D'},
-                                                         {Key::C, 'C'}, {Key::N, 'N'}, {Key::P, 'P'}};
+    static constexpr std::pair<Key, char> kLetters[6] = {
+        {Key::S, 'S'}, {Key::H, 'H'}, {Key::D, 'D'}, {Key::C, 'C'}, {Key::N, 'N'}, {Key::P, 'P'}};
     for (const auto& [key, code] : kLetters) {
         if (in.GetKeyUp(key)) {
             OnKeyCall(code);
@@ -112,9 +115,14 @@ void PageMain::OnKeyCall(int code) {
         case 'S':
             if (suitok <= 3) OnCall("bid_suit/bids");
             break;
-        case 'N': OnCall("bid_suit/bidnt"); break;
-        case 'P': OnCall("bidpass"); break;
-        default: break;
+        case 'N':
+            OnCall("bid_suit/bidnt");
+            break;
+        case 'P':
+            OnCall("bidpass");
+            break;
+        default:
+            break;
     }
 }
 

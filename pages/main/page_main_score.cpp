@@ -21,13 +21,17 @@ std::string StrainSprite(SUIT s) {
     int i = std::clamp(static_cast<int>(s), 0, 4);
     return std::string("Pics/icons_") + kLetters[i];
 }
-std::string LevelSprite(int level) { return "Pics/num_" + std::to_string(level); }
+std::string LevelSprite(int level) {
+    return "Pics/num_" + std::to_string(level);
+}
 int TrickValue(SUIT s) {
     if (s == S_CLUB || s == S_DIAMOND) return 20;
     if (s == S_NT) return 40;
     return 30;
 }
-int AILevelIndex() { return std::clamp(TandorAI::GetAILevel(), 0, 2); }
+int AILevelIndex() {
+    return std::clamp(TandorAI::GetAILevel(), 0, 2);
+}
 }  // namespace
 
 void PageMain::ShowHideContractInfo() {
@@ -38,8 +42,10 @@ void PageMain::ShowHideContractInfo() {
     if (board) {
         // In the score display the board's own result is already counted.
         int b = static_cast<int>(g.ResultHistory.size()) + (p == TandorGame::SCORE_DETAIL ? 0 : 1);
-        if (BoardNo) BoardNo->SetText(std::to_string(b) + "/" + std::to_string(Config::GetSessionBoard()));
-        if (RoundNo) RoundNo->SetText("#" + std::to_string(HistoryData::GetRecord().TotalRound() + 1));
+        if (BoardNo)
+            BoardNo->SetText(std::to_string(b) + "/" + std::to_string(Config::GetSessionBoard()));
+        if (RoundNo)
+            RoundNo->SetText("#" + std::to_string(HistoryData::GetRecord().TotalRound() + 1));
     }
     bool contract = p >= TandorGame::PLAY_TABLECARD && p <= TandorGame::SCORE_DETAIL;
     SetActive(ContractInfo, contract);
@@ -49,8 +55,11 @@ void PageMain::ShowHideContractInfo() {
     bool meDeclares = g.Declarer == ME;
     if (contractRole[0]) contractRole[0]->SetText(meDeclares ? str_defender : str_declarer);
     if (contractRole[1]) contractRole[1]->SetText(meDeclares ? str_declarer : str_defender);
-    if (contractDeclarer) contractDeclarer->SetSprite(meDeclares ? PL_ICON : AI_ICON[static_cast<size_t>(AILevelIndex())]);
-    bool vul = meDeclares ? (g.VulStat == V_PLAYER || g.VulStat == V_BOTH) : (g.VulStat == V_AI || g.VulStat == V_BOTH);
+    if (contractDeclarer)
+        contractDeclarer->SetSprite(meDeclares ? PL_ICON
+                                               : AI_ICON[static_cast<size_t>(AILevelIndex())]);
+    bool vul = meDeclares ? (g.VulStat == V_PLAYER || g.VulStat == V_BOTH)
+                          : (g.VulStat == V_AI || g.VulStat == V_BOTH);
     SetActive(declarerVul, vul);
 }
 
@@ -89,7 +98,8 @@ void PageMain::ShowHideBoardScore() {
     SetSprite("BoardScore/contract/suit", StrainSprite(s));
     SetActive(PageNode("BoardScore/contract/lightOppoU"), g.Declarer == OPPO);
     SetActive(PageNode("BoardScore/contract/lightMeU"), meDeclares);
-    if (!meDeclares) SetSprite("BoardScore/contract/lightOppoU", AI_ICON[static_cast<size_t>(AILevelIndex())]);
+    if (!meDeclares)
+        SetSprite("BoardScore/contract/lightOppoU", AI_ICON[static_cast<size_t>(AILevelIndex())]);
 
     SetText("BoardScore/contract/lblMakeDown", made ? "Made" : "Down");
     SetText("BoardScore/contract/lblResult", std::to_string(made ? t - 6 : L + 6 - t));
@@ -134,7 +144,8 @@ void PageMain::ShowHideBoardScore() {
     SetText("BoardScore/Info0/formula", formula);
 
     if (made && meDeclares && BoardGameSlamNote) {
-        bool game = L == 5 || (L == 4 && (s == S_HEART || s == S_SPADE || s == S_NT)) || (L == 3 && s == S_NT);
+        bool game = L == 5 || (L == 4 && (s == S_HEART || s == S_SPADE || s == S_NT)) ||
+                    (L == 3 && s == S_NT);
         if (L >= 6) {
             BoardGameSlamNote->SetText(UTool::Loc::Get("main.makeslam"));
             BoardGameSlamNote->node().SetActive(true);
@@ -155,7 +166,8 @@ void PageMain::ShowHideBoardScore() {
     if (Node* next = PageNode("BoardScore/NextBtn")) {
         next->Add<Platform::Button>().onClick.Replace([this] { BoardScoreNext(); });
     }
-    if ((g.Declarer == OPPO && bs.Score <= -200) || (meDeclares && bs.Score >= 200)) skipAdBannerOnce = true;
+    if ((g.Declarer == OPPO && bs.Score <= -200) || (meDeclares && bs.Score >= 200))
+        skipAdBannerOnce = true;
 }
 
 void PageMain::BoardScoreNext() {

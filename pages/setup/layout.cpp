@@ -43,13 +43,16 @@ Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
 
 Node* Row(Node& page, const std::string& name, float y, const std::string& labelKey) {
     Node* row = Add(page, name, {0, y}, {1800, 100});
-    Label(*Add(*row, "Label", {kRowLabelX, 0}, {380, 80}), labelKey, 36, kLabel, TextAnchor::MiddleLeft)
+    Label(*Add(*row, "Label", {kRowLabelX, 0}, {380, 80}), labelKey, 36, kLabel,
+          TextAnchor::MiddleLeft)
         .SetBold(true);
     return row;
 }
 
 // The centre of the i-th control of `width` in a row, counted from the left.
-float Slot(int i, float width) { return kControlsLeft + width / 2 + static_cast<float>(i) * (width + kGap); }
+float Slot(int i, float width) {
+    return kControlsLeft + width / 2 + static_cast<float>(i) * (width + kGap);
+}
 
 // An option: a dim plate that takes the tap, a box with its check mark
 // "iCheck" on the left, then the label ("Text").
@@ -67,24 +70,27 @@ Node* Option(Node& parent, const std::string& name, Vec2 pos, float width, const
     check->SetActive(false);
     const float textLeft = -width / 2 + 24 + box;
     const float textWidth = width / 2 - textLeft - 12;
-    Node* text = Add(*n, "Text", {textLeft + textWidth / 2, 0}, {textWidth, kOptionHeight - 12});
+    Node* text = Add(*n, "Text", {textLeft + textWidth / 2, 0}, {textWidth, 52});
+    // One line: a long label shrinks rather than wraps.
     Label(*text, key, 34, kLabel, TextAnchor::MiddleLeft);
     return n;
 }
 
-Node* ButtonOption(Node& parent, const std::string& name, float x, float width, const std::string& key) {
+Node* ButtonOption(Node& parent, const std::string& name, float x, float width,
+                   const std::string& key) {
     Node* n = Option(parent, name, {x, 0}, width, key);
     n->Add<Platform::Button>();
     return n;
 }
 
 // A sort order shown as its four suits.
-Node* SortOption(Node& parent, const std::string& name, float x, const std::array<const char*, 4>& suits) {
+Node* SortOption(Node& parent, const std::string& name, float x,
+                 const std::array<const char*, 4>& suits) {
     Node* n = ButtonOption(parent, name, x, 300, "");
     Node* text = n->Find("Text");
-    const float icon = 52;
+    const float icon = 44;
     for (size_t i = 0; i < suits.size(); ++i) {
-        const float ix = -text->size().x / 2 + icon / 2 + static_cast<float>(i) * (icon + 8);
+        const float ix = -text->size().x / 2 + icon / 2 + static_cast<float>(i) * (icon + 6);
         Node* s = Add(*text, std::string("suit") + std::to_string(i), {ix, 0}, {icon, icon});
         s->Add<Platform::Image>().SetSprite(std::string("Pics/icons_") + suits[i]);
         s->Get<Platform::Image>()->SetPreserveAspect(true);
@@ -94,7 +100,8 @@ Node* SortOption(Node& parent, const std::string& name, float x, const std::arra
 }
 
 // A toggle drawn like the options: its check mark is "iCheck".
-Node* ToggleOption(Node& parent, const std::string& name, Vec2 pos, float width, const std::string& key) {
+Node* ToggleOption(Node& parent, const std::string& name, Vec2 pos, float width,
+                   const std::string& key) {
     Node* n = Option(parent, name, pos, width, key);
     n->Add<Platform::Toggle>().SetGraphic("iCheck");
     return n;
@@ -120,7 +127,9 @@ void BuildSpeed(Node& page, float y) {
     s.SetWholeNumbers(true);
     s.SetValueWithoutNotify(1);
     const std::array<std::pair<const char*, const char*>, 3> marks{
-        {{"lblSlow", "setup.speedslow"}, {"lblNormal", "setup.speednormal"}, {"lblFast", "setup.speedfast"}}};
+        {{"lblSlow", "setup.speedslow"},
+         {"lblNormal", "setup.speednormal"},
+         {"lblFast", "setup.speedfast"}}};
     for (size_t i = 0; i < marks.size(); ++i) {
         const float mx = kControlsLeft + kWidth * static_cast<float>(i) / 2.f;
         Label(*Add(*row, marks[i].first, {mx, -34}, {220, 40}), marks[i].second, 28, kLabel);
@@ -129,9 +138,9 @@ void BuildSpeed(Node& page, float y) {
 
 void BuildDealCard(Node& page, float y) {
     Node* row = Row(page, "DealCard", y, "setup.dealcard");
-    ButtonOption(*row, "txtRandom", Slot(0, 300), 300, "setup.dealrandom");
-    ButtonOption(*row, "txtManual", Slot(1, 300), 300, "setup.dealmanual");
-    Node* field = Add(*row, "edManualSeed", {Slot(2, 300) + 10, 0}, {280, kOptionHeight - 4});
+    ButtonOption(*row, "txtRandom", Slot(0, 340), 340, "setup.dealrandom");
+    ButtonOption(*row, "txtManual", Slot(1, 340), 340, "setup.dealmanual");
+    Node* field = Add(*row, "edManualSeed", {Slot(2, 340) - 30, 0}, {280, kOptionHeight - 4});
     field->Add<Platform::Image>().SetSprite("UI/field");
     auto& input = field->Add<Platform::InputField>();
     input.contentType = Platform::ContentType::IntegerNumber;
@@ -146,7 +155,9 @@ void BuildDealCard(Node& page, float y) {
 
 Node* BuildPageSetupLayout(Node& canvas) {
     Node* page = Add(canvas, "PageSetup", {0, 0}, Platform::kReferenceCanvas);
-    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)
+        ->Add<Platform::Image>()
+        .SetSprite("Pics/table");
     Add(*page, "Panel", {0, 35}, {1800, 850})->Add<Platform::Image>().SetSprite("UI/panel");
     Label(*Add(*page, "txtTitle", {0, 405}, {900, 70}), "setup.title", 52, kTitle).SetBold(true);
 
@@ -169,13 +180,13 @@ Node* BuildPageSetupLayout(Node& canvas) {
     BuildDealCard(*page, -110);
 
     Node* banner = Row(*page, "ShowBanner", -210, "setup.showbanner");
-    ButtonOption(*banner, "txtPlay", Slot(0, 440), 440, "setup.bannerplay");
-    ButtonOption(*banner, "txtBoard", Slot(1, 440), 440, "setup.bannerboard");
+    ButtonOption(*banner, "txtPlay", Slot(0, 560), 560, "setup.bannerplay");
+    ButtonOption(*banner, "txtBoard", Slot(1, 560), 560, "setup.bannerboard");
 
     // Sound and music share a row; their toggles sit directly on the page.
     Row(*page, "Sound", -310, "setup.sound");
-    ToggleOption(*page, "chkSound", {Slot(0, 440), -310}, 440, "setup.soundoff");
-    ToggleOption(*page, "chkMusic", {Slot(1, 440), -310}, 440, "setup.musicoff");
+    ToggleOption(*page, "chkSound", {Slot(0, 560), -310}, 560, "setup.soundoff");
+    ToggleOption(*page, "chkMusic", {Slot(1, 560), -310}, 560, "setup.musicoff");
 
     TextButton(*page, "btnHome", {-600, -470}, {340, 96}, "comm.home");
     TextButton(*page, "btnHelp", {-200, -470}, {340, 96}, "setup.help");

@@ -45,13 +45,17 @@ std::optional<int32_t> PageSetup::ParseSeed(const std::string& text) {
     return value;
 }
 
-Platform::Node* PageSetup::Find(const std::string& path) const { return UTool::Find(kRoot + path); }
+Platform::Node* PageSetup::Find(const std::string& path) const {
+    return UTool::Find(kRoot + path);
+}
 
 void PageSetup::ShowCheck(const std::string& optionPath, bool on) const {
     if (Platform::Node* check = Find(optionPath + "/iCheck")) check->SetActive(on);
 }
 
-Platform::InputField* PageSetup::SeedField() const { return ComponentAt<Platform::InputField>(kRoot + "DealCard/edManualSeed"); }
+Platform::InputField* PageSetup::SeedField() const {
+    return ComponentAt<Platform::InputField>(kRoot + "DealCard/edManualSeed");
+}
 
 void PageSetup::Awake() {
     if (Platform::Node* n = Find("btPauseBanner")) {
@@ -61,7 +65,8 @@ void PageSetup::Awake() {
     }
 
     auto onClick = [this](const std::string& path, std::function<void()> fn) {
-        if (auto* b = ComponentAt<Platform::Button>(kRoot + path)) b->onClick.AddListener(std::move(fn));
+        if (auto* b = ComponentAt<Platform::Button>(kRoot + path))
+            b->onClick.AddListener(std::move(fn));
     };
     onClick("SortOrder/iOrdDCHS", [this] {
         OnSetSort(0);
@@ -104,7 +109,8 @@ void PageSetup::Awake() {
     Answer("OnNotification", [this](const Platform::MessageArg& arg) { OnNotification(arg); });
 
     InitRewardVideoObj();
-    if (Platform::Node* banner = Find("ShowBanner")) banner->SetActive(Config::IsSupportInterstitial());
+    if (Platform::Node* banner = Find("ShowBanner"))
+        banner->SetActive(Config::IsSupportInterstitial());
     PoorMVC::Bind(&node(), "PageSetup");
     InitSetup();
 }
@@ -162,7 +168,8 @@ void PageSetup::SetTip() {
     const bool enabled = Config::GetNoviceTip();
     ShowCheck("NoviceTip/ChkNoviceTip", enabled);
     if (Platform::Node* label = Find("NoviceTip/ChkNoviceTip/Text")) {
-        if (auto* loc = label->GetBehaviour<LocTxt>()) loc->Key = enabled ? "setup.on" : "setup.off";
+        if (auto* loc = label->GetBehaviour<LocTxt>())
+            loc->Key = enabled ? "setup.on" : "setup.off";
     }
     if (auto* b = ComponentAt<Platform::Button>(kRoot + "NoviceTip/ChkNoviceTip"))
         b->onClick.Replace([this, enabled] { OnSetTip(!enabled); });
@@ -217,7 +224,8 @@ void PageSetup::onShowBanner(int type) {
 
 // The toggles read "mute": on while the sound is off.
 void PageSetup::SetSoundIcon() {
-    if (auto* t = ComponentAt<Platform::Toggle>(kRoot + "chkSound")) t->SetIsOnWithoutNotify(!Config::GetSoundOnOff());
+    if (auto* t = ComponentAt<Platform::Toggle>(kRoot + "chkSound"))
+        t->SetIsOnWithoutNotify(!Config::GetSoundOnOff());
 }
 
 void PageSetup::onToggleSound() {
@@ -226,7 +234,8 @@ void PageSetup::onToggleSound() {
 }
 
 void PageSetup::SetMusicIcon() {
-    if (auto* t = ComponentAt<Platform::Toggle>(kRoot + "chkMusic")) t->SetIsOnWithoutNotify(!Config::GetMusicOnOff());
+    if (auto* t = ComponentAt<Platform::Toggle>(kRoot + "chkMusic"))
+        t->SetIsOnWithoutNotify(!Config::GetMusicOnOff());
 }
 
 void PageSetup::onToggleMusic() {
@@ -245,7 +254,9 @@ void PageSetup::Update(float /*dt*/) {
     if (MsgBox::GetPressedKey() == 1) afterKillIDStatus();
 }
 
-void PageSetup::ResetData() { afterKillIDStatus(); }
+void PageSetup::ResetData() {
+    afterKillIDStatus();
+}
 
 void PageSetup::afterKillIDStatus() {
     HistoryData::ResetAllRecord();
@@ -253,9 +264,13 @@ void PageSetup::afterKillIDStatus() {
     MsgBox::Show("setup.resetdone", 0, "");
 }
 
-void PageSetup::onHelp() { Navigation::Go("PageSetup", "help"); }
+void PageSetup::onHelp() {
+    Navigation::Go("PageSetup", "help");
+}
 
-void PageSetup::onAbout() { Navigation::Go("PageSetup", "about"); }
+void PageSetup::onAbout() {
+    Navigation::Go("PageSetup", "about");
+}
 
 void PageSetup::onHome() {
     if (Platform::InputField* field = SeedField()) {
@@ -270,7 +285,8 @@ void PageSetup::onHome() {
 }
 
 void PageSetup::RejectSeedText(const std::string& text) {
-    Platform::Log("PageSetup: seed text \"" + text + "\" is not a 32-bit decimal number; the stored seed " +
+    Platform::Log("PageSetup: seed text \"" + text +
+                  "\" is not a 32-bit decimal number; the stored seed " +
                   std::to_string(Config::GetManualSeed()) + " stays");
     SetShuffle();
 }
@@ -294,7 +310,8 @@ void PageSetup::OnNotification(const Platform::MessageArg& retobj) {
     if (list == nullptr) return;
     const std::string* notif = StringAt(*list, 0);
     const std::string* from = StringAt(*list, 1);
-    if (notif != nullptr && from != nullptr && *from == "PageSetup" && *notif == "SendDeleteIDStatus")
+    if (notif != nullptr && from != nullptr && *from == "PageSetup" &&
+        *notif == "SendDeleteIDStatus")
         afterKillIDStatus();
 }
 
@@ -327,7 +344,8 @@ void PageSetup::OnRewardTimer(int sec) {
     }
     if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText(RewardTimeText(sec));
     if (PauseBannerImage != nullptr && rewardTimerMax > 0)
-        PauseBannerImage->SetFillAmount(1.f - static_cast<float>(sec) / static_cast<float>(rewardTimerMax));
+        PauseBannerImage->SetFillAmount(1.f - static_cast<float>(sec) /
+                                                  static_cast<float>(rewardTimerMax));
 }
 
 // No rewarded video exists yet, so there is nothing to offer.

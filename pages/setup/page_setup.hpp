@@ -12,7 +12,7 @@
 #include "shell/poor_mvc.hpp"
 
 class PageSetup : public Platform::Behaviour, public ILisener {
-public:
+  public:
     // The language options and the setting value each one stands for.
     static constexpr std::array<const char*, 4> objLang{"txtAuto", "txtEng", "txtCht", "txtChs"};
     static constexpr std::array<const char*, 4> langs{"Auto", "English", "ChineseTraditional",
@@ -22,11 +22,17 @@ public:
     // options. The order options report 0 (diamonds first) and 1 (clubs
     // first), the dealing options 2 (random) and 3 (by deal number). Six taps
     // in a row: clubs first, diamonds first, clubs first, diamonds first,
-    // random, random. It ends on the default settings, so the gesture leaves
-    // the player's choices as a new installation has them.
-    enum SecretTap : int32_t { TAP_SORT_DCHS = 0, TAP_SORT_CDHS = 1, TAP_DEAL_RANDOM = 2, TAP_DEAL_MANUAL = 3 };
-    static constexpr std::array<int32_t, 6> kSecretSequence{TAP_SORT_CDHS, TAP_SORT_DCHS,   TAP_SORT_CDHS,
-                                                            TAP_SORT_DCHS, TAP_DEAL_RANDOM, TAP_DEAL_RANDOM};
+    // random, random. It ends on the default card order and random deals, the
+    // settings most players keep.
+    enum SecretTap : int32_t {
+        TAP_SORT_DCHS = 0,
+        TAP_SORT_CDHS = 1,
+        TAP_DEAL_RANDOM = 2,
+        TAP_DEAL_MANUAL = 3
+    };
+    static constexpr std::array<int32_t, 6> kSecretSequence{TAP_SORT_CDHS,   TAP_SORT_DCHS,
+                                                            TAP_SORT_CDHS,   TAP_SORT_DCHS,
+                                                            TAP_DEAL_RANDOM, TAP_DEAL_RANDOM};
 
     Platform::Button* btPauseBanner = nullptr;
     Platform::Image* PauseBannerImage = nullptr;
@@ -84,7 +90,7 @@ public:
     // 32-bit signed range. Anything else has none.
     static std::optional<int32_t> ParseSeed(const std::string& text);
 
-private:
+  private:
     Platform::Node* Find(const std::string& path) const;
     void ShowCheck(const std::string& optionPath, bool on) const;
     Platform::InputField* SeedField() const;

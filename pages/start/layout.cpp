@@ -63,7 +63,9 @@ Node* CheckBox(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const
 Node* BuildPageStartLayout(Node& canvas) {
     Node* page = Add(canvas, "PageStart", {0, 0}, Platform::kReferenceCanvas);
     page->Add<Platform::AudioSource>();
-    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)->Add<Platform::Image>().SetSprite("Pics/table");
+    Add(*page, "Background", {0, 0}, Platform::kReferenceCanvas)
+        ->Add<Platform::Image>()
+        .SetSprite("Pics/table");
 
     Node* logo = Add(*page, "Logo", {0, 290}, {900, 300});
     logo->Add<Platform::Image>().SetSprite("Pics/logo");
@@ -78,8 +80,9 @@ Node* BuildPageStartLayout(Node& canvas) {
     levels->Add<Platform::ToggleGroup>().allowSwitchOff = false;
     Label(*Add(*levels, "lblLevel", {0, 60}, {900, 56}), "start.level", 38, kLabel);
     for (int i = 0; i < 3; ++i) {
-        Node* t = CheckBox(*levels, "lvl" + std::to_string(i), {-420.f + 420.f * static_cast<float>(i), -30},
-                           {380, 96}, "comm.level" + std::to_string(i));
+        Node* t = CheckBox(*levels, "lvl" + std::to_string(i),
+                           {-420.f + 420.f * static_cast<float>(i), -30}, {380, 96},
+                           "comm.level" + std::to_string(i));
         t->Get<Platform::Toggle>()->SetGroup(levels->Get<Platform::ToggleGroup>());
     }
     levels->Find("lvl0")->Get<Platform::Toggle>()->SetIsOnWithoutNotify(true);
@@ -99,7 +102,8 @@ Node* BuildPageStartLayout(Node& canvas) {
     pause->Add<Platform::Button>();
     Node* fill = Add(*pause, "Fill", {0, 0}, {200, 70});
     fill->Add<Platform::Image>().SetSprite("UI/rounded");
-    fill->Get<Platform::Image>()->SetFill(Platform::ImageType::Filled, Platform::FillMethod::Horizontal);
+    fill->Get<Platform::Image>()->SetFill(Platform::ImageType::Filled,
+                                          Platform::FillMethod::Horizontal);
     fill->Get<Platform::Image>()->SetColor(Color::Rgb(0xFFFFFF, 0.45f));
     fill->Get<Platform::Image>()->raycastTarget = false;
     Label(*Add(*pause, "Timer", {0, 0}, {200, 70}), "", 34, kButtonText);

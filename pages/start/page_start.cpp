@@ -64,12 +64,18 @@ bool RestoreRoundResults(TandorGame& g) {
     return true;
 }
 
-Platform::Input& Keys() { return Platform::CurrentEngine().input(); }
+Platform::Input& Keys() {
+    return Platform::CurrentEngine().input();
+}
 
 }  // namespace
 
-int32_t& PageStart::lvlSelect() { return SelectedLevel(); }
-bool& PageStart::DebugBuild() { return DebugSwitch(); }
+int32_t& PageStart::lvlSelect() {
+    return SelectedLevel();
+}
+bool& PageStart::DebugBuild() {
+    return DebugSwitch();
+}
 
 bool PageStart::LoadSavedGame(int level) {
     TandorGame& g = Tandor::GetSession(level);
@@ -94,12 +100,16 @@ void PageStart::Awake() {
     pageMain = UTool::Find("PageMain");
     pageBulletin = UTool::Find("PageBulletin");
     pageSetup = UTool::Find("PageSetup");
-    if (Platform::Node* n = UTool::Find(pageStart, "txtDevelopment")) txtDevelopment = n->Get<Platform::Text>();
+    if (Platform::Node* n = UTool::Find(pageStart, "txtDevelopment"))
+        txtDevelopment = n->Get<Platform::Text>();
     for (size_t i = 0; i < lvl.size(); ++i) {
-        if (Platform::Node* n = UTool::Find(pageStart, "Level/lvl" + std::to_string(i))) lvl[i] = n->Get<Platform::Toggle>();
+        if (Platform::Node* n = UTool::Find(pageStart, "Level/lvl" + std::to_string(i)))
+            lvl[i] = n->Get<Platform::Toggle>();
     }
-    if (Platform::Node* n = UTool::Find(pageStart, "Continue")) continueToggle = n->Get<Platform::Toggle>();
-    if (Platform::Node* n = UTool::Find(pageStart, "Logo")) logoAnimator = n->Get<Platform::Animator>();
+    if (Platform::Node* n = UTool::Find(pageStart, "Continue"))
+        continueToggle = n->Get<Platform::Toggle>();
+    if (Platform::Node* n = UTool::Find(pageStart, "Logo"))
+        logoAnimator = n->Get<Platform::Animator>();
     if (Platform::Node* n = UTool::Find(pageStart, "btPauseBanner")) {
         btPauseBanner = n->Get<Platform::Button>();
         if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
@@ -121,11 +131,14 @@ void PageStart::Awake() {
     // The handlers go on last: setting up the toggles above is not a
     // player's change of level.
     for (size_t i = 0; i < lvl.size(); ++i) {
-        if (lvl[i] != nullptr) lvl[i]->onValueChanged.AddListener([this, i](bool) { OnLvlChanged(static_cast<int>(i)); });
+        if (lvl[i] != nullptr)
+            lvl[i]->onValueChanged.AddListener(
+                [this, i](bool) { OnLvlChanged(static_cast<int>(i)); });
     }
     auto wire = [this](const char* path, void (PageStart::*fn)()) {
         if (Platform::Node* n = UTool::Find(pageStart, path)) {
-            if (auto* b = n->Get<Platform::Button>()) b->onClick.AddListener([this, fn] { (this->*fn)(); });
+            if (auto* b = n->Get<Platform::Button>())
+                b->onClick.AddListener([this, fn] { (this->*fn)(); });
         }
     };
     wire("btnStart", &PageStart::OnStartGame);
@@ -190,13 +203,16 @@ int32_t PageStart::LoadAILevel() {
     // A level that names no session would select one level's session and
     // another's record; fall back to the first level.
     if (level < 0 || level > 2) {
-        Platform::Log("PageStart: stored LastLevel " + std::to_string(level) + " is not a level; using 0");
+        Platform::Log("PageStart: stored LastLevel " + std::to_string(level) +
+                      " is not a level; using 0");
         return 0;
     }
     return level;
 }
 
-void PageStart::SaveAILevel(int level) { UTool::GameData::Write("LastLevel", level); }
+void PageStart::SaveAILevel(int level) {
+    UTool::GameData::Write("LastLevel", level);
+}
 
 void PageStart::OnLvlChanged(int /*level*/) {
     if (Quiting || !pageStart->activeSelf() || !isPageActive) return;
@@ -217,7 +233,9 @@ void PageStart::OnLvlChanged(int /*level*/) {
     SaveAILevel(GetAILevel());
 }
 
-bool PageStart::IsContinueCheck() const { return continueToggle != nullptr && continueToggle->isOn(); }
+bool PageStart::IsContinueCheck() const {
+    return continueToggle != nullptr && continueToggle->isOn();
+}
 
 void PageStart::OnStartGame() {
     const int32_t level = GetAILevel();
@@ -242,14 +260,21 @@ void PageStart::OnStartGame() {
     GotoPage("Main");
 }
 
-void PageStart::OnSetupPage() { GotoPage("Setup"); }
-void PageStart::OnScoreView() { GotoPage("Score"); }
+void PageStart::OnSetupPage() {
+    GotoPage("Setup");
+}
+void PageStart::OnScoreView() {
+    GotoPage("Score");
+}
 
 void PageStart::GotoPage(const std::string& page) {
     Platform::Node* target = nullptr;
-    if (page == "Setup") target = pageSetup;
-    else if (page == "Main") target = pageMain;
-    else if (page == "Score") target = pageBulletin;
+    if (page == "Setup")
+        target = pageSetup;
+    else if (page == "Main")
+        target = pageMain;
+    else if (page == "Score")
+        target = pageBulletin;
     if (target == nullptr) {
         Platform::Log("PageStart.GotoPage: no page " + page);
         return;
@@ -264,14 +289,18 @@ void PageStart::GotoPage(const std::string& page) {
     }
 }
 
-void PageStart::OnBtnExit() { Platform::Context::Current().app().Quit(); }
+void PageStart::OnBtnExit() {
+    Platform::Context::Current().app().Quit();
+}
 
 void PageStart::OnApplicationQuit() {
     Quiting = true;
     Platform::Log("OnApplicationQuit");
 }
 
-void PageStart::InitLogoEffect() { effect_duration = Platform::Context::Current().random().Range(30.f, 60.f); }
+void PageStart::InitLogoEffect() {
+    effect_duration = Platform::Context::Current().random().Range(30.f, 60.f);
+}
 
 void PageStart::CheckLogoEffect(float dt) {
     effect_duration -= dt;
@@ -284,7 +313,9 @@ void PageStart::CheckLogoEffect(float dt) {
     InitLogoEffect();
 }
 
-void PageStart::Update(float dt) { CheckLogoEffect(dt); }
+void PageStart::Update(float dt) {
+    CheckLogoEffect(dt);
+}
 
 void PageStart::OnGUI() {
     // The key that brought this page up belongs to the page that left.
@@ -303,8 +334,10 @@ void PageStart::PlaySound(SOUND_TYPE type, bool bPlay) {
     auto* src = node().Get<Platform::AudioSource>();
     if (src == nullptr || type < 0 || type >= SOUND_END) return;
     src->SetClip(effSounds[static_cast<size_t>(type)]);
-    if (bPlay && Config::GetSoundOnOff()) src->Play();
-    else src->Stop();
+    if (bPlay && Config::GetSoundOnOff())
+        src->Play();
+    else
+        src->Stop();
 }
 
 void PageStart::InitRewardVideoObj() {
@@ -336,14 +369,17 @@ void PageStart::OnRewardTimer(int sec) {
     }
     if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText(RewardTimeText(sec));
     if (PauseBannerImage != nullptr && rewardTimerMax > 0) {
-        PauseBannerImage->SetFillAmount(1.f - static_cast<float>(sec) / static_cast<float>(rewardTimerMax));
+        PauseBannerImage->SetFillAmount(1.f - static_cast<float>(sec) /
+                                                  static_cast<float>(rewardTimerMax));
     }
 }
 
 // No rewarded video exists yet, so there is nothing to offer.
 void PageStart::OnPauseBanner() {}
 
-void PageStart::SetInterstitialState(bool bSupport) { Config::SetSupportInterstitial(bSupport); }
+void PageStart::SetInterstitialState(bool bSupport) {
+    Config::SetSupportInterstitial(bSupport);
+}
 
 std::string RewardTimeText(int sec) {
     const int d0 = sec / 600;

@@ -10,7 +10,7 @@
 #include "platform/scene.hpp"
 
 class PageStart : public Platform::Behaviour {
-public:
+  public:
     enum SOUND_TYPE : int32_t { SOUND_LVL = 0, SOUND_START = 1, SOUND_END = 2 };
 
     // The clips the page plays, by SOUND_TYPE.
@@ -81,7 +81,7 @@ public:
     // continued. A board saved between two boards of a round is offered too.
     static bool LoadSavedGame(int level);
 
-private:
+  private:
     void ShowContinueBox(bool show);
     uint64_t shownFrame_ = 0;
 };

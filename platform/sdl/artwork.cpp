@@ -53,9 +53,9 @@ Sdf SuitUnit(int suit) {
     switch (suit) {
         case 0: {  // clubs
             float r = 0.235f;
-            Sdf leaves = Shape::Union(Shape::Circle(0.f, 0.5f - r, r),
-                                      Shape::Union(Shape::Circle(-0.262f, -0.05f, r),
-                                                   Shape::Circle(0.262f, -0.05f, r)));
+            Sdf leaves = Shape::Union(
+                Shape::Circle(0.f, 0.5f - r, r),
+                Shape::Union(Shape::Circle(-0.262f, -0.05f, r), Shape::Circle(0.262f, -0.05f, r)));
             leaves = Shape::SmoothUnion(leaves, Shape::Circle(0.f, 0.02f, 0.13f), 0.05f);
             return Shape::SmoothUnion(leaves, Stem(0.05f, 0.2f), 0.04f);
         }
@@ -68,13 +68,17 @@ Sdf SuitUnit(int suit) {
             };
         default: {  // spades
             const float bodyH = 0.8f, h = 1.104f / bodyH;
-            Sdf body = [h](float x, float y) { return HeartRaw(x * h * 1.02f, (0.5f - y) * h) / (h * 1.01f); };
+            Sdf body = [h](float x, float y) {
+                return HeartRaw(x * h * 1.02f, (0.5f - y) * h) / (h * 1.01f);
+            };
             return Shape::SmoothUnion(body, Stem(-0.1f, 0.19f), 0.05f);
         }
     }
 }
 
-Rgba SuitColour(int suit) { return (suit == 1 || suit == 2) ? kRed : kBlack; }
+Rgba SuitColour(int suit) {
+    return (suit == 1 || suit == 2) ? kRed : kBlack;
+}
 
 void DrawPip(Raster& r, int suit, float cx, float cy, float size, bool upsideDown) {
     Sdf s = Shape::Place(SuitUnit(suit), cx, cy, size, upsideDown ? kPi : 0.f);
@@ -113,7 +117,9 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h ^ (h >> 16);
 }
 
-float Noise01(uint32_t x, uint32_t y, uint32_t seed) { return (Hash(x, y, seed) & 0xFFFF) / 65535.f; }
+float Noise01(uint32_t x, uint32_t y, uint32_t seed) {
+    return (Hash(x, y, seed) & 0xFFFF) / 65535.f;
+}
 
 // Smooth value noise at a given cell size.
 float ValueNoise(float x, float y, float cell, uint32_t seed) {
@@ -136,7 +142,9 @@ Sprite Make(Raster& r, std::array<int, 4> border = {0, 0, 0, 0}, float scale = 1
 }
 
 Paint VerticalGradient(Rgba top, Rgba bottom, float y0, float y1) {
-    return [=](float, float y) { return Lerp(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f)); };
+    return [=](float, float y) {
+        return Lerp(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f));
+    };
 }
 
 // ---- cards -----------------------------------------------------------------
@@ -158,21 +166,29 @@ struct PipPos {
 
 std::vector<PipPos> PipLayout(int spots) {
     switch (spots) {
-        case 2: return {{0, 0}, {0, 1}};
-        case 3: return {{0, 0}, {0, 0.5f}, {0, 1}};
-        case 4: return {{-1, 0}, {1, 0}, {-1, 1}, {1, 1}};
-        case 5: return {{-1, 0}, {1, 0}, {0, 0.5f}, {-1, 1}, {1, 1}};
-        case 6: return {{-1, 0}, {1, 0}, {-1, 0.5f}, {1, 0.5f}, {-1, 1}, {1, 1}};
-        case 7: return {{-1, 0}, {1, 0}, {0, 0.25f}, {-1, 0.5f}, {1, 0.5f}, {-1, 1}, {1, 1}};
+        case 2:
+            return {{0, 0}, {0, 1}};
+        case 3:
+            return {{0, 0}, {0, 0.5f}, {0, 1}};
+        case 4:
+            return {{-1, 0}, {1, 0}, {-1, 1}, {1, 1}};
+        case 5:
+            return {{-1, 0}, {1, 0}, {0, 0.5f}, {-1, 1}, {1, 1}};
+        case 6:
+            return {{-1, 0}, {1, 0}, {-1, 0.5f}, {1, 0.5f}, {-1, 1}, {1, 1}};
+        case 7:
+            return {{-1, 0}, {1, 0}, {0, 0.25f}, {-1, 0.5f}, {1, 0.5f}, {-1, 1}, {1, 1}};
         case 8:
-            return {{-1, 0}, {1, 0}, {0, 0.25f}, {-1, 0.5f}, {1, 0.5f}, {0, 0.75f}, {-1, 1}, {1, 1}};
+            return {{-1, 0},   {1, 0},     {0, 0.25f}, {-1, 0.5f},
+                    {1, 0.5f}, {0, 0.75f}, {-1, 1},    {1, 1}};
         case 9:
-            return {{-1, 0}, {1, 0}, {-1, 1 / 3.f}, {1, 1 / 3.f}, {0, 0.5f},
-                    {-1, 2 / 3.f}, {1, 2 / 3.f}, {-1, 1}, {1, 1}};
+            return {{-1, 0},       {1, 0},       {-1, 1 / 3.f}, {1, 1 / 3.f}, {0, 0.5f},
+                    {-1, 2 / 3.f}, {1, 2 / 3.f}, {-1, 1},       {1, 1}};
         case 10:
-            return {{-1, 0}, {1, 0}, {0, 1 / 6.f}, {-1, 1 / 3.f}, {1, 1 / 3.f},
-                    {-1, 2 / 3.f}, {1, 2 / 3.f}, {0, 5 / 6.f}, {-1, 1}, {1, 1}};
-        default: return {};
+            return {{-1, 0},       {1, 0},       {0, 1 / 6.f}, {-1, 1 / 3.f}, {1, 1 / 3.f},
+                    {-1, 2 / 3.f}, {1, 2 / 3.f}, {0, 5 / 6.f}, {-1, 1},       {1, 1}};
+        default:
+            return {};
     }
 }
 
@@ -226,21 +242,28 @@ void AceCard(Raster& r, int suit) {
 // A crown, tiara or cap over the court letter, drawn in unit space (y up).
 Sdf Headwear(int rank) {
     if (rank == 11) {  // king: crown with three points
-        Sdf base = Shape::Polygon({{-0.5f, -0.3f}, {0.5f, -0.3f}, {0.5f, 0.3f}, {0.25f, 0.02f},
-                                   {0.f, 0.42f}, {-0.25f, 0.02f}, {-0.5f, 0.3f}});
-        Sdf balls = Shape::Union(Shape::Circle(0.f, 0.46f, 0.07f),
-                                 Shape::Union(Shape::Circle(-0.5f, 0.34f, 0.06f),
-                                              Shape::Circle(0.5f, 0.34f, 0.06f)));
+        Sdf base = Shape::Polygon({{-0.5f, -0.3f},
+                                   {0.5f, -0.3f},
+                                   {0.5f, 0.3f},
+                                   {0.25f, 0.02f},
+                                   {0.f, 0.42f},
+                                   {-0.25f, 0.02f},
+                                   {-0.5f, 0.3f}});
+        Sdf balls = Shape::Union(
+            Shape::Circle(0.f, 0.46f, 0.07f),
+            Shape::Union(Shape::Circle(-0.5f, 0.34f, 0.06f), Shape::Circle(0.5f, 0.34f, 0.06f)));
         return Shape::Union(base, balls);
     }
     if (rank == 10) {  // queen: a rounded tiara
-        Sdf arc = Shape::Intersect(Shape::Circle(0.f, -0.42f, 0.62f), Shape::RoundBox(0.f, 0.f, 0.5f, 0.3f, 0.02f));
+        Sdf arc = Shape::Intersect(Shape::Circle(0.f, -0.42f, 0.62f),
+                                   Shape::RoundBox(0.f, 0.f, 0.5f, 0.3f, 0.02f));
         Sdf cut = Shape::Circle(0.f, -0.62f, 0.5f);
         Sdf jewel = Shape::Circle(0.f, 0.26f, 0.08f);
         return Shape::Union(Shape::Subtract(arc, cut), jewel);
     }
     // jack: a soft cap with a feather tucked in the band
-    Sdf cap = Shape::Intersect(Shape::Ellipse(0.f, -0.2f, 0.44f, 0.46f), Shape::RoundBox(0.f, 0.05f, 0.5f, 0.27f, 0.02f));
+    Sdf cap = Shape::Intersect(Shape::Ellipse(0.f, -0.2f, 0.44f, 0.46f),
+                               Shape::RoundBox(0.f, 0.05f, 0.5f, 0.27f, 0.02f));
     Sdf brim = Shape::RoundBox(0.f, -0.24f, 0.5f, 0.065f, 0.06f);
     Sdf feather = [](float x, float y) {
         const float c = std::cos(0.75f), s = std::sin(0.75f);
@@ -278,22 +301,28 @@ void CourtCard(Raster& r, Fonts& fonts, int suit, int rank) {
         r.Fill(head, headCol);
         // Letters sit on their cap line, so a J or Q tail hangs below as it should.
         const int lx = int(std::lround(cx - letter.w / 2.f));
-        if (!down) r.DrawMask(letter, lx, 72, col);
-        else r.DrawMask(letterDown, int(W) - lx - letter.w, int(H) - 72 - letter.h, col);
+        if (!down)
+            r.DrawMask(letter, lx, 72, col);
+        else
+            r.DrawMask(letterDown, int(W) - lx - letter.w, int(H) - 72 - letter.h, col);
         DrawPip(r, suit, cx, Y(143), 24.f, down);
     }
     // Small suit marks in the panel's corners.
-    for (auto [x, y, d] : {std::tuple{fx0 + 15, fy0 + 16, false}, std::tuple{fx1 - 15, fy0 + 16, false},
-                           std::tuple{fx0 + 15, fy1 - 16, true}, std::tuple{fx1 - 15, fy1 - 16, true}})
+    for (auto [x, y, d] :
+         {std::tuple{fx0 + 15, fy0 + 16, false}, std::tuple{fx1 - 15, fy0 + 16, false},
+          std::tuple{fx0 + 15, fy1 - 16, true}, std::tuple{fx1 - 15, fy1 - 16, true}})
         DrawPip(r, suit, x, y, 14.f, d);
 }
 
 Sprite CardFace(Fonts& fonts, int suit, int rank) {
     Raster r{int(W), int(H)};
     CardBlank(r);
-    if (rank == 12) AceCard(r, suit);
-    else if (rank >= 9) CourtCard(r, fonts, suit, rank);
-    else SpotCard(r, suit, rank + 2);
+    if (rank == 12)
+        AceCard(r, suit);
+    else if (rank >= 9)
+        CourtCard(r, fonts, suit, rank);
+    else
+        SpotCard(r, suit, rank + 2);
     CardIndex(r, fonts, suit, rank);
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
@@ -315,10 +344,12 @@ Sprite CardBack() {
         return Lerp(base, Hex(0x6E95CC), a * 0.7f);
     };
     r.FillPaint(field, lattice);
-    r.Fill(Shape::Ring(Shape::RoundBox(W / 2, H / 2, W / 2 - m - 6, H / 2 - m - 6, kCorner - 9), 2.f),
-           kGoldLight);
+    r.Fill(
+        Shape::Ring(Shape::RoundBox(W / 2, H / 2, W / 2 - m - 6, H / 2 - m - 6, kCorner - 9), 2.f),
+        kGoldLight);
     // The centre medallion: a diamond holding the four suits.
-    Sdf medal = Shape::Polygon({{W / 2, H / 2 - 62}, {W / 2 + 46, H / 2}, {W / 2, H / 2 + 62}, {W / 2 - 46, H / 2}});
+    Sdf medal = Shape::Polygon(
+        {{W / 2, H / 2 - 62}, {W / 2 + 46, H / 2}, {W / 2, H / 2 + 62}, {W / 2 - 46, H / 2}});
     r.Fill(Shape::Grow(medal, 4), kGoldLight);
     r.Fill(medal, deep);
     r.Fill(Shape::Ring(Shape::Grow(medal, -5), 1.2f), kGoldLight);
@@ -367,7 +398,8 @@ Sprite StrainIcon(Fonts& fonts, int strain) {
 
 Sprite EyeIcon(bool open) {
     Raster r(128, 128);
-    r.FillPaint(Shape::Circle(64, 64, 62), VerticalGradient(Hex(0x2B3A4A, 0.85f), Hex(0x141C25, 0.85f), 0, 128));
+    r.FillPaint(Shape::Circle(64, 64, 62),
+                VerticalGradient(Hex(0x2B3A4A, 0.85f), Hex(0x141C25, 0.85f), 0, 128));
     r.Fill(Shape::Ring(Shape::Circle(64, 64, 60), 3.f), WithAlpha(kGoldLight, 0.9f));
     // The almond of the eye: where two large circles overlap.
     Sdf almond = Shape::Intersect(Shape::Circle(64, 64 + 34, 58), Shape::Circle(64, 64 - 34, 58));
@@ -468,7 +500,8 @@ Sprite Light(Rgba core, Rgba glow) {
 
 Sprite Crown() {
     Raster r(128, 96);
-    Sdf body = Shape::Polygon({{14, 82}, {114, 82}, {120, 24}, {88, 52}, {64, 12}, {40, 52}, {8, 24}});
+    Sdf body =
+        Shape::Polygon({{14, 82}, {114, 82}, {120, 24}, {88, 52}, {64, 12}, {40, 52}, {8, 24}});
     r.Fill(Shape::Grow(body, 3.f), Hex(0x6B4A0E));
     r.FillPaint(body, VerticalGradient(Hex(0xFFE48A), Hex(0xD19A1F), 12, 82));
     r.Fill(Shape::RoundBox(64, 76, 50, 7, 3), Hex(0xB57F14));
@@ -587,13 +620,15 @@ Sprite Circle() {
 Sprite Field() {
     Raster r(64, 64);
     r.Fill(Shape::RoundBox(32, 32, 31, 31, 10), Hex(0x8A949E));
-    r.FillPaint(Shape::RoundBox(32, 32, 29, 29, 8), VerticalGradient(Hex(0xECEFF2), Hex(0xFFFFFF), 3, 20));
+    r.FillPaint(Shape::RoundBox(32, 32, 29, 29, 8),
+                VerticalGradient(Hex(0xECEFF2), Hex(0xFFFFFF), 3, 20));
     return Make(r, {16, 16, 16, 16}, 2.f);
 }
 
 Sprite Check() {
     Raster r(96, 96);
-    Sdf tick = Shape::Union(Shape::Capsule(20, 50, 40, 72, 7.f), Shape::Capsule(40, 72, 78, 24, 7.f));
+    Sdf tick =
+        Shape::Union(Shape::Capsule(20, 50, 40, 72, 7.f), Shape::Capsule(40, 72, 78, 24, 7.f));
     r.Fill(Shape::Grow(tick, 3.f), Hex(0x0B3D1E, 0.7f));
     r.Fill(tick, Hex(0x39C46A));
     return Make(r, {0, 0, 0, 0}, 2.f);
@@ -607,17 +642,33 @@ Sprite ToggleBox(bool on) {
                 on ? VerticalGradient(Hex(0x49C97A), Hex(0x23924F), 12, 84)
                    : VerticalGradient(Hex(0xFAFBFC), Hex(0xDCE1E6), 12, 84));
     if (on) {
-        Sdf tick = Shape::Union(Shape::Capsule(30, 50, 43, 63, 6.f), Shape::Capsule(43, 63, 67, 34, 6.f));
+        Sdf tick =
+            Shape::Union(Shape::Capsule(30, 50, 43, 63, 6.f), Shape::Capsule(43, 63, 67, 34, 6.f));
         r.Fill(tick, kWhite);
     }
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
+// A selectable tile (call levels, options): the same shape as the check
+// box, with no tick, so a picture or label can sit on it.
+Sprite Chip(bool on) {
+    Raster r(96, 96);
+    r.Fill(Shape::RoundBox(48, 50, 44, 44, 16), Hex(0x000000, 0.28f));
+    r.Fill(Shape::RoundBox(48, 48, 44, 44, 16), on ? Hex(0x1E7B45) : Hex(0x8A949E));
+    r.FillPaint(Shape::RoundBox(48, 48, 40, 40, 13),
+                on ? VerticalGradient(Hex(0x5AD68A), Hex(0x23924F), 8, 88)
+                   : VerticalGradient(Hex(0xFAFBFC), Hex(0xDCE1E6), 8, 88));
+    return Make(r, {30, 30, 30, 30}, 2.f);
+}
+
 Sprite SliderTrack(bool filled) {
     Raster r(64, 32);
     r.Fill(Shape::RoundBox(32, 16, 31, 10, 10), filled ? Hex(0x1E7B45) : Hex(0x0A1F14, 0.55f));
-    if (filled) r.FillPaint(Shape::RoundBox(32, 16, 29, 8, 8), VerticalGradient(Hex(0x63D98F), Hex(0x2A9C57), 8, 24));
-    else r.Fill(Shape::RoundBox(32, 16, 29, 8, 8), Hex(0xDCE1E6, 0.35f));
+    if (filled)
+        r.FillPaint(Shape::RoundBox(32, 16, 29, 8, 8),
+                    VerticalGradient(Hex(0x63D98F), Hex(0x2A9C57), 8, 24));
+    else
+        r.Fill(Shape::RoundBox(32, 16, 29, 8, 8), Hex(0xDCE1E6, 0.35f));
     return Make(r, {14, 0, 14, 0}, 2.f);
 }
 
@@ -634,11 +685,12 @@ Sprite CardShadow() {
     const int pad = 16;
     Raster r(int(W) + 2 * pad, int(H) + 2 * pad);
     Sdf box = Shape::RoundBox(r.Width() / 2.f, r.Height() / 2.f, W / 2 - 2, H / 2 - 2, kCorner);
-    r.FillPaint([](float, float) { return -1.f; }, [box](float x, float y) {
-        float d = box(x, y);
-        float a = std::clamp(0.5f - d / 24.f, 0.f, 1.f);
-        return Hex(0x000000, a * a * 0.45f);
-    });
+    r.FillPaint([](float, float) { return -1.f; },
+                [box](float x, float y) {
+                    float d = box(x, y);
+                    float a = std::clamp(0.5f - d / 24.f, 0.f, 1.f);
+                    return Hex(0x000000, a * a * 0.45f);
+                });
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
@@ -649,11 +701,13 @@ std::vector<std::string> BuildNames() {
     names.push_back("Cards/cardback01");
     for (int n = 1; n <= 7; ++n) names.push_back("Pics/num_" + std::to_string(n));
     for (const char* s : {"c", "d", "h", "s", "n"}) names.push_back(std::string("Pics/icons_") + s);
-    for (const char* s : {"icon_eye", "icon_eye2", "icon_player", "icon_comp0", "icon_comp1", "icon_comp2",
-                          "icon_vul", "light_turn", "light_declarer", "crown", "noselect", "table", "logo"})
+    for (const char* s :
+         {"icon_eye", "icon_eye2", "icon_player", "icon_comp0", "icon_comp1", "icon_comp2",
+          "icon_vul", "light_turn", "light_declarer", "crown", "noselect", "table", "logo"})
         names.push_back(std::string("Pics/") + s);
-    for (const char* s : {"panel", "panel_light", "button", "button_red", "rounded", "circle", "field", "check",
-                          "toggle_off", "toggle_on", "slider_track", "slider_fill", "slider_knob", "shadow_card"})
+    for (const char* s : {"panel", "panel_light", "button", "button_red", "rounded", "circle",
+                          "field", "check", "toggle_off", "toggle_on", "chip_off", "chip_on",
+                          "slider_track", "slider_fill", "slider_knob", "shadow_card"})
         names.push_back(std::string("UI/") + s);
     return names;
 }
@@ -734,6 +788,8 @@ Sprite Artwork::Draw(std::string_view name) {
     if (name == "UI/check") return Check();
     if (name == "UI/toggle_off") return ToggleBox(false);
     if (name == "UI/toggle_on") return ToggleBox(true);
+    if (name == "UI/chip_off") return Chip(false);
+    if (name == "UI/chip_on") return Chip(true);
     if (name == "UI/slider_track") return SliderTrack(false);
     if (name == "UI/slider_fill") return SliderTrack(true);
     if (name == "UI/slider_knob") return SliderKnob();

@@ -14,7 +14,8 @@
 // crown, noselect (the cover over a card that cannot be played), table (the
 // baize), logo.
 // Controls ("UI/..."): panel, panel_light, button, button_red, rounded,
-// circle, field, check, toggle_off, toggle_on, slider_track, slider_fill,
+// circle, field, check, toggle_off, toggle_on (a check box), chip_off,
+// chip_on (a selectable tile without a tick), slider_track, slider_fill,
 // slider_knob, shadow_card. Those with a border are drawn nine-sliced.
 #include <SDL.h>
 
@@ -44,7 +45,7 @@ struct Sprite {
 };
 
 class Artwork {
-public:
+  public:
     explicit Artwork(Fonts& fonts);
     Artwork(const Artwork&) = delete;
     Artwork& operator=(const Artwork&) = delete;
@@ -65,7 +66,7 @@ public:
     // diamonds, hearts, spades); empty outside that range.
     static std::string CardSpriteName(int cardId);
 
-private:
+  private:
     Sprite Draw(std::string_view name);
     Fonts& fonts_;
     std::map<std::string, Sprite, std::less<>> cache_;

@@ -17,7 +17,10 @@ struct Buf {
     bool wrap;
     std::vector<float> l, r;
     Buf(int rate, double seconds, bool wrap = false)
-        : rate(rate), wrap(wrap), l(size_t(std::max(1.0, std::round(seconds * rate)))), r(l.size()) {}
+        : rate(rate),
+          wrap(wrap),
+          l(size_t(std::max(1.0, std::round(seconds * rate)))),
+          r(l.size()) {}
     size_t Frames() const { return l.size(); }
     // Equal-power pan, -1 left … 1 right.
     static std::pair<float, float> Gains(float pan) {
@@ -43,7 +46,7 @@ struct Buf {
 // Our own noise source: a fixed seed per clip, so every run sounds the same
 // and the game's own random numbers are never drawn here.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : s_(seed ? seed : 1u) {}
     float Next() {
         s_ ^= s_ << 13;
@@ -53,13 +56,13 @@ public:
     }
     float Uniform(float lo, float hi) { return lo + (hi - lo) * (Next() * 0.5f + 0.5f); }
 
-private:
+  private:
     uint32_t s_;
 };
 
 // A band-pass filter (the usual two-pole design, constant peak gain).
 class BandPass {
-public:
+  public:
     BandPass(double rate, double freq, double q) { Set(rate, freq, q); }
     void Set(double rate, double freq, double q) {
         double w = kTau * freq / rate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
@@ -77,11 +80,13 @@ public:
         return float(y);
     }
 
-private:
+  private:
     double b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // A sine from a table, the phase in cycles: the music alone needs tens of
 // millions of samples, and this keeps start-up quick.
@@ -99,12 +104,14 @@ float SinCycles(double x) {
 }
 
 // Time constant of two exponential decays multiplied together.
-double Both(double a, double b) { return 1.0 / (1.0 / a + 1.0 / b); }
+double Both(double a, double b) {
+    return 1.0 / (1.0 / a + 1.0 / b);
+}
 
 // A linear attack, an exponential decay (0: none) and, after `hold`
 // seconds, an exponential release; stepped one frame at a time.
 class Envelope {
-public:
+  public:
     Envelope(int rate, double attack, double decay, double hold = 1e9, double release = 1)
         : attack_(attack * rate),
           hold_(hold * rate),
@@ -119,7 +126,7 @@ public:
         return out;
     }
 
-private:
+  private:
     double attack_, hold_, kd_, kr_;
     double n_ = 0, d_ = 1, r_ = 1;
 };
@@ -277,8 +284,9 @@ PcmClip Music(int rate) {
         int root;
         std::vector<int> chord;
     };
-    const Bar bars[8] = {{41, {57, 60, 64}}, {38, {53, 57, 60}}, {43, {53, 58, 62}}, {48, {52, 58, 62}},
-                         {41, {57, 60, 64}}, {46, {57, 62, 65}}, {43, {53, 58, 62}}, {48, {58, 60, 65}}};
+    const Bar bars[8] = {{41, {57, 60, 64}}, {38, {53, 57, 60}}, {43, {53, 58, 62}},
+                         {48, {52, 58, 62}}, {41, {57, 60, 64}}, {46, {57, 62, 65}},
+                         {43, {53, 58, 62}}, {48, {58, 60, 65}}};
     for (int bar = 0; bar < 8; ++bar) {
         double t0 = bar * 4 * beat;
         for (size_t k = 0; k < bars[bar].chord.size(); ++k) {
@@ -293,11 +301,10 @@ PcmClip Music(int rate) {
     struct N {
         double at, note;
     };
-    const N melody[] = {{0, 69},    {1.5, 72},  {2, 76},    {4, 74},    {5, 72},    {6, 69},
-                        {8, 70},    {9.5, 74},  {10, 77},   {11, 76},   {12, 76},   {14, 74},
-                        {15, 72},   {16, 69},   {17, 72},   {18, 77},   {19.5, 76}, {20, 74},
-                        {22, 77},   {23, 81},   {24, 79},   {25.5, 77}, {26, 74},   {28, 76},
-                        {29, 67},   {30, 72}};
+    const N melody[] = {{0, 69},    {1.5, 72}, {2, 76},    {4, 74},  {5, 72},  {6, 69},  {8, 70},
+                        {9.5, 74},  {10, 77},  {11, 76},   {12, 76}, {14, 74}, {15, 72}, {16, 69},
+                        {17, 72},   {18, 77},  {19.5, 76}, {20, 74}, {22, 77}, {23, 81}, {24, 79},
+                        {25.5, 77}, {26, 74},  {28, 76},   {29, 67}, {30, 72}};
     for (const N& n : melody) Bell(b, n.at * beat, n.note, 0.11, 0.2f, 0.7);
     Echo(b, beat * 0.75, 0.28f, 0.22f);
     return Finish(b, 0.55f);
@@ -307,8 +314,9 @@ PcmClip Music(int rate) {
 
 const std::vector<std::string>& Synth::ClipNames() {
     static const std::vector<std::string> names = {
-        "Sounds/deal", "Sounds/play", "Sounds/move",  "Sounds/bid",   "Sounds/bid_oppo", "Sounds/beep",
-        "Sounds/win",  "Sounds/lose", "Sounds/score", "Sounds/level", "Sounds/click",    "Sounds/music"};
+        "Sounds/deal",  "Sounds/play",  "Sounds/move", "Sounds/bid",   "Sounds/bid_oppo",
+        "Sounds/beep",  "Sounds/win",   "Sounds/lose", "Sounds/score", "Sounds/level",
+        "Sounds/start", "Sounds/click", "Sounds/music"};
     return names;
 }
 
@@ -345,21 +353,21 @@ PcmClip Synth::Make(std::string_view name, int rate) {
         return Finish(b, 0.4f);
     }
     if (name == "Sounds/win") {
-        Buf b(rate, 2.0);
+        Buf b(rate, 3.2);
         const double notes[] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i) Bell(b, i * 0.11, notes[i], 0.5, -0.3f + 0.2f * i, 0.5);
         for (double n : {72.0, 76.0, 79.0, 84.0}) Bell(b, 0.5, n, 0.3, 0.f, 0.9);
         return Finish(b, 0.7f);
     }
     if (name == "Sounds/lose") {
-        Buf b(rate, 2.0);
+        Buf b(rate, 2.4);
         const double notes[] = {67, 63, 60};
         for (int i = 0; i < 3; ++i) EPiano(b, i * 0.28, notes[i], 0.25, 0.5, 0.f);
         for (double n : {48.0, 55.0, 60.0, 63.0}) EPiano(b, 0.9, n, 0.6, 0.3, 0.f);
         return Finish(b, 0.55f);
     }
     if (name == "Sounds/score") {
-        Buf b(rate, 1.6);
+        Buf b(rate, 2.4);
         Bell(b, 0.0, 79, 0.4, 0.f, 0.25);
         for (double n : {72.0, 76.0, 79.0}) Bell(b, 0.1, n, 0.35, 0.f, 0.7);
         return Finish(b, 0.65f);
@@ -368,6 +376,12 @@ PcmClip Synth::Make(std::string_view name, int rate) {
         Buf b(rate, 1.0);
         Bell(b, 0.0, 76, 0.5, -0.15f, 0.35);
         Bell(b, 0.08, 83, 0.45, 0.15f, 0.4);
+        return Finish(b, 0.5f);
+    }
+    if (name == "Sounds/start") {
+        Buf b(rate, 1.2);
+        Bell(b, 0.0, 72, 0.45, -0.1f, 0.35);
+        Bell(b, 0.09, 79, 0.45, 0.1f, 0.45);
         return Finish(b, 0.5f);
     }
     if (name == "Sounds/click") {

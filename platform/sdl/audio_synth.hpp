@@ -12,6 +12,7 @@
 //   "Sounds/win", "Sounds/lose"  the end of a round
 //   "Sounds/score"     the board result panel
 //   "Sounds/level"     a level chosen on the start page
+//   "Sounds/start"     the game starting
 //   "Sounds/click"     a button
 //   "Sounds/music"     the background music; loops seamlessly
 #include <cstdint>

@@ -24,15 +24,21 @@ constexpr double kCaretPeriod = 0.53;
 
 int ButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 // Keys whose auto-repeat the game should see (editing and moving in text).
-bool Repeats(Key k) { return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right; }
+bool Repeats(Key k) {
+    return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
+}
 }  // namespace
 
 Key KeyFromSdl(SDL_Keycode key) {
@@ -41,23 +47,38 @@ Key KeyFromSdl(SDL_Keycode key) {
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return Key(int(Key::Digit1) + (key - SDLK_KP_1));
     if (key >= SDLK_F1 && key <= SDLK_F12) return Key(int(Key::F1) + (key - SDLK_F1));
     switch (key) {
-        case SDLK_KP_0: return Key::Digit0;
+        case SDLK_KP_0:
+            return Key::Digit0;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;  // a phone's or tablet's back key
-        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // a phone's or tablet's back key
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
         case SDLK_RETURN:
-        case SDLK_RETURN2: return Key::Return;
-        case SDLK_KP_ENTER: return Key::KeypadEnter;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::None;
+        case SDLK_RETURN2:
+            return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 
@@ -70,7 +91,8 @@ double RealClock::NextDelta() {
     return std::clamp(dt, 0.0, 0.25);
 }
 
-Backend::Backend() : fonts_(std::make_unique<Fonts>()), artwork_(std::make_unique<Artwork>(*fonts_)) {}
+Backend::Backend()
+    : fonts_(std::make_unique<Fonts>()), artwork_(std::make_unique<Artwork>(*fonts_)) {}
 
 Backend::~Backend() {
     painter_.reset();
@@ -129,7 +151,8 @@ void Backend::HandleEvent(const SDL_Event& e, Engine& engine) {
                 case SDL_WINDOWEVENT_ENTER:
                     pointerInside_ = true;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN: {
@@ -196,14 +219,18 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(options.width, 320), std::max(options.height, 180), flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 320), std::max(options.height, 180), flags);
     if (!window_) {
         Log(std::string("Window: cannot open: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (const Sprite* icon = artwork_->Get("Pics/icons_s"))
+        SDL_SetWindowIcon(window_, icon->surface.get());
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Log(std::string("Window: no renderer: ") + SDL_GetError());
@@ -234,7 +261,21 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
         UpdateHover(engine);
         const bool focused = engine.scene().focused() != nullptr;
         if (focused != focusedBefore) {
-            focused ? SDL_StartTextInput() : SDL_StopTextInput();
+            if (focused) {
+                // Tell an input method (Chinese, Japanese) where its candidate list goes.
+                int winW = 1, winH = 1, outW = 1, outH = 1;
+                SDL_GetWindowSize(window_, &winW, &winH);
+                SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+                SDL_FRect r = Viewport::Fit(outW, outH)
+                                  .ToScreen(engine.scene().focused()->node().worldRect());
+                const float kx = float(winW) / float(std::max(outW, 1)),
+                            ky = float(winH) / float(std::max(outH, 1));
+                SDL_Rect ime{int(r.x * kx), int(r.y * ky), int(r.w * kx), int(r.h * ky)};
+                SDL_SetTextInputRect(&ime);
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
             focusedBefore = focused;
             caretClock = 0;
             caretVisible_ = true;
@@ -290,7 +331,8 @@ void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
     SDL_RenderPresent(renderer_);
 }
 
-bool Backend::RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path, int w, int h) {
+bool Backend::RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path,
+                          int w, int h) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         Log("Screenshot: size " + std::to_string(w) + "x" + std::to_string(h) + " refused");
         return false;

@@ -37,16 +37,16 @@ struct WindowOptions {
 // Real time between frames, held to at most a quarter second so a stalled
 // window (dragged, suspended) does not fast-forward the game.
 class RealClock : public Clock {
-public:
+  public:
     RealClock();
     double NextDelta() override;
 
-private:
+  private:
     uint64_t last_;
 };
 
 class Backend : public Presenter {
-public:
+  public:
     Backend();
     ~Backend() override;
     Backend(const Backend&) = delete;
@@ -60,11 +60,13 @@ public:
     // Opens the window and runs frames until the application asks to quit
     // (AppServices::QuitRequested(), which the window's close button sets)
     // or `stop` says so. False when no window could be opened (logged).
-    bool Run(Engine& engine, const WindowOptions& options = {}, const std::function<bool()>& stop = {});
+    bool Run(Engine& engine, const WindowOptions& options = {},
+             const std::function<bool()>& stop = {});
 
     // Draws the scene and overlay as they stand into a w x h PNG. The file
     // appears whole or not at all. No window or video driver is needed.
-    bool RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path, int w, int h);
+    bool RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path, int w,
+                     int h);
 
     // Presenter: draws into the window (while Run is on).
     void Present(const Scene& scene, const GuiOverlay& overlay) override;
@@ -72,7 +74,7 @@ public:
     Fonts& fonts() { return *fonts_; }
     Artwork& artwork() { return *artwork_; }
 
-private:
+  private:
     void HandleEvent(const SDL_Event& e, Engine& engine);
     Vec2 ToCanvas(int windowX, int windowY) const;
     void ToggleFullscreen();

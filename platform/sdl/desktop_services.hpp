@@ -11,7 +11,7 @@
 namespace Platform::Sdl {
 
 class DesktopAppServices : public AppServices {
-public:
+  public:
     std::string SystemLanguage() override;
     std::string OperatingSystem() override;
     std::string DeviceUniqueId() override;
@@ -25,7 +25,7 @@ public:
     void SetTargetFrameRate(int fps) override { fps_ = fps; }
     int TargetFrameRate() override { return fps_; }
 
-private:
+  private:
     std::atomic<bool> quit_{false};
     int fps_ = -1;
 };

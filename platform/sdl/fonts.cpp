@@ -20,9 +20,24 @@ bool IsCjk(char32_t c) {
 // Punctuation that must not begin a line.
 bool NoBreakBefore(char32_t c) {
     switch (c) {
-        case U'，': case U'。': case U'、': case U'；': case U'：': case U'？': case U'！':
-        case U'）': case U'」': case U'』': case U'》': case U',': case U'.': case U'!':
-        case U'?': case U';': case U':': case U')':
+        case U'，':
+        case U'。':
+        case U'、':
+        case U'；':
+        case U'：':
+        case U'？':
+        case U'！':
+        case U'）':
+        case U'」':
+        case U'』':
+        case U'》':
+        case U',':
+        case U'.':
+        case U'!':
+        case U'?':
+        case U';':
+        case U':':
+        case U')':
             return true;
         default:
             return false;
@@ -64,10 +79,14 @@ MatchResult FcMatch(const std::string& pattern) {
 
 const char* StyleSuffix(int style) {
     switch (style) {
-        case 1: return ":bold";
-        case 2: return ":italic";
-        case 3: return ":bold:italic";
-        default: return "";
+        case 1:
+            return ":bold";
+        case 2:
+            return ":italic";
+        case 3:
+            return ":bold:italic";
+        default:
+            return "";
     }
 }
 
@@ -133,8 +152,10 @@ void BlitWhite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
     for (int y = 0; y < src->h; ++y) {
         int ty = y + dy;
         if (ty < 0 || ty >= dst->h) continue;
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch);
+        const auto* in = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch);
         for (int x = 0; x < src->w; ++x) {
             int tx = x + dx;
             if (tx < 0 || tx >= dst->w) continue;
@@ -203,8 +224,10 @@ TTF_Font* Fonts::Open(const FaceFile& file, int px, int key) {
     TTF_Font* font = nullptr;
     if (!file.path.empty()) {
         font = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
-        if (!font) Log("Fonts: cannot open " + file.path + ": " + TTF_GetError());
-        else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (!font)
+            Log("Fonts: cannot open " + file.path + ": " + TTF_GetError());
+        else
+            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
     open_.emplace(k, font);
     return font;
@@ -334,7 +357,11 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
         width += s->w;
         parts.push_back(std::move(s));
     }
+    // Glyphs may reach below the font's stated descent (an underscore does
+    // at small sizes): the line is as tall as its rendered runs.
     height = ascent + descent;
+    for (size_t i = 0; i < parts.size(); ++i)
+        height = std::max(height, ascent - asc[i] + parts[i]->h);
     if (width == 0) return nullptr;
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32,
                                                   SDL_PIXELFORMAT_ARGB8888));
@@ -368,14 +395,16 @@ SurfacePtr Fonts::Render(std::string_view utf8, int px, FontStyle style, int wra
     }
     if (width == 0) return nullptr;
     const int total = skip * int(lines.size() - 1) + height;
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, std::max(total, 1), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr out(
+        SDL_CreateRGBSurfaceWithFormat(0, width, std::max(total, 1), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
     SDL_FillRect(out.get(), nullptr, 0x00FFFFFF);
     for (size_t i = 0; i < rendered.size(); ++i) {
         if (!rendered[i]) continue;
         int w = rendered[i]->w;
-        int x = align == TextAlignX::Left ? 0 : align == TextAlignX::Right ? width - w : (width - w) / 2;
+        int x = align == TextAlignX::Left    ? 0
+                : align == TextAlignX::Right ? width - w
+                                             : (width - w) / 2;
         BlitWhite(rendered[i].get(), out.get(), x, int(i) * skip + (maxAscent - ascents[i]));
     }
     return out;
@@ -390,8 +419,10 @@ Mask Fonts::RenderMask(std::string_view utf8, int px, FontStyle style, FontFamil
     m.a.resize(static_cast<size_t>(m.w) * m.h);
     SDL_LockSurface(s.get());
     for (int y = 0; y < m.h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < m.w; ++x) m.a[static_cast<size_t>(y) * m.w + x] = (row[x] >> 24) / 255.f;
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                      y * s->pitch);
+        for (int x = 0; x < m.w; ++x)
+            m.a[static_cast<size_t>(y) * m.w + x] = (row[x] >> 24) / 255.f;
     }
     SDL_UnlockSurface(s.get());
     return m;
@@ -406,7 +437,9 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
 TextCache::TextCache(SDL_Renderer* renderer, Fonts& fonts, size_t capacity)
     : renderer_(renderer), fonts_(fonts), capacity_(std::max<size_t>(capacity, 8)) {}
 
-TextCache::~TextCache() { Clear(); }
+TextCache::~TextCache() {
+    Clear();
+}
 
 void TextCache::Clear() {
     for (auto& [k, slot] : map_)

@@ -32,7 +32,7 @@ struct TextSize {
 };
 
 class Fonts {
-public:
+  public:
     Fonts();
     ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -65,7 +65,7 @@ public:
     std::vector<std::string> WrapLines(std::string_view utf8, int px, FontStyle style,
                                        int wrapWidth, FontFamily family = FontFamily::Sans);
 
-private:
+  private:
     struct FaceFile {
         std::string path;
         int index = 0;
@@ -91,7 +91,7 @@ private:
 // decides their pixels. Textures are white; the caller applies the colour
 // with a colour modulation, so recolouring a label costs no new texture.
 class TextCache {
-public:
+  public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -104,12 +104,13 @@ public:
     // Null texture for an empty text.
     Entry Get(const std::string& text, int px, FontStyle style, int wrapWidth, TextAlignX align);
     size_t Size() const { return map_.size(); }
-    bool Has(const std::string& text, int px, FontStyle style, int wrapWidth, TextAlignX align) const {
+    bool Has(const std::string& text, int px, FontStyle style, int wrapWidth,
+             TextAlignX align) const {
         return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align)}) > 0;
     }
     void Clear();
 
-private:
+  private:
     struct Key {
         std::string text;
         int px, style, wrap, align;

@@ -15,9 +15,13 @@ namespace {
 constexpr Color kLetterbox = Color::Rgb(0x06140B);
 constexpr Color kCanvasBase = Color::Rgb(0x1A5E34);
 
-Uint8 To8(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 To8(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
-Color Scaled(Color c, float k, float alphaK = 1.f) { return {c.r * k, c.g * k, c.b * k, c.a * alphaK}; }
+Color Scaled(Color c, float k, float alphaK = 1.f) {
+    return {c.r * k, c.g * k, c.b * k, c.a * alphaK};
+}
 
 // Half the size, averaged with alpha weighting so edges do not darken.
 SurfacePtr HalfSize(SDL_Surface* src) {
@@ -29,10 +33,12 @@ SurfacePtr HalfSize(SDL_Surface* src) {
     auto px = [&](int x, int y) {
         x = std::min(x, src->w - 1);
         y = std::min(y, src->h - 1);
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch)[x];
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                 y * src->pitch)[x];
     };
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < w; ++x) {
             uint32_t a = 0, r = 0, g = 0, b = 0;
             for (int k = 0; k < 4; ++k) {
@@ -51,10 +57,16 @@ SurfacePtr HalfSize(SDL_Surface* src) {
     return out;
 }
 
-bool IsCard(const std::string& sprite) { return sprite.starts_with("Cards/"); }
+bool IsCard(const std::string& sprite) {
+    return sprite.starts_with("Cards/");
+}
 
-TextAlignX AlignX(TextAnchor a) { return static_cast<TextAlignX>(static_cast<int>(a) % 3); }
-int AlignRow(TextAnchor a) { return static_cast<int>(a) / 3; }
+TextAlignX AlignX(TextAnchor a) {
+    return static_cast<TextAlignX>(static_cast<int>(a) % 3);
+}
+int AlignRow(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 
 FontStyle StyleOf(const Text& t) {
     return t.bold() && t.italic() ? FontStyle::BoldItalic
@@ -76,8 +88,8 @@ Viewport Viewport::Fit(int w, int h) {
 }
 
 SDL_FRect Viewport::ToScreen(const Rect& r) const {
-    return {x + (r.Left() + kReferenceCanvas.x / 2) * scale, y + (kReferenceCanvas.y / 2 - r.Top()) * scale,
-            r.size.x * scale, r.size.y * scale};
+    return {x + (r.Left() + kReferenceCanvas.x / 2) * scale,
+            y + (kReferenceCanvas.y / 2 - r.Top()) * scale, r.size.x * scale, r.size.y * scale};
 }
 
 Vec2 Viewport::ToCanvas(float sx, float sy) const {
@@ -92,7 +104,8 @@ ScenePainter::~ScenePainter() {
         if (tex.texture) SDL_DestroyTexture(tex.texture);
 }
 
-ScenePainter::Tex ScenePainter::SpriteTexture(const std::string& name, const Sprite& sprite, float targetW) {
+ScenePainter::Tex ScenePainter::SpriteTexture(const std::string& name, const Sprite& sprite,
+                                              float targetW) {
     int level = 0;
     float w = float(sprite.surface->w);
     while (level < 3 && w / 2 >= targetW && w >= 16) {
@@ -121,8 +134,8 @@ ScenePainter::Tex ScenePainter::SpriteTexture(const std::string& name, const Spr
     return t;
 }
 
-void ScenePainter::FillRect(SDL_FRect r, Color c) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, To8(c.r), To8(c.g), To8(c.b), To8(c.a));
     SDL_RenderFillRectF(renderer_, &r);
 }
@@ -132,9 +145,11 @@ void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Vi
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
     SDL_RenderClear(renderer_);
-    FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale}, kCanvasBase);
+    FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
+             kCanvasBase);
     // Nothing of the scene spills into the bars.
-    SDL_Rect clip{int(std::floor(view.x)), int(std::floor(view.y)), int(std::ceil(kReferenceCanvas.x * view.scale)),
+    SDL_Rect clip{int(std::floor(view.x)), int(std::floor(view.y)),
+                  int(std::ceil(kReferenceCanvas.x * view.scale)),
                   int(std::ceil(kReferenceCanvas.y * view.scale))};
     SDL_RenderSetClipRect(renderer_, &clip);
     std::vector<Platform::DrawItem> items;
@@ -144,7 +159,8 @@ void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Vi
     DrawOverlay(overlay);
 }
 
-void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state) {
+void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view,
+                            const PaintState& state) {
     const Node& node = *item.node;
     SDL_FRect dst = view.ToScreen(item.rect);
     const float pxPerUnit = view.scale * std::abs(item.scale.y);
@@ -174,45 +190,32 @@ void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view
         if (IsCard(image->sprite()) && image->color().a > 0.5f) {
             // A soft shadow lifts cards off the table.
             const float off = 3.f * pxPerUnit;
-            SDL_FRect sh{dst.x - dst.w * 0.07f + off * 0.4f, dst.y - dst.h * 0.05f + off, dst.w * 1.14f, dst.h * 1.1f};
+            SDL_FRect sh{dst.x - dst.w * 0.07f + off * 0.4f, dst.y - dst.h * 0.05f + off,
+                         dst.w * 1.14f, dst.h * 1.1f};
             DrawSprite("UI/shadow_card", sh, {1, 1, 1, image->color().a}, false);
         }
         DrawImage(*image, dst, tint, pxPerUnit);
-        if (hovered && !pressed && (button || toggle)) {
+        if (hovered && !pressed && (button || toggle) && image->color().a > 0.05f) {
             // Hover: the same picture added on top, faintly.
-            Color glow{1, 1, 1, 0.16f};
-            if (image->sprite().empty()) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-                SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 30);
-                SDL_RenderFillRectF(renderer_, &dst);
-            } else if (const Sprite* s = artwork_.Get(image->sprite())) {
-                Tex t = SpriteTexture(image->sprite(), *s, dst.w);
-                if (t.texture && image->type() != ImageType::Filled &&
-                    !(s->border[0] || s->border[1] || s->border[2] || s->border[3])) {
-                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_ADD);
-                    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(t.texture, To8(glow.a));
-                    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
-                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                } else {
-                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-                    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 24);
-                    SDL_RenderFillRectF(renderer_, &dst);
-                }
-            }
+            DrawImage(*image, dst, {1, 1, 1, image->sprite().empty() ? 0.12f : 0.16f}, pxPerUnit,
+                      SDL_BLENDMODE_ADD);
         }
     } else if (button && button->enabled()) {
         // A button without a picture of its own still looks like one.
         DrawSprite("UI/button", dst, stateTint(Color::White()), true, pxPerUnit);
-        if (hovered && !pressed) DrawSprite("UI/button", dst, {1, 1, 1, 0.25f}, true, pxPerUnit);
+        if (hovered && !pressed)
+            DrawSprite("UI/button", dst, {1, 1, 1, 0.16f}, true, pxPerUnit, SDL_BLENDMODE_ADD);
     }
 
     if (toggle && toggle->enabled() && !image) {
         const float side = std::min(dst.w, dst.h);
         SDL_FRect box{dst.x, dst.y + (dst.h - side) / 2, side, side};
         const bool showOn = toggle->isOn() && !toggle->graphic();
-        DrawSprite(showOn ? "UI/toggle_on" : "UI/toggle_off", box, stateTint(Color::White()), false);
-        if (hovered && !pressed) DrawSprite("UI/toggle_off", box, {1, 1, 1, 0.2f}, false);
+        DrawSprite(showOn ? "UI/toggle_on" : "UI/toggle_off", box, stateTint(Color::White()),
+                   false);
+        if (hovered && !pressed)
+            DrawSprite(showOn ? "UI/toggle_on" : "UI/toggle_off", box, {1, 1, 1, 0.16f}, false, 1,
+                       SDL_BLENDMODE_ADD);
     }
 
     if (slider && slider->enabled()) {
@@ -227,7 +230,8 @@ void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view
         const float knob = std::min(dst.h, 52.f * pxPerUnit);
         SDL_FRect k{dst.x + dst.w * t - knob / 2, dst.y + (dst.h - knob) / 2, knob, knob};
         DrawSprite("UI/slider_knob", k, tint, false);
-        if (hovered || pressed) DrawSprite("UI/circle", {k.x - 3, k.y - 3, k.w + 6, k.h + 6}, {1, 1, 1, 0.18f}, false);
+        if (hovered || pressed)
+            DrawSprite("UI/circle", {k.x - 3, k.y - 3, k.w + 6, k.h + 6}, {1, 1, 1, 0.18f}, false);
     }
 
     const bool focused = field && field->isFocused();
@@ -257,11 +261,14 @@ void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view
     }
 }
 
-void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit) {
+void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
+                             SDL_BlendMode mode) {
     if (tint.a <= 0.001f) return;
     if (image.sprite().empty()) {
-        if (image.type() == ImageType::Filled) DrawFilled(nullptr, 0, 0, dst, image, tint);
-        else FillRect(dst, tint);
+        if (image.type() == ImageType::Filled)
+            DrawFilled(nullptr, 0, 0, dst, image, tint);
+        else
+            FillRect(dst, tint);
         return;
     }
     const Sprite* sprite = artwork_.Get(image.sprite());
@@ -278,25 +285,30 @@ void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, floa
             dst.h = h;
         }
     }
-    const bool hasBorder = sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3];
+    const bool hasBorder =
+        sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3];
     if (image.type() == ImageType::Filled) {
         Tex t = SpriteTexture(image.sprite(), *sprite, dst.w);
-        DrawFilled(t.texture, t.w, t.h, dst, image, tint);
+        DrawFilled(t.texture, t.w, t.h, dst, image, tint, mode);
         return;
     }
-    DrawSprite(image.sprite(), dst, tint, hasBorder, pxPerUnit);
+    DrawSprite(image.sprite(), dst, tint, hasBorder, pxPerUnit, mode);
 }
 
-void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint, bool sliced, float unitScale) {
+void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint, bool sliced,
+                              float unitScale, SDL_BlendMode mode) {
     const Sprite* sprite = artwork_.Get(name);
     if (!sprite || !sprite->surface) return;
-    const bool hasBorder = sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3];
+    const bool hasBorder =
+        sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3];
     Tex t = SpriteTexture(name, *sprite, (sliced && hasBorder) ? 1e9f : dst.w);
     if (!t.texture) return;
     SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
     SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
+    SDL_SetTextureBlendMode(t.texture, mode);
     if (!(sliced && hasBorder)) {
         SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         return;
     }
     // Nine slices: corners keep their size, edges stretch one way, the
@@ -308,7 +320,8 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
     const float fitY = std::min(1.f, dst.h / std::max(tp + b, 1e-3f));
     const float fit = std::min(fitX, fitY);
     l *= fit, r *= fit, tp *= fit, b *= fit;
-    const int sl = sprite->border[0], st = sprite->border[1], sr = sprite->border[2], sb = sprite->border[3];
+    const int sl = sprite->border[0], st = sprite->border[1], sr = sprite->border[2],
+              sb = sprite->border[3];
     // Whole pixels, so neighbouring slices neither overlap nor leave a gap.
     const float xs[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - r),
                          std::round(dst.x + dst.w)};
@@ -323,12 +336,15 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
             if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
             SDL_RenderCopyF(renderer_, t.texture, &s, &d);
         }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
 }
 
-void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst, const Image& image, Color tint) {
+void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst,
+                              const Image& image, Color tint, SDL_BlendMode mode) {
     const float f = std::clamp(image.fillAmount(), 0.f, 1.f);
     if (f <= 0) return;
-    if (image.fillMethod() == FillMethod::Horizontal || image.fillMethod() == FillMethod::Vertical) {
+    if (image.fillMethod() == FillMethod::Horizontal ||
+        image.fillMethod() == FillMethod::Vertical) {
         const bool horizontal = image.fillMethod() == FillMethod::Horizontal;
         SDL_FRect d = dst;
         SDL_Rect s{0, 0, texW, texH};
@@ -342,10 +358,12 @@ void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect ds
             s.h = std::max(1, int(std::lround(texH * f)));
             s.y = texH - s.h;
         }
-        if (!tex) return FillRect(d, tint);
+        if (!tex) return FillRect(d, tint, mode);
         SDL_SetTextureColorMod(tex, To8(tint.r), To8(tint.g), To8(tint.b));
         SDL_SetTextureAlphaMod(tex, To8(tint.a));
+        SDL_SetTextureBlendMode(tex, mode);
         SDL_RenderCopyF(renderer_, tex, &s, &d);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return;
     }
     // Radial: a fan from the bottom, clockwise, as the original engine filled it.
@@ -355,7 +373,8 @@ void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect ds
     const float end = f * 2 * std::numbers::pi_v<float>;
     for (float a = 0; a < end; a += 0.08f) angles.push_back(a);
     for (float corner : {0.25f, 0.75f, 1.25f, 1.75f})
-        if (corner * std::numbers::pi_v<float> < end) angles.push_back(corner * std::numbers::pi_v<float>);
+        if (corner * std::numbers::pi_v<float> < end)
+            angles.push_back(corner * std::numbers::pi_v<float>);
     angles.push_back(end);
     std::sort(angles.begin(), angles.end());
     auto edge = [&](float a) {
@@ -367,21 +386,27 @@ void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect ds
     v.push_back({{cx, cy}, c, {0.5f, 0.5f}});
     for (float a : angles) {
         auto [ux, uy] = edge(a);
-        v.push_back({{cx + ux * dst.w / 2, cy + uy * dst.h / 2}, c, {0.5f + ux / 2, 0.5f + uy / 2}});
+        v.push_back(
+            {{cx + ux * dst.w / 2, cy + uy * dst.h / 2}, c, {0.5f + ux / 2, 0.5f + uy / 2}});
     }
     std::vector<int> idx;
     for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
     SDL_RenderGeometry(renderer_, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 int ScenePainter::FittedPixelSize(const Text& text, float width, float height, int px) {
     if (!text.bestFit() || text.text().empty()) return px;
     const int wrap = std::max(1, int(width));
-    auto key = std::make_tuple(text.text(), px, int(StyleOf(text)), wrap, int(height), text.bestFitMin());
+    auto key =
+        std::make_tuple(text.text(), px, int(StyleOf(text)), wrap, int(height), text.bestFitMin());
     if (auto it = fitCache_.find(key); it != fitCache_.end()) return it->second;
     const float perUnit = text.fontSize() > 0 ? float(px) / text.fontSize() : 1.f;
     int lo = std::max(1, int(std::lround(text.bestFitMin() * perUnit))), hi = px, best = lo;
@@ -419,7 +444,9 @@ void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bo
     const int lineH = fonts_.LineHeight(px, style);
     float x = dst.x, y = dst.y;
     if (e.texture) {
-        x = ax == TextAlignX::Left ? dst.x : ax == TextAlignX::Center ? dst.x + (dst.w - e.w) / 2 : dst.x + dst.w - e.w;
+        x = ax == TextAlignX::Left     ? dst.x
+            : ax == TextAlignX::Center ? dst.x + (dst.w - e.w) / 2
+                                       : dst.x + dst.w - e.w;
         y = row == 0 ? dst.y : row == 1 ? dst.y + (dst.h - e.h) / 2 : dst.y + dst.h - e.h;
         // Whole pixels keep glyphs crisp.
         SDL_FRect d{std::round(x), std::round(y), float(e.w), float(e.h)};
@@ -435,14 +462,19 @@ void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bo
     const float lastW = float(fonts_.Measure(last, px, style).w);
     float cx, cy;
     if (!e.texture) {
-        cx = ax == TextAlignX::Left ? dst.x : ax == TextAlignX::Center ? dst.x + dst.w / 2 : dst.x + dst.w;
+        cx = ax == TextAlignX::Left     ? dst.x
+             : ax == TextAlignX::Center ? dst.x + dst.w / 2
+                                        : dst.x + dst.w;
         cy = row == 0 ? dst.y : row == 1 ? dst.y + (dst.h - lineH) / 2 : dst.y + dst.h - lineH;
     } else {
-        float lineX = ax == TextAlignX::Left ? 0 : ax == TextAlignX::Center ? (e.w - lastW) / 2 : e.w - lastW;
+        float lineX = ax == TextAlignX::Left     ? 0
+                      : ax == TextAlignX::Center ? (e.w - lastW) / 2
+                                                 : e.w - lastW;
         cx = x + lineX + lastW + 1;
         cy = y + float(lineH) * float(lines.size() - 1);
     }
-    FillRect({std::round(cx), cy + lineH * 0.1f, std::max(1.5f, px / 14.f), lineH * 0.8f}, text.color());
+    FillRect({std::round(cx), cy + lineH * 0.1f, std::max(1.5f, px / 14.f), lineH * 0.8f},
+             text.color());
 }
 
 void ScenePainter::DrawOverlay(const GuiOverlay& overlay) {

@@ -49,20 +49,21 @@ struct PaintState {
 };
 
 class ScenePainter {
-public:
+  public:
     ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwork);
     ~ScenePainter();
     ScenePainter(const ScenePainter&) = delete;
     ScenePainter& operator=(const ScenePainter&) = delete;
 
     // Clears the output and draws everything.
-    void Paint(const Scene& scene, const GuiOverlay& overlay, const Viewport& view, const PaintState& state);
+    void Paint(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
+               const PaintState& state);
 
     // The font size in output pixels a text of the node would be drawn at
     // (best fit applied); exposed for tests.
     int FittedPixelSize(const Text& text, float width, float height, int px);
 
-private:
+  private:
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -71,12 +72,15 @@ private:
     // half the one before) for drawing about targetW pixels wide.
     Tex SpriteTexture(const std::string& name, const Sprite& sprite, float targetW);
     void DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state);
-    void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit);
-    void DrawSprite(const std::string& name, SDL_FRect dst, Color tint, bool sliced, float unitScale = 1);
-    void DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst, const Image& image, Color tint);
+    void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
+                   SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
+    void DrawSprite(const std::string& name, SDL_FRect dst, Color tint, bool sliced,
+                    float unitScale = 1, SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
+    void DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst, const Image& image,
+                    Color tint, SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
     void DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bool caret);
     void DrawOverlay(const GuiOverlay& overlay);
-    void FillRect(SDL_FRect r, Color c);
+    void FillRect(SDL_FRect r, Color c, SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;

@@ -58,7 +58,8 @@ Mask Mask::Trimmed() const {
     Mask out{x1 - x0 + 1, y1 - y0 + 1, {}};
     out.a.resize(static_cast<size_t>(out.w) * out.h);
     for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x) out.a[static_cast<size_t>(y) * out.w + x] = At(x0 + x, y0 + y);
+        for (int x = 0; x < out.w; ++x)
+            out.a[static_cast<size_t>(y) * out.w + x] = At(x0 + x, y0 + y);
     return out;
 }
 
@@ -117,11 +118,11 @@ Rgba Raster::At(int x, int y) const {
 }
 
 void Raster::Fill(const Sdf& sdf, Rgba c, float x0, float y0, float x1, float y1) {
-    FillPaint(sdf, [c](float, float) { return c; }, x0, y0, x1, y1);
+    FillPaint(
+        sdf, [c](float, float) { return c; }, x0, y0, x1, y1);
 }
 
-void Raster::FillPaint(const Sdf& sdf, const Paint& paint, float x0, float y0, float x1,
-                       float y1) {
+void Raster::FillPaint(const Sdf& sdf, const Paint& paint, float x0, float y0, float x1, float y1) {
     int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
     int ix1 = std::min(w_, int(std::ceil(x1))), iy1 = std::min(h_, int(std::ceil(y1)));
     for (int y = iy0; y < iy1; ++y) {
@@ -151,7 +152,9 @@ SurfacePtr Raster::ToSurface() const {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w_; ++x) {
             Rgba c = At(x, y);
-            auto to8 = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+            auto to8 = [](float v) {
+                return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+            };
             row[x] = (to8(c.a) << 24) | (to8(c.r) << 16) | (to8(c.g) << 8) | to8(c.b);
         }
     }
@@ -195,7 +198,7 @@ Sdf Polygon(std::vector<Pt> v) {
             float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
             float bx = wx - ex * t, by = wy - ey * t;
             d = std::min(d, bx * bx + by * by);
-            bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+            bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -212,7 +215,9 @@ Sdf Capsule(float ax, float ay, float bx, float by, float r) {
 }
 
 Sdf Union(Sdf a, Sdf b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::min(a(x, y), b(x, y)); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) {
+        return std::min(a(x, y), b(x, y));
+    };
 }
 
 Sdf SmoothUnion(Sdf a, Sdf b, float k) {
@@ -224,11 +229,15 @@ Sdf SmoothUnion(Sdf a, Sdf b, float k) {
 }
 
 Sdf Subtract(Sdf a, Sdf b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) {
+        return std::max(a(x, y), -b(x, y));
+    };
 }
 
 Sdf Intersect(Sdf a, Sdf b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) {
+        return std::max(a(x, y), b(x, y));
+    };
 }
 
 Sdf Ring(Sdf a, float w) {

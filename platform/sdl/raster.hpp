@@ -51,7 +51,7 @@ using Sdf = std::function<float(float, float)>;
 using Paint = std::function<Rgba(float, float)>;
 
 class Raster {
-public:
+  public:
     Raster(int w, int h);
     int Width() const { return w_; }
     int Height() const { return h_; }
@@ -74,7 +74,7 @@ public:
     // An ARGB8888 surface with straight alpha.
     SurfacePtr ToSurface() const;
 
-private:
+  private:
     int w_, h_;
     std::vector<float> px_;  // premultiplied RGBA
 };

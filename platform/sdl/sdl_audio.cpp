@@ -14,11 +14,15 @@ namespace Platform::Sdl {
 namespace {
 constexpr int kChannels = 24;
 
-int MixVolume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int MixVolume(float v) {
+    return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    auto silent = [](const std::string& why) { Log("Audio: no sound device (" + why + "); the game is silent"); };
+    auto silent = [](const std::string& why) {
+        Log("Audio: no sound device (" + why + "); the game is silent");
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         silent(SDL_GetError());
         return;
@@ -43,7 +47,8 @@ SdlAudio::SdlAudio() {
     ownerOf_.assign(kChannels, 0);
     for (const std::string& name : Synth::ClipNames()) {
         if (name == "Sounds/music") {
-            pending_.emplace(name, std::async(std::launch::async, [name, freq] { return Synth::Make(name, freq); }));
+            pending_.emplace(name, std::async(std::launch::async,
+                                              [name, freq] { return Synth::Make(name, freq); }));
             continue;
         }
         AddClip(name, Synth::Make(name, freq));
@@ -139,9 +144,12 @@ void SdlAudio::Stop(const AudioSource& src) {
 bool SdlAudio::IsPlaying(const AudioSource& src) {
     if (!open_) return false;
     auto it = channelOf_.find(src.id());
-    return it != channelOf_.end() && ownerOf_[size_t(it->second)] == src.id() && Mix_Playing(it->second) != 0;
+    return it != channelOf_.end() && ownerOf_[size_t(it->second)] == src.id() &&
+           Mix_Playing(it->second) != 0;
 }
 
-void SdlAudio::Release(const AudioSource& src) { Stop(src); }
+void SdlAudio::Release(const AudioSource& src) {
+    Stop(src);
+}
 
 }  // namespace Platform::Sdl

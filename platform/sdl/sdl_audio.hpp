@@ -17,7 +17,7 @@
 namespace Platform::Sdl {
 
 class SdlAudio : public AudioDevice {
-public:
+  public:
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -26,7 +26,9 @@ public:
     // A device was opened and the clips are ready.
     bool available() const { return open_; }
     int rate() const { return rate_; }
-    bool HasClip(const std::string& name) const { return chunks_.count(name) > 0 || pending_.count(name) > 0; }
+    bool HasClip(const std::string& name) const {
+        return chunks_.count(name) > 0 || pending_.count(name) > 0;
+    }
 
     void Play(const AudioSource& src) override;
     void PlayOneShot(const AudioSource& src, const std::string& clip) override;
@@ -34,7 +36,7 @@ public:
     bool IsPlaying(const AudioSource& src) override;
     void Release(const AudioSource& src) override;
 
-private:
+  private:
     struct Clip {
         std::vector<uint8_t> pcm;  // in the device's format; the chunk points here
         Mix_Chunk* chunk = nullptr;

@@ -11,6 +11,8 @@ std::string SdlResources::LoadSprite(const std::string& name) {
     return {};
 }
 
-std::optional<std::string> SdlResources::LoadText(const std::string& name) { return ReadTextAsset(name); }
+std::optional<std::string> SdlResources::LoadText(const std::string& name) {
+    return ReadTextAsset(name);
+}
 
 }  // namespace Platform::Sdl

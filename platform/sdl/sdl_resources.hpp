@@ -9,11 +9,11 @@
 namespace Platform::Sdl {
 
 class SdlResources : public Resources {
-public:
+  public:
     std::string LoadSprite(const std::string& name) override;
     std::optional<std::string> LoadText(const std::string& name) override;
 
-private:
+  private:
     std::map<std::string, bool> missingLogged_;
 };
 

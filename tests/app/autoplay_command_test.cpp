@@ -2,11 +2,11 @@
 // `tandor simulate` gives, and a store of its own carries a round over from
 // one run to the next.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/commands.hpp"
 
@@ -36,8 +36,9 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(AutoplayCommand, SameBoardsAsSimulateAtEachLevel) {
     for (const char* level : {"0", "1", "2"}) {
         SCOPED_TRACE(level);
-        // Six boards: a round of four and the start of the next.
-        const std::vector<std::string> opts{"--boards", "6", "--level", level, "--seed", "17", "--json"};
+        // Several rounds, passed-out boards among them.
+        const std::vector<std::string> opts{"--boards", "30", "--level", level,
+                                            "--seed",   "1",  "--json"};
         std::vector<std::string> autoplay{"autoplay"}, simulate{"simulate"};
         autoplay.insert(autoplay.end(), opts.begin(), opts.end());
         simulate.insert(simulate.end(), opts.begin(), opts.end());
@@ -45,7 +46,7 @@ TEST(AutoplayCommand, SameBoardsAsSimulateAtEachLevel) {
         const Result s = Tandor(simulate);
         ASSERT_EQ(a.code, 0) << a.err;
         ASSERT_EQ(s.code, 0) << s.err;
-        EXPECT_GE(Lines(a.out).size(), 6u);
+        EXPECT_GT(Lines(a.out).size(), 30u);
         EXPECT_EQ(a.out, s.out);
         EXPECT_NE(a.err.find("boards/s"), std::string::npos) << a.err;
         EXPECT_NE(a.err.find("simulated play time"), std::string::npos) << a.err;
@@ -66,11 +67,13 @@ TEST(AutoplayCommand, ReadableLinesMatchSimulate) {
 
 TEST(AutoplayCommand, DataDirectoryCarriesTheRoundOver) {
     static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tandor-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("tandor-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
 
-    const Result first = Tandor({"autoplay", "--boards", "2", "--seed", "9", "--data-dir", dir.string()});
+    const Result first =
+        Tandor({"autoplay", "--boards", "2", "--seed", "9", "--data-dir", dir.string()});
     const Result second = Tandor({"autoplay", "--boards", "2", "--data-dir", dir.string()});
     const Result third = Tandor({"autoplay", "--boards", "1", "--data-dir", dir.string()});
     std::filesystem::remove_all(dir);

@@ -59,8 +59,11 @@ class Boards : public SessionTest::QuietContext, public ::testing::WithParamInte
             }
             copy.ResultHistory.resize(1);
         }
+        const std::string record = TandorAI::playDataRec().GetString();
         ASSERT_TRUE(copy.LoadState());
         SessionTest::ExpectSameStored(*g, copy, "after operation " + std::to_string(ops));
+        // The opponent's record travels in the saved game too.
+        EXPECT_EQ(TandorAI::playDataRec().GetString(), record) << "after operation " << ops;
     }
 
     void AfterOp() {

@@ -113,6 +113,11 @@ TEST_F(Session, ManualSeedDealsReproduciblyAndCountsUp) {
     TandorGame& other = Tandor::GetSession(1);
     other.P1_AssignCard(0);
     EXPECT_EQ(Ids(other.CardDeck), Ids(g.CardDeck));
+
+    // Any 32-bit seed may be typed in; the largest one wraps round.
+    Config::SetManualSeed(2147483647);
+    g.P1_AssignCard(0);
+    EXPECT_EQ(Config::GetManualSeed(), -2147483647 - 1);
 }
 
 TEST_F(Session, StartAndNextHand) {

@@ -4,6 +4,7 @@
 
 #include "core/selection.hpp"
 #include "core/session_fixture.hpp"
+#include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
 
@@ -14,7 +15,11 @@ namespace {
 using TandorMain = SessionTest::QuietContext;
 
 TEST_F(TandorMain, SessionsByLevel) {
-    EXPECT_EQ(&Tandor::GetSession(-1), &Tandor::BridgeSession0());  // nothing selected yet
+    // Nothing selected yet: the session lookup falls back to level 0, the
+    // record lookup to level 2.
+    EXPECT_EQ(SelectedLevel(), -1);
+    EXPECT_EQ(&Tandor::GetSession(-1), &Tandor::BridgeSession0());
+    EXPECT_EQ(&HistoryData::GetRecord(), &HistoryData::gameRecord2());
     const std::pair<int, TandorGame*> cases[] = {{0, &Tandor::BridgeSession0()},
                                                  {1, &Tandor::BridgeSession1()},
                                                  {2, &Tandor::BridgeSession2()},

@@ -14,7 +14,7 @@ using Platform::Vec2;
 const std::string kRound = "PageBulletin/SessionData/";
 
 class BulletinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { run.Launch(); }
 
     Platform::TestDriver& ui() { return run.ui(); }
@@ -40,7 +40,9 @@ protected:
         ui().Frame();
     }
 
-    bool Shown(int row, const std::string& part) { return ui().IsActive(kRound + "Board" + std::to_string(row) + "/" + part); }
+    bool Shown(int row, const std::string& part) {
+        return ui().IsActive(kRound + "Board" + std::to_string(row) + "/" + part);
+    }
     std::string Text(const std::string& path) { return ui().TextOf(kRound + path); }
 
     GameRun run;
@@ -49,8 +51,10 @@ protected:
 // The human declares 4♥ for 420, the computer 1NT for 90, the human goes two
 // down for -100, the computer one down for -50.
 std::vector<BoardResult> WonRound() {
-    return {BoardResult(B_4H, B_NONE, ME, V_NONE, V_NONE, 10), BoardResult(B_1NT, B_NONE, OPPO, V_NONE, V_NONE, 7),
-            BoardResult(B_2S, B_NONE, ME, V_NONE, V_NONE, 6), BoardResult(B_1C, B_NONE, OPPO, V_NONE, V_NONE, 6)};
+    return {BoardResult(B_4H, B_NONE, ME, V_NONE, V_NONE, 10),
+            BoardResult(B_1NT, B_NONE, OPPO, V_NONE, V_NONE, 7),
+            BoardResult(B_2S, B_NONE, ME, V_NONE, V_NONE, 6),
+            BoardResult(B_1C, B_NONE, OPPO, V_NONE, V_NONE, 6)};
 }
 
 TEST_F(BulletinTest, CompleteRoundRevealsTheLastBoardThenCrownsTheWinner) {
@@ -121,7 +125,8 @@ TEST_F(BulletinTest, UnfinishedRoundAddsTheBoardWithoutCrowns) {
     EXPECT_FALSE(ui().IsActiveSelf(kRound + "Summary/oppoTotal"));
     ui().AdvanceSeconds(1.6);
     EXPECT_EQ(Text("Summary/oppoTotal"), "90");
-    for (const char* p : {"C0/myIcon/crown", "C0/oppoIcon/crown", "Summary/lblTie", "Summary/myTotal/lblWin"}) {
+    for (const char* p :
+         {"C0/myIcon/crown", "C0/oppoIcon/crown", "Summary/lblTie", "Summary/myTotal/lblWin"}) {
         EXPECT_FALSE(ui().IsActive(kRound + p)) << p;
     }
     EXPECT_EQ(Sounds("Sounds/win") + Sounds("Sounds/lose"), 0);
@@ -167,14 +172,14 @@ TEST_F(BulletinTest, ContractColumnShowsTheLevelStrainDeclarerAndResult) {
         const char* oppoScore;
     };
     const std::vector<Case> cases{
-        {BoardResult(B_2S, B_NONE, OPPO, V_AI, V_AI, 7), "Pics/num_2", "Pics/icons_s", "Pics/icon_comp0", "-1", "100",
-         nullptr},
-        {BoardResult(B_4H, B_NONE, ME, V_NONE, V_NONE, 10), "Pics/num_4", "Pics/icons_h", "Pics/icon_player", "+0",
-         "420", nullptr},
-        {BoardResult(B_3NT, B_NONE, OPPO, V_NONE, V_NONE, 10), "Pics/num_3", "Pics/icons_n", "Pics/icon_comp0", "+1",
-         nullptr, "430"},
-        {BoardResult(B_7D, B_DOUBLE, ME, V_NONE, V_NONE, 9), "Pics/num_7", "Pics/icons_d", "Pics/icon_player", "-4",
-         nullptr, "800"},
+        {BoardResult(B_2S, B_NONE, OPPO, V_AI, V_AI, 7), "Pics/num_2", "Pics/icons_s",
+         "Pics/icon_comp0", "-1", "100", nullptr},
+        {BoardResult(B_4H, B_NONE, ME, V_NONE, V_NONE, 10), "Pics/num_4", "Pics/icons_h",
+         "Pics/icon_player", "+0", "420", nullptr},
+        {BoardResult(B_3NT, B_NONE, OPPO, V_NONE, V_NONE, 10), "Pics/num_3", "Pics/icons_n",
+         "Pics/icon_comp0", "+1", nullptr, "430"},
+        {BoardResult(B_7D, B_DOUBLE, ME, V_NONE, V_NONE, 9), "Pics/num_7", "Pics/icons_d",
+         "Pics/icon_player", "-4", nullptr, "800"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.makedown);
@@ -231,9 +236,10 @@ TEST(BulletinPercent, RatiosToOneDecimal) {
         int num, den;
         const char* text;
     };
-    for (Case c : {Case{0, 0, "NA  "}, Case{0, 5, "0.0%"}, Case{1, 2, "50.0%"}, Case{1, 1, "100.0%"},
-                   Case{1, 3, "33.3%"}, Case{1, 16, "6.3%"}, Case{3, 16, "18.8%"}, Case{1, 1000, "0.1%"},
-                   Case{1, 2001, "0.0%"}, Case{5, 4, "125.0%"}}) {
+    for (Case c :
+         {Case{0, 0, "NA  "}, Case{0, 5, "0.0%"}, Case{1, 2, "50.0%"}, Case{1, 1, "100.0%"},
+          Case{1, 3, "33.3%"}, Case{1, 16, "6.3%"}, Case{3, 16, "18.8%"}, Case{1, 1000, "0.1%"},
+          Case{1, 2001, "0.0%"}, Case{5, 4, "125.0%"}}) {
         EXPECT_EQ(BulletinPercent(c.num, c.den), c.text) << c.num << "/" << c.den;
     }
 }

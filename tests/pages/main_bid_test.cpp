@@ -5,7 +5,7 @@ namespace MainTest {
 namespace {
 
 class BidPanelTest : public MainPageTest {
-protected:
+  protected:
     // The auction with `calls` made, the first by `dealer`; the page shown.
     void AuctionWith(SEAT dealer, std::initializer_list<BID_NO> calls, VULNERABLE vul = V_NONE) {
         DealTo(TandorGame::BID_CARD);
@@ -57,7 +57,8 @@ TEST_F(BidPanelTest, PanelOpensOnlyCallsAboveTheLast) {
         ASSERT_TRUE(Active("PageMain/BidPanel"));
         EXPECT_EQ(OpenLevels(), c.levels);
         EXPECT_EQ(page->GetBidLine(), c.selected);
-        EXPECT_EQ(ui->ToggleOf("PageMain/BidPanel/bid_line/line" + std::to_string(c.selected)), true);
+        EXPECT_EQ(ui->ToggleOf("PageMain/BidPanel/bid_line/line" + std::to_string(c.selected)),
+                  true);
         EXPECT_EQ(Strains(), c.strains);
         EXPECT_EQ(page->suitok, c.suitok);
         Leave();
@@ -88,7 +89,8 @@ TEST_F(BidPanelTest, KeyboardPicksALevelThenAStrain) {
     // At the level of a spade bid only no trump is left.
     AuctionWith(OPPO, {B_2S});
     EXPECT_EQ(page->suitok, 4);
-    for (auto k : {Platform::Key::S, Platform::Key::H, Platform::Key::D, Platform::Key::C}) ui->PressKey(k);
+    for (auto k : {Platform::Key::S, Platform::Key::H, Platform::Key::D, Platform::Key::C})
+        ui->PressKey(k);
     EXPECT_EQ(G().BidHistory.size(), 1u);
     ui->PressKey(Platform::Key::N);
     EXPECT_EQ(G().BidHistory.back(), B_2NT);

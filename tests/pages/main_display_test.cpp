@@ -46,7 +46,8 @@ TEST_F(MainPageTest, OpponentCardsRunRightToLeftAndMarkWhereTheNextCardGoes) {
     G().PlayTurn = ME;
     Enter();
     const float xs[5] = {150, 75, 0, -75, -150};
-    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card" + std::to_string(i)).x, xs[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card" + std::to_string(i)).x, xs[i]);
     EXPECT_FALSE(Active("PageMain/OppoHand/card5"));
     EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -225);
     EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card0"), "Cards/cardback01");
@@ -99,13 +100,20 @@ TEST_F(MainPageTest, ShuffleBuildsThePileAndTheDealShowsCardsInDealtOrder) {
     Enter();
     EXPECT_FALSE(Active("PageMain/MyHand"));
     // Half the shuffle: 26 cards in the pile, 6 layers; its end: 13 layers.
-    InFrame([this] { page->fTimers[PageMain::T_SHUFFLECARD] = PageMain::TimerRange(PageMain::T_SHUFFLECARD) / 2 - 1.f / 30; });
+    InFrame([this] {
+        page->fTimers[PageMain::T_SHUFFLECARD] =
+            PageMain::TimerRange(PageMain::T_SHUFFLECARD) / 2 - 1.f / 30;
+    });
     int layers = 0;
-    for (int i = 0; i < 13; ++i) layers += Active("PageMain/TableCards/CoverCards/Deck" + std::to_string(i));
+    for (int i = 0; i < 13; ++i)
+        layers += Active("PageMain/TableCards/CoverCards/Deck" + std::to_string(i));
     EXPECT_EQ(layers, 6);
-    InFrame([this] { page->fTimers[PageMain::T_SHUFFLECARD] = PageMain::TimerRange(PageMain::T_SHUFFLECARD); });
+    InFrame([this] {
+        page->fTimers[PageMain::T_SHUFFLECARD] = PageMain::TimerRange(PageMain::T_SHUFFLECARD);
+    });
     layers = 0;
-    for (int i = 0; i < 13; ++i) layers += Active("PageMain/TableCards/CoverCards/Deck" + std::to_string(i));
+    for (int i = 0; i < 13; ++i)
+        layers += Active("PageMain/TableCards/CoverCards/Deck" + std::to_string(i));
     EXPECT_EQ(layers, 13);
 
     InFrame([this] {
@@ -133,16 +141,20 @@ TEST_F(MainPageTest, DisplayRefreshStartsTheOpponentOnlyOnItsTurn) {
         bool starts;
     };
     const Case cases[] = {
-        {TandorGame::BID_CARD, OPPO, false, true},      {TandorGame::BID_CARD, OPPO, true, false},
-        {TandorGame::BID_CARD, ME, false, false},       {TandorGame::PLAY_TABLECARD, OPPO, false, true},
-        {TandorGame::PLAY_CARD, OPPO, false, true},     {TandorGame::SCORE_DETAIL, OPPO, false, false},
+        {TandorGame::BID_CARD, OPPO, false, true},
+        {TandorGame::BID_CARD, OPPO, true, false},
+        {TandorGame::BID_CARD, ME, false, false},
+        {TandorGame::PLAY_TABLECARD, OPPO, false, true},
+        {TandorGame::PLAY_CARD, OPPO, false, true},
+        {TandorGame::SCORE_DETAIL, OPPO, false, false},
         {TandorGame::ASSIGN_CARD, OPPO, false, false},
     };
     DealTo(TandorGame::BID_CARD);
     G().PlayTurn = ME;
     Enter();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << TandorGame::Name(c.phase) << " " << Name(c.turn) << " " << c.clearing);
+        SCOPED_TRACE(testing::Message()
+                     << TandorGame::Name(c.phase) << " " << Name(c.turn) << " " << c.clearing);
         bool started = false;
         InFrame([&] {
             page->StopAllCoroutines();
@@ -167,7 +179,7 @@ TEST_F(MainPageTest, RecallPanelOpensOnceAnExchangeTrickHasLeftTheStock) {
         bool available;
     };
     const Case cases[] = {
-        {TandorGame::BID_CARD, 26, false},  {TandorGame::PLAY_TABLECARD, 26, false},
+        {TandorGame::BID_CARD, 26, false},      {TandorGame::PLAY_TABLECARD, 26, false},
         {TandorGame::PLAY_TABLECARD, 24, true}, {TandorGame::PLAY_CARD, 0, true},
         {TandorGame::SCORE_DETAIL, 0, true},
     };
@@ -199,7 +211,8 @@ TEST_F(MainPageTest, InspectShowsTheOpponentsSortedHandFaceUp) {
     EXPECT_EQ(ui->SpriteOf("PageMain/btnInspect"), "Pics/icon_eye");
     CardList sorted = BTool::SortNewHandCard(G().OppoHand, false, true);
     for (int i = 0; i < 13; ++i) {
-        EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card" + std::to_string(i)), Face(sorted[static_cast<size_t>(i)]));
+        EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card" + std::to_string(i)),
+                  Face(sorted[static_cast<size_t>(i)]));
     }
     ASSERT_TRUE(ui->Click("PageMain/btnInspect"));
     EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card3"), "Cards/cardback01");

@@ -9,7 +9,7 @@ namespace MainTest {
 namespace {
 
 class EndToEndTest : public MainPageTest {
-protected:
+  protected:
     bool UseRealBulletin() const override { return true; }
 
     static std::vector<BoardSeen> DriverBoards(int level, int seed, int playerSeed, size_t deals) {
@@ -59,7 +59,8 @@ TEST_F(EndToEndTest, BoardsThroughThePageMatchTheBoardDriver) {
         int speed;
     };
     // Each run has boards declared by either side and one passed out.
-    const Case cases[] = {{0, 29, false, true, 2}, {1, 53, true, false, 7}, {2, 54, false, false, 2}};
+    const Case cases[] = {
+        {0, 29, false, true, 2}, {1, 53, true, false, 7}, {2, 54, false, false, 2}};
     const size_t deals = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " seed " << c.seed);
@@ -113,11 +114,12 @@ TEST_F(EndToEndTest, OneBoardRunsOnTheClockFromTheNoticeToTheScore) {
     std::vector<BoardSeen> got;
     ASSERT_TRUE(pp.Play(1, got)) << pp.error;
     using TG = TandorGame;
-    const std::vector<TG::PLAY_STATE> road = {TG::ASSIGN_CARD, TG::BID_CARD, TG::PLAY_TABLECARD, TG::PLAY_CARD,
-                                              TG::SCORE_DETAIL};
+    const std::vector<TG::PLAY_STATE> road = {TG::ASSIGN_CARD, TG::BID_CARD, TG::PLAY_TABLECARD,
+                                              TG::PLAY_CARD, TG::SCORE_DETAIL};
     EXPECT_EQ(pp.phases, road);
-    EXPECT_EQ(pp.notices, (std::vector<std::string>{"Round 1\nBoard 1", UTool::Loc::Get("main.statexchange"),
-                                                    UTool::Loc::Get("main.statplay")}));
+    EXPECT_EQ(pp.notices,
+              (std::vector<std::string>{"Round 1\nBoard 1", UTool::Loc::Get("main.statexchange"),
+                                        UTool::Loc::Get("main.statplay")}));
     // The bulletin moved the session on and the next board's notice is up.
     EXPECT_EQ(G().GetCurrentState(), TG::WAIT_START);
     EXPECT_TRUE(Active("PageMain"));

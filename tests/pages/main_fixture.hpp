@@ -28,17 +28,20 @@ using Platform::Node;
 
 // Records the by-name calls a page receives.
 class StubPage : public Platform::Behaviour {
-public:
+  public:
     std::vector<std::string> calls;
     StubPage() {
         Answer("PageActive", [this] { calls.push_back("PageActive"); });
         Answer("ShowFinalData", [this](const Platform::MessageArg& a) {
-            calls.push_back(std::string("ShowFinalData:") + (Platform::ArgBool(a) ? "true" : "false"));
+            calls.push_back(std::string("ShowFinalData:") +
+                            (Platform::ArgBool(a) ? "true" : "false"));
         });
     }
 };
 
-inline CardList Cards(std::initializer_list<CARDID> ids) { return CardList(ids.begin(), ids.end()); }
+inline CardList Cards(std::initializer_list<CARDID> ids) {
+    return CardList(ids.begin(), ids.end());
+}
 
 // The face sprite of a card ("Cards/sa").
 inline std::string Face(const Card& c) {
@@ -47,7 +50,7 @@ inline std::string Face(const Card& c) {
 }
 
 class MainPageTest : public ::testing::Test {
-protected:
+  protected:
     // Extra pages the scene should hold, built after the table page.
     virtual void BuildMore(Node& /*canvas*/) {}
     // The real score bulletin instead of a stand-in.

@@ -1,6 +1,8 @@
 // The turn driver across boards: resuming a waiting session, passed-out
 // boards, the round and board notice, novice tips, and a board resumed while
 // an exchange trick's stock cards were still to be handed out.
+#include <algorithm>
+
 #include "main_fixture.hpp"
 #include "records/history_data.hpp"
 #include "shell/loc.hpp"
@@ -11,7 +13,7 @@ namespace {
 using T = PageMain;
 
 class FlowTest : public MainPageTest {
-protected:
+  protected:
     bool NoTimerRuns() const {
         for (float f : page->fTimers) {
             if (f >= 0) return false;
@@ -19,10 +21,12 @@ protected:
         return true;
     }
     std::string BoxText() const {
-        return ui->IsActive("MsgBox/body/msgText") ? ui->TextOf("MsgBox/body/msgText") : ui->TextOf("MsgBox/body/msgTextBig");
+        return ui->IsActive("MsgBox/body/msgText") ? ui->TextOf("MsgBox/body/msgText")
+                                                   : ui->TextOf("MsgBox/body/msgTextBig");
     }
     static std::string Replace(std::string s, const std::string& from, const std::string& to) {
-        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+            s.replace(p, from.size(), to);
         return s;
     }
     // The auction over with 1NT by the player, the exchange begun.
@@ -69,18 +73,21 @@ TEST_F(FlowTest, ReenteringWhileTheSessionWaitsMovesStraightOn) {
         TandorGame::PLAY_STATE after;
     };
     const Case cases[] = {
-        {"dealt", [this] {
+        {"dealt",
+         [this] {
              DealTo(TandorGame::ASSIGN_CARD);
              G().bWaitNextState = true;
          },
          TandorGame::BID_CARD},
-        {"auction over", [this] {
+        {"auction over",
+         [this] {
              DealTo(TandorGame::BID_CARD);
              G().P2_Bid(B_1NT, ME);
              G().P2_Bid(B_PASS, OPPO);
          },
          TandorGame::PLAY_TABLECARD},
-        {"stock used up", [this] {
+        {"stock used up",
+         [this] {
              ExchangeStarted();
              ExchangeTricks(13);
          },
@@ -98,6 +105,20 @@ TEST_F(FlowTest, ReenteringWhileTheSessionWaitsMovesStraightOn) {
         EXPECT_TRUE(Active("PageMain/MyHand/card12"));
         Leave();
     }
+}
+
+TEST_F(FlowTest, LeavingWhileTheOpponentThinksLetsItActOnReturn) {
+    DealTo(TandorGame::BID_CARD);
+    G().PlayTurn = ME;
+    Enter();
+    ASSERT_TRUE(ui->Click("PageMain/BidPanel/bidpass"));
+    ASSERT_TRUE(page->isAIWorking);
+    ASSERT_TRUE(ui->Click("PageMain/BackBtn"));
+    ASSERT_FALSE(Active("PageMain"));
+    ui->AdvanceSeconds(2);
+    EXPECT_EQ(G().BidHistory.size(), 1u);  // nothing happens while the page is away
+    Enter();
+    EXPECT_TRUE(RunUntil([] { return G().BidHistory.size() == 2; }, 2));
 }
 
 TEST_F(FlowTest, PassedOutBoardIsDealtAgainUnderTheSameNumber) {
@@ -125,18 +146,43 @@ TEST_F(FlowTest, NoticeCountsRoundsAndBoards) {
         size_t results;
         const char* notice;
     };
-    for (Case c : {Case{4, 2, "Round 5\nBoard 3"}, Case{5, 4, "Round 6\nBoard 1"}, Case{0, 0, "Round 1\nBoard 1"}}) {
+    for (Case c : {Case{4, 2, "Round 5\nBoard 3"}, Case{5, 4, "Round 6\nBoard 1"},
+                   Case{0, 0, "Round 1\nBoard 1"}}) {
         SCOPED_TRACE(c.notice);
         HistoryData::GetRecord().nTotalRounds = c.finishedRounds;
         TandorGame& g = G();
         g.PX_ClearState();
         g.P0_SetStart();
-        for (size_t i = 0; i < c.results; ++i) g.ResultHistory.emplace_back(B_2C, B_NONE, ME, V_NONE, V_NONE, 8);
+        for (size_t i = 0; i < c.results; ++i)
+            g.ResultHistory.emplace_back(B_2C, B_NONE, ME, V_NONE, V_NONE, 8);
         Enter();
         EXPECT_EQ(ui->TextOf("PageMain/NoticeInfo/Text"), c.notice);
         EXPECT_EQ(g.ResultHistory.size(), c.results == 4 ? 0u : c.results);
         Leave();
     }
+}
+
+TEST_F(FlowTest, EntryAndHandOverAreLogged) {
+    ctx_->captureLog = true;
+    G().PX_ClearState();
+    G().P0_SetStart();
+    Enter();
+    auto has = [this](const std::string& line) {
+        return std::find(ctx_->captured.begin(), ctx_->captured.end(), line) !=
+               ctx_->captured.end();
+    };
+    EXPECT_TRUE(has("PageActive: WAIT_START"));
+    EXPECT_TRUE(has("StartPlay: current state WAIT_STARTTrue"));
+    EXPECT_TRUE(has("Start assigncard"));
+    Leave();
+    DealTo(TandorGame::SCORE_DETAIL);
+    G().Contract = B_1C;
+    G().Declarer = ME;
+    G().nDeclarerWinTrick = 7;
+    Enter();
+    EXPECT_TRUE(has("StartPlay: current state SCORE_DETAILFalse"));
+    ASSERT_TRUE(ui->Click("PageMain/BoardScore/NextBtn"));
+    EXPECT_TRUE(has("BoardScorelNext() next button pressed"));
 }
 
 TEST_F(FlowTest, BiddingTipHoldsTheAuctionAndRetiresWhenTicked) {
@@ -185,9 +231,22 @@ TEST_F(FlowTest, PlayTipNamesTheTricksThePlayerNeeds) {
 
 TEST_F(FlowTest, BoardResumedBeforeAnExchangeCollectionCollectsFirst) {
     ExchangeStarted();
-    PlayTwoCards();
-    Reload();
     TandorGame& g = G();
+    // The player leads a card the opponent can beat, so the opponent is on
+    // turn next and must still wait for the collection.
+    g.P3_1_GetOpenTableCard();
+    bool played = false;
+    for (const Card& mine : CardList(g.MyHand)) {
+        for (const Card& theirs : CardList(g.OppoHand)) {
+            if (played || theirs.Suit() != mine.Suit() || theirs.No() < mine.No()) continue;
+            ASSERT_TRUE(g.P3_2_PlayCard(mine, ME));
+            ASSERT_TRUE(g.P3_2_PlayCard(theirs, OPPO));
+            played = true;
+        }
+    }
+    ASSERT_TRUE(played);
+    ASSERT_EQ(g.LastRoundWin, OPPO);
+    Reload();
     ASSERT_TRUE(g.IsTurnFinish());
     ASSERT_EQ(g.OppoHand.size(), 12u);
     Enter();
@@ -211,7 +270,7 @@ TEST_F(FlowTest, BoardResumedBeforeAnExchangeCollectionCollectsFirst) {
 
 TEST_F(FlowTest, LastExchangeCollectionIsFinishedBeforeThePlay) {
     // Saved after the player took a card of the thirteenth trick and before
-    // the opponent took its own: the wait flag is up, the opponent holds 12.
+    // the opponent took its own: the opponent holds 12.
     ExchangeStarted();
     ExchangeTricks(12);
     TandorGame& g = G();
@@ -220,7 +279,6 @@ TEST_F(FlowTest, LastExchangeCollectionIsFinishedBeforeThePlay) {
     g.ClearTurnFinish();
     g.P3_3_GetCard(ME);
     Reload();
-    ASSERT_TRUE(g.WaitToNextState());
     ASSERT_EQ(g.OppoHand.size(), 12u);
     Enter();
     EXPECT_EQ(g.GetCurrentState(), TandorGame::PLAY_TABLECARD);

@@ -9,7 +9,7 @@ namespace {
 using T = PageMain;
 
 class InputTest : public MainPageTest {
-protected:
+  protected:
     int IndexOf(CARDID id) const {
         const CardList& h = G().MyHand;
         for (size_t i = 0; i < h.size(); ++i) {
@@ -24,10 +24,13 @@ protected:
     // Runs until the opponent's card is in the second half of its flight.
     bool UntilOpponentCardLands() {
         return RunUntil([this] {
-            return page->lastplay == OPPO && page->fTimer(T::T_PLAYCARD_2) > 0 && page->TimerWorking == T::T_PLAYCARD_2;
+            return page->lastplay == OPPO && page->fTimer(T::T_PLAYCARD_2) > 0 &&
+                   page->TimerWorking == T::T_PLAYCARD_2;
         });
     }
-    bool Settled() const { return !page->bTimerWorking && !page->bWaitClearCard && !page->isAIWorking; }
+    bool Settled() const {
+        return !page->bTimerWorking && !page->bWaitClearCard && !page->isAIWorking;
+    }
 };
 
 TEST_F(InputTest, TapPlaysAnAllowedCardAtOnceAndIgnoresOthers) {
@@ -71,10 +74,12 @@ TEST_F(InputTest, TapDuringTheOpponentsFollowSkipsThePauseAndLeadsAfterTheCleari
     EXPECT_TRUE(page->fasttimer);
     EXPECT_EQ(G().MyHand.size(), 1u);
     bool paused = false;
-    ASSERT_TRUE(RunUntil([&] {
-        paused = paused || page->fTimer(T::T_PLAYCARD_2_X) >= 0;
-        return G().MyHand.empty();
-    }, 3));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            paused = paused || page->fTimer(T::T_PLAYCARD_2_X) >= 0;
+            return G().MyHand.empty();
+        },
+        3));
     EXPECT_FALSE(paused);
     EXPECT_EQ(G().PlayedCard_My, Card(I_HK));
     EXPECT_EQ(page->prevClickCard, -1);

@@ -32,10 +32,11 @@ inline std::vector<int> Ids(const Bridge::Base::CardList& cards) {
 }
 
 class PagePlayer {
-public:
+  public:
     using TG = Bridge::Base::TandorGame;
 
-    PagePlayer(Platform::TestDriver& ui, PageMain& page, BuiltinPlayer& player) : ui_(ui), page_(page), player_(player) {}
+    PagePlayer(Platform::TestDriver& ui, PageMain& page, BuiltinPlayer& player)
+        : ui_(ui), page_(page), player_(player) {}
 
     bool useKeys = false;
     // What the page went through, for the flow checks.
@@ -51,7 +52,8 @@ public:
         TG::PLAY_STATE last = g.GetCurrentState();
         bool wasAI = false, wasClearing = false;
         std::string lastNotice;
-        for (int frame = 0; frame < 30 * 600 * static_cast<int>(deals) && out.size() < deals; ++frame) {
+        for (int frame = 0; frame < 30 * 600 * static_cast<int>(deals) && out.size() < deals;
+             ++frame) {
             ui_.Frame();
             TG::PLAY_STATE p = g.GetCurrentState();
             if (p != last) {
@@ -59,7 +61,8 @@ public:
                 if (last == TG::BID_CARD && p == TG::WAIT_START) out.push_back(Seen(g, true));
                 last = p;
             }
-            std::string notice = ui_.IsActive("PageMain/NoticeInfo") ? ui_.TextOf("PageMain/NoticeInfo/Text") : "";
+            std::string notice =
+                ui_.IsActive("PageMain/NoticeInfo") ? ui_.TextOf("PageMain/NoticeInfo/Text") : "";
             if (!notice.empty() && notice != lastNotice) notices.push_back(notice);
             lastNotice = notice;
             if (page_.isAIWorking && !wasAI) ++opponentTurns;
@@ -73,19 +76,22 @@ public:
             }
             if (p == TG::SCORE_DETAIL && ui_.IsActive("PageMain/BoardScore")) {
                 out.push_back(Seen(g, false));
-                if (!ui_.Click("PageMain/BoardScore/NextBtn")) return Fail("the result panel's next button");
-                for (int i = 0; i < 30 * 10 && !ui_.IsActive("PageBulletin/NextBtn"); ++i) ui_.Frame();
+                if (!ui_.Click("PageMain/BoardScore/NextBtn"))
+                    return Fail("the result panel's next button");
+                for (int i = 0; i < 30 * 10 && !ui_.IsActive("PageBulletin/NextBtn"); ++i)
+                    ui_.Frame();
                 if (!ui_.Click("PageBulletin/NextBtn")) return Fail("the bulletin's next button");
                 continue;
             }
-            if (p == TG::BID_CARD && ui_.IsActive("PageMain/BidPanel") && g.GetTurn() == Bridge::Base::ME &&
-                !g.WaitToNextState() && !page_.bTimerWorking) {
+            if (p == TG::BID_CARD && ui_.IsActive("PageMain/BidPanel") &&
+                g.GetTurn() == Bridge::Base::ME && !g.WaitToNextState() && !page_.bTimerWorking) {
                 if (!Bid(player_.ChooseBid(g))) return false;
                 continue;
             }
             bool trick = p == TG::PLAY_TABLECARD || p == TG::PLAY_CARD;
-            if (trick && g.GetTurn() == Bridge::Base::ME && !page_.bTimerWorking && !page_.bWaitClearCard &&
-                !page_.isAIWorking && !g.IsTurnFinish() && !g.WaitToNextState()) {
+            if (trick && g.GetTurn() == Bridge::Base::ME && !page_.bTimerWorking &&
+                !page_.bWaitClearCard && !page_.isAIWorking && !g.IsTurnFinish() &&
+                !g.WaitToNextState()) {
                 Bridge::Base::Card card = player_.ChooseCard(g);
                 int idx = -1;
                 for (size_t i = 0; i < g.MyHand.size(); ++i) {
@@ -102,7 +108,7 @@ public:
         return out.size() >= deals || Fail("the boards did not end");
     }
 
-private:
+  private:
     bool Fail(const std::string& why) {
         error = why;
         return false;
@@ -122,13 +128,16 @@ private:
             int level = BTool::BidLine(bid);
             int strain = BTool::BidSuit(bid);
             static const char* names[5] = {"bidc", "bidd", "bidh", "bids", "bidnt"};
-            static const Platform::Key letters[5] = {Platform::Key::C, Platform::Key::D, Platform::Key::H,
-                                                     Platform::Key::S, Platform::Key::N};
+            static const Platform::Key letters[5] = {Platform::Key::C, Platform::Key::D,
+                                                     Platform::Key::H, Platform::Key::S,
+                                                     Platform::Key::N};
             if (useKeys) {
-                ui_.PressKey(static_cast<Platform::Key>(static_cast<int>(Platform::Key::Digit0) + level));
+                ui_.PressKey(
+                    static_cast<Platform::Key>(static_cast<int>(Platform::Key::Digit0) + level));
                 ui_.PressKey(letters[strain]);
             } else {
-                if (!ui_.SetToggle("PageMain/BidPanel/bid_line/line" + std::to_string(level), true)) {
+                if (!ui_.SetToggle("PageMain/BidPanel/bid_line/line" + std::to_string(level),
+                                   true)) {
                     return Fail("the level toggle for " + Name(bid));
                 }
                 if (!ui_.Click(std::string("PageMain/BidPanel/bid_suit/") + names[strain])) {
@@ -136,7 +145,8 @@ private:
                 }
             }
         }
-        if (g.BidHistory.size() != before + 1 || g.BidHistory.back() != bid) return Fail("the call " + Name(bid));
+        if (g.BidHistory.size() != before + 1 || g.BidHistory.back() != bid)
+            return Fail("the call " + Name(bid));
         return true;
     }
 

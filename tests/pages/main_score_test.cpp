@@ -9,7 +9,7 @@ namespace {
 using UTool::Loc;
 
 class ScoreTest : public MainPageTest {
-protected:
+  protected:
     void Scored(BID_NO contract, SEAT declarer, int tricks, VULNERABLE vul = V_NONE) {
         DealTo(TandorGame::SCORE_DETAIL);
         TandorGame& g = G();
@@ -22,7 +22,9 @@ protected:
         g.bWaitNextState = true;
         Enter();
     }
-    std::string Txt(const std::string& path) const { return ui->TextOf("PageMain/BoardScore/" + path); }
+    std::string Txt(const std::string& path) const {
+        return ui->TextOf("PageMain/BoardScore/" + path);
+    }
 };
 
 TEST_F(ScoreTest, ResultPanelShowsEveryLine) {
@@ -47,21 +49,108 @@ TEST_F(ScoreTest, ResultPanelShowsEveryLine) {
         bool skipAd;
     };
     const Case cases[] = {
-        {B_4H, ME, 10, V_NONE, "Made", 4, "main.contractpoint", 120, "30x4", {{"main.gamebonus", 300}}, "",
-         "main.makegame", 420, true},
-        {B_3NT, ME, 10, V_NONE, "Made", 4, "main.contractpoint", 100, "40+30x2",
-         {{"main.overtrick", 30}, {"main.gamebonus", 300}}, "30", "main.makegame", 430, true},
-        {B_1C, ME, 7, V_NONE, "Made", 1, "main.contractpoint", 20, "20", {{"main.partialbonus", 50}}, "", nullptr, 70,
+        {B_4H,
+         ME,
+         10,
+         V_NONE,
+         "Made",
+         4,
+         "main.contractpoint",
+         120,
+         "30x4",
+         {{"main.gamebonus", 300}},
+         "",
+         "main.makegame",
+         420,
+         true},
+        {B_3NT,
+         ME,
+         10,
+         V_NONE,
+         "Made",
+         4,
+         "main.contractpoint",
+         100,
+         "40+30x2",
+         {{"main.overtrick", 30}, {"main.gamebonus", 300}},
+         "30",
+         "main.makegame",
+         430,
+         true},
+        {B_1C,
+         ME,
+         7,
+         V_NONE,
+         "Made",
+         1,
+         "main.contractpoint",
+         20,
+         "20",
+         {{"main.partialbonus", 50}},
+         "",
+         nullptr,
+         70,
          false},
-        {B_2S, OPPO, 6, V_NONE, "Down", 2, "main.penalty", -100, "-50x2", {}, "", nullptr, -100, false},
-        {B_6D, OPPO, 12, V_NONE, "Made", 6, "main.contractpoint", 120, "20x6",
-         {{"main.gamebonus", 300}, {"main.slambonus", 500}}, "", nullptr, 920, false},
-        {B_4S, OPPO, 8, V_AI, "Down", 2, "main.penalty", -200, "-100x2", {}, "", nullptr, -200, true},
-        {B_2H, ME, 10, V_NONE, "Made", 4, "main.contractpoint", 60, "30x2",
-         {{"main.overtrick", 60}, {"main.partialbonus", 50}}, "30x2", nullptr, 170, false},
+        {B_2S,
+         OPPO,
+         6,
+         V_NONE,
+         "Down",
+         2,
+         "main.penalty",
+         -100,
+         "-50x2",
+         {},
+         "",
+         nullptr,
+         -100,
+         false},
+        {B_6D,
+         OPPO,
+         12,
+         V_NONE,
+         "Made",
+         6,
+         "main.contractpoint",
+         120,
+         "20x6",
+         {{"main.gamebonus", 300}, {"main.slambonus", 500}},
+         "",
+         nullptr,
+         920,
+         false},
+        {B_4S,
+         OPPO,
+         8,
+         V_AI,
+         "Down",
+         2,
+         "main.penalty",
+         -200,
+         "-100x2",
+         {},
+         "",
+         nullptr,
+         -200,
+         true},
+        {B_2H,
+         ME,
+         10,
+         V_NONE,
+         "Made",
+         4,
+         "main.contractpoint",
+         60,
+         "30x2",
+         {{"main.overtrick", 60}, {"main.partialbonus", 50}},
+         "30x2",
+         nullptr,
+         170,
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << Name(c.contract) << " by " << Name(c.declarer) << " " << c.tricks);
+        SCOPED_TRACE(testing::Message()
+                     << Name(c.contract) << " by " << Name(c.declarer) << " " << c.tricks);
         page->skipAdBannerOnce = false;
         Scored(c.contract, c.declarer, c.tricks, c.vul);
         ASSERT_TRUE(Active("PageMain/BoardScore"));
@@ -127,7 +216,8 @@ TEST_F(ScoreTest, BoardAndRoundNumbersAndTheContractPanel) {
     // The score display of the same board counts its own result.
     Scored(B_4H, OPPO, 10, V_AI);
     InFrame([this] {
-        G().ResultHistory.insert(G().ResultHistory.begin(), BoardResult(B_1C, B_NONE, ME, V_NONE, V_NONE, 7));
+        G().ResultHistory.insert(G().ResultHistory.begin(),
+                                 BoardResult(B_1C, B_NONE, ME, V_NONE, V_NONE, 7));
         page->SetDisplay();
     });
     EXPECT_EQ(ui->TextOf("PageMain/BoardInfo/BoardNo"), "2/4");

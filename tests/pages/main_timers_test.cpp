@@ -15,21 +15,22 @@ TEST_F(MainPageTest, TimerDurationsFollowTheStoredSpeed) {
         float slow, normal, fast;  // stored speed 0, 1, 2
     };
     const Row rows[] = {
-        {T::T_SHOWBOARD, 6, 2.7f, 1.5f},          {T::T_SHUFFLECARD, 2.08f, 0.936f, 0.52f},
-        {T::T_ASSIGNCARD, 4.16f, 1.872f, 1.04f},  {T::T_MOVECOVERCARDLEFT, 2, 0.9f, 0.5f},
+        {T::T_SHOWBOARD, 6, 2.7f, 1.5f},           {T::T_SHUFFLECARD, 2.08f, 0.936f, 0.52f},
+        {T::T_ASSIGNCARD, 4.16f, 1.872f, 1.04f},   {T::T_MOVECOVERCARDLEFT, 2, 0.9f, 0.5f},
         {T::T_MOVECOVERCARDCENTER, 2, 0.9f, 0.5f}, {T::T_NOTE_CHANGECARD, 6, 2.7f, 1.5f},
-        {T::T_NOTE_PLAYCARD, 6, 2.7f, 1.5f},      {T::T_PLAYCARD_1, 0.6f, 0.27f, 0.15f},
-        {T::T_PLAYCARD_2, 0.6f, 0.27f, 0.15f},    {T::T_PLAYCARD_2_X, 1.6f, 0.72f, 0.4f},
-        {T::T_GETCARD_1, 1.2f, 0.54f, 0.3f},      {T::T_GETCARD_2, 2.4f, 1.08f, 0.6f},
-        {T::T_GETCARD_3, 1.6f, 0.72f, 0.4f},      {T::T_PLAYEND_WAIT, 6, 2.7f, 1.5f},
-        {T::T_TRASHCARD_HIDEOPEN, 6, 2.7f, 1.5f}, {T::T_CHECKINTERSTITIAL, 4, 1.8f, 1},
+        {T::T_NOTE_PLAYCARD, 6, 2.7f, 1.5f},       {T::T_PLAYCARD_1, 0.6f, 0.27f, 0.15f},
+        {T::T_PLAYCARD_2, 0.6f, 0.27f, 0.15f},     {T::T_PLAYCARD_2_X, 1.6f, 0.72f, 0.4f},
+        {T::T_GETCARD_1, 1.2f, 0.54f, 0.3f},       {T::T_GETCARD_2, 2.4f, 1.08f, 0.6f},
+        {T::T_GETCARD_3, 1.6f, 0.72f, 0.4f},       {T::T_PLAYEND_WAIT, 6, 2.7f, 1.5f},
+        {T::T_TRASHCARD_HIDEOPEN, 6, 2.7f, 1.5f},  {T::T_CHECKINTERSTITIAL, 4, 1.8f, 1},
     };
     // A speed outside 0..2 runs at the normal speed.
     for (int speed : {0, 1, 2, 7}) {
         Config::SetSpeedVal(speed);
         for (const Row& r : rows) {
             float want = speed == 0 ? r.slow : speed == 2 ? r.fast : r.normal;
-            EXPECT_NEAR(PageMain::TimerRange(r.t), want, 1e-4) << "speed " << speed << " timer " << r.t;
+            EXPECT_NEAR(PageMain::TimerRange(r.t), want, 1e-4)
+                << "speed " << speed << " timer " << r.t;
         }
     }
 }
@@ -73,7 +74,8 @@ TEST_F(MainPageTest, TapDuringAnAnimationRunsTimersThreeTimesFaster) {
     EXPECT_EQ(G().GetCurrentState(), TandorGame::WAIT_START);  // a tap deals nothing
 
     // Once nothing runs, the next tap restores the normal speed.
-    ASSERT_TRUE(RunUntil([this] { return G().GetCurrentState() == TandorGame::BID_CARD && !page->bTimerWorking; }));
+    ASSERT_TRUE(RunUntil(
+        [this] { return G().GetCurrentState() == TandorGame::BID_CARD && !page->bTimerWorking; }));
     InFrame([this] { page->onClickCard(0); });
     EXPECT_FALSE(page->fasttimer);
 }

@@ -3,13 +3,13 @@
 // bulletin and the end-to-end tests: one run of the game on a store, with the
 // built-in player to tap through the pages.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "ai/builtin_player.hpp"
 #include "app/auto_player.hpp"
@@ -29,7 +29,7 @@ using namespace Bridge::Base;
 
 // A directory of its own for a test's SQLite store, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
@@ -43,14 +43,14 @@ public:
     }
     std::string str() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // One run of the application. The store is the memory store, or the SQLite
 // store of `dataDir` so that a later run finds what this one saved.
 class GameRun {
-public:
+  public:
     explicit GameRun(const std::string& dataDir = {}) {
         ctx_->SetLogSink({});
         ctx_->captureLog = true;
@@ -67,7 +67,8 @@ public:
 
     // Builds the scene (the start page's Awake runs) and runs one frame.
     void Launch() {
-        ui_ = std::make_unique<Platform::TestDriver>([](Platform::Scene& s) { TandorApp::BuildGameScene(s); });
+        ui_ = std::make_unique<Platform::TestDriver>(
+            [](Platform::Scene& s) { TandorApp::BuildGameScene(s); });
         ui_->Frame();
     }
 
@@ -88,7 +89,8 @@ public:
     // The built-in player taps through the pages until `done` holds (checked
     // after every frame). False when the player got stuck or an hour of play
     // went by.
-    bool PlayUntil(const std::function<bool()>& done, int level = 0, int playerSeed = 11, bool chooseLevel = true) {
+    bool PlayUntil(const std::function<bool()>& done, int level = 0, int playerSeed = 11,
+                   bool chooseLevel = true) {
         if (!player_) player_ = std::make_unique<BuiltinPlayer>(playerSeed);
         TandorApp::AutoTapper tapper(ui_->scene(), *player_, level);
         tapper.chooseLevel = chooseLevel;
@@ -112,12 +114,13 @@ public:
         return PlayUntil(
             [&] {
                 if (watcher.Observe(Session(), b) && !b.passedOut) ++scored;
-                return scored >= boards && !watcher.inBoard() && Session().GetCurrentState() == TandorGame::WAIT_START;
+                return scored >= boards && !watcher.inBoard() &&
+                       Session().GetCurrentState() == TandorGame::WAIT_START;
             },
             level);
     }
 
-private:
+  private:
     Platform::ScopedContext ctx_;
     std::unique_ptr<Platform::TestDriver> ui_;
     std::unique_ptr<BuiltinPlayer> player_;

@@ -103,7 +103,8 @@ TEST(StartPage, StoredLevelIsRestoredQuietly) {
         EXPECT_EQ(PageStart::GetLevelSelect(), c.shown);
         EXPECT_EQ(TandorAI::GetAILevel(), c.shown);
         EXPECT_EQ(run.LevelSounds(), 0);
-        EXPECT_EQ(run.Logged("PageStart: stored LastLevel " + std::to_string(c.stored) + " is not a level; using 0"),
+        EXPECT_EQ(run.Logged("PageStart: stored LastLevel " + std::to_string(c.stored) +
+                             " is not a level; using 0"),
                   c.stored != c.shown);
     }
 }
@@ -118,7 +119,11 @@ TEST(StartPage, StartingAnewRecordsAnAbandonedBoard) {
     };
     const std::vector<Case> cases{
         {"auction under way", [] { Calls(Deal(0), {B_1H}); }, 0, 0, 0, 0},
-        {"auction just over", [] { Calls(Deal(0), {B_4H, B_PASS}); }, 0, 0, 0, 0},
+        {"auction just over",
+         [] {
+             Calls(Deal(0), {B_4H, B_PASS});
+         },
+         0, 0, 0, 0},
         {"player's game in the exchange",
          [] {
              TandorGame& g = Deal(0);

@@ -33,7 +33,8 @@ TEST(StartRound, FourBoardsFromTheStartPageAndBackAtEachLevel) {
         // The bulletin has shown the complete round and its winner.
         ASSERT_TRUE(ui.IsActive("PageBulletin"));
         const std::string s = "PageBulletin/SessionData/";
-        const int decided = ui.IsActive(s + "C0/myIcon/crown") + ui.IsActive(s + "C0/oppoIcon/crown") +
+        const int decided = ui.IsActive(s + "C0/myIcon/crown") +
+                            ui.IsActive(s + "C0/oppoIcon/crown") +
                             ui.IsActive(s + "Summary/lblTie");
         EXPECT_EQ(decided, 1);
 
@@ -53,10 +54,14 @@ TEST(StartRound, QuitInTheMiddleAndFinishTheBoardWithTheSameCards) {
     };
     const std::vector<Case> cases{
         {"exchange trick awaiting its stock cards",
-         [](const TandorGame& g) { return g.GetCurrentState() == TandorGame::PLAY_TABLECARD && g.IsTurnFinish() &&
-                                          g.PlayHistory.size() > 8; }},
+         [](const TandorGame& g) {
+             return g.GetCurrentState() == TandorGame::PLAY_TABLECARD && g.IsTurnFinish() &&
+                    g.PlayHistory.size() > 8;
+         }},
         {"trick play with a card on the table",
-         [](const TandorGame& g) { return g.GetCurrentState() == TandorGame::PLAY_CARD && g.PlayHistory.size() == 57; }},
+         [](const TandorGame& g) {
+             return g.GetCurrentState() == TandorGame::PLAY_CARD && g.PlayHistory.size() == 57;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,10 +97,13 @@ TEST(StartRound, UntickingContinueAbandonsABoardPastItsAuction) {
     };
     const std::vector<Case> cases{
         {"trick play, the opponent declares",
-         [](const TandorGame& g) { return g.GetCurrentState() == TandorGame::PLAY_CARD && g.PlayHistory.size() == 60; },
+         [](const TandorGame& g) {
+             return g.GetCurrentState() == TandorGame::PLAY_CARD && g.PlayHistory.size() == 60;
+         },
          true},
         // Already played and recorded: starting anew adds nothing.
-        {"board result on show", [](const TandorGame& g) { return g.GetCurrentState() == TandorGame::SCORE_DETAIL; },
+        {"board result on show",
+         [](const TandorGame& g) { return g.GetCurrentState() == TandorGame::SCORE_DETAIL; },
          false},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,8 @@ namespace {
 SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
     SDL_Color c{};
     SDL_LockSurface(s);
-    uint32_t p = *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    uint32_t p =
+        *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4);
     SDL_UnlockSurface(s);
     SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
     return c;
@@ -41,18 +42,31 @@ InkCount CountInk(SDL_Surface* s) {
     return n;
 }
 
+// One artwork for the suite: drawing every picture is the slow part.
 class ArtworkTest : public ::testing::Test {
-protected:
+  protected:
+    static void SetUpTestSuite() {
+        fonts_ = new Fonts;
+        art_ = new Artwork(*fonts_);
+    }
+    static void TearDownTestSuite() {
+        delete art_;
+        delete fonts_;
+    }
     ScopedContext ctx;
-    Fonts fonts;
-    Artwork art{fonts};
+    Fonts& fonts = *fonts_;
+    Artwork& art = *art_;
+
+  private:
+    static inline Fonts* fonts_ = nullptr;
+    static inline Artwork* art_ = nullptr;
 };
 
 TEST_F(ArtworkTest, CardSpriteNamesFollowTheSuitAndRankLetters) {
     const std::pair<int, const char*> cases[] = {
-        {0, ""},          {1, "Cards/c2"},  {9, "Cards/ct"},  {10, "Cards/cj"}, {13, "Cards/ca"},
-        {14, "Cards/d2"}, {27, "Cards/h2"}, {39, "Cards/ha"}, {40, "Cards/s2"}, {52, "Cards/sa"},
-        {53, ""}};
+        {0, ""},          {1, "Cards/c2"},  {9, "Cards/ct"},  {10, "Cards/cj"},
+        {13, "Cards/ca"}, {14, "Cards/d2"}, {27, "Cards/h2"}, {39, "Cards/ha"},
+        {40, "Cards/s2"}, {52, "Cards/sa"}, {53, ""}};
     for (auto [id, name] : cases) EXPECT_EQ(Artwork::CardSpriteName(id), name) << id;
 }
 
@@ -78,8 +92,10 @@ TEST_F(ArtworkTest, FacesAreRoundedAndRedOnlyForHeartsAndDiamonds) {
         const int suit = (id - 1) / 13;
         const bool redSuit = suit == 1 || suit == 2;
         InkCount ink = CountInk(s);
-        if (redSuit) EXPECT_GT(ink.red, 400) << id;
-        else EXPECT_LT(ink.red, 40) << id;
+        if (redSuit)
+            EXPECT_GT(ink.red, 400) << id;
+        else
+            EXPECT_LT(ink.red, 40) << id;
     }
 }
 
@@ -109,13 +125,14 @@ TEST_F(ArtworkTest, ContactSheetIsWritten) {
         int w = int(s->surface->w / s->scale), h = int(s->surface->h / s->scale);
         if (nine) w = h = 100;
         float k = std::min({1.f, float(cellW - 10) / w, float(cellH - 10) / h});
-        SDL_Rect dst{10 + col * cellW + (cellW - int(w * k)) / 2, 10 + row * cellH + (cellH - int(h * k)) / 2,
-                     int(w * k), int(h * k)};
+        SDL_Rect dst{10 + col * cellW + (cellW - int(w * k)) / 2,
+                     10 + row * cellH + (cellH - int(h * k)) / 2, int(w * k), int(h * k)};
         SDL_SetSurfaceBlendMode(s->surface.get(), SDL_BLENDMODE_BLEND);
         SDL_BlitScaled(s->surface.get(), nullptr, sheet.get(), &dst);
         ++index;
     };
-    for (int id = 1; id <= 52; ++id) place(Artwork::CardSpriteName(id), (id - 1) % 13, (id - 1) / 13);
+    for (int id = 1; id <= 52; ++id)
+        place(Artwork::CardSpriteName(id), (id - 1) % 13, (id - 1) / 13);
     place("Cards/cardback01", 13, 0);
     place("Pics/noselect", 13, 1);
     place("UI/shadow_card", 13, 2);

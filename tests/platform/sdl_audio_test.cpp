@@ -1,19 +1,29 @@
 // The synthesized sounds and the SDL_mixer device: every clip exists at a
 // sane level, the looping ones loop without a seam, and with no sound device
 // the game stays silent after one log line.
+#include "platform/sdl/sdl_audio.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/audio_synth.hpp"
-#include "platform/sdl/sdl_audio.hpp"
 
 namespace Platform::Sdl {
 namespace {
+
+// Each clip made once for the file.
+const PcmClip& Clip(const std::string& name) {
+    static std::map<std::string, PcmClip> made;
+    auto it = made.find(name);
+    if (it == made.end()) it = made.emplace(name, Synth::Make(name, 44100)).first;
+    return it->second;
+}
 
 int Peak(const PcmClip& c) {
     int m = 0;
@@ -23,24 +33,26 @@ int Peak(const PcmClip& c) {
 
 TEST(SdlSynth, EveryClipHasSoundAtASaneLevel) {
     for (const auto& name : Synth::ClipNames()) {
-        PcmClip c = Synth::Make(name, 44100);
+        const PcmClip& c = Clip(name);
         ASSERT_FALSE(c.samples.empty()) << name;
         EXPECT_EQ(c.rate, 44100);
         EXPECT_GT(Peak(c), 32767 / 5) << name << " too quiet";
         EXPECT_LT(Peak(c), 32767 * 95 / 100) << name << " clips";
         const bool music = name == "Sounds/music";
-        if (music) EXPECT_GT(c.Seconds(), 15.0);
-        else EXPECT_LT(c.Seconds(), 2.5) << name;
+        if (music)
+            EXPECT_GT(c.Seconds(), 15.0);
+        else
+            EXPECT_LT(c.Seconds(), 3.5) << name;
     }
     EXPECT_TRUE(Synth::Make("Sounds/none", 44100).samples.empty());
     EXPECT_TRUE(Synth::Make("Sounds/play", 0).samples.empty());
     // The same clip at another rate lasts as long.
-    EXPECT_NEAR(Synth::Make("Sounds/win", 22050).Seconds(), Synth::Make("Sounds/win", 44100).Seconds(), 0.01);
+    EXPECT_NEAR(Synth::Make("Sounds/win", 22050).Seconds(), Clip("Sounds/win").Seconds(), 0.01);
 }
 
 TEST(SdlSynth, LoopsHaveNoSeamAndEffectsEndInSilence) {
     for (const auto& name : Synth::ClipNames()) {
-        PcmClip c = Synth::Make(name, 44100);
+        const PcmClip& c = Clip(name);
         const size_t n = c.Frames();
         if (name == "Sounds/deal" || name == "Sounds/music") {
             // The step from the last frame back to the first is no bigger
@@ -48,7 +60,8 @@ TEST(SdlSynth, LoopsHaveNoSeamAndEffectsEndInSilence) {
             int biggest = 0;
             for (size_t i = 1; i < n; ++i)
                 for (int ch = 0; ch < 2; ++ch)
-                    biggest = std::max(biggest, std::abs(c.samples[2 * i + ch] - c.samples[2 * (i - 1) + ch]));
+                    biggest = std::max(
+                        biggest, std::abs(c.samples[2 * i + ch] - c.samples[2 * (i - 1) + ch]));
             for (int ch = 0; ch < 2; ++ch)
                 EXPECT_LE(std::abs(c.samples[ch] - c.samples[2 * (n - 1) + ch]), biggest) << name;
         } else {

@@ -13,8 +13,10 @@ TEST(SdlUtf8, MalformedBytesBecomeReplacementCharacters) {
     const std::pair<std::string, std::u32string> cases[] = {
         {"A\xE2\x99\xA0", U"A♠"},
         {"\xE8\x8E\x8A\xE5\xAE\xB6", U"莊家"},
-        {"\xFF" "b", U"\uFFFDb"},              // not a lead byte
-        {"\xE2\x99", U"\uFFFD\uFFFD"},         // cut short
+        {"\xFF"
+         "b",
+         U"\uFFFDb"},                             // not a lead byte
+        {"\xE2\x99", U"\uFFFD\uFFFD"},            // cut short
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate half
         {"\xC3\x28", U"\uFFFD("},
     };
@@ -28,7 +30,7 @@ TEST(SdlUtf8, MalformedBytesBecomeReplacementCharacters) {
 }
 
 class FontsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(fonts.Ok()) << "no text font installed"; }
     int Width(const std::string& s) { return fonts.Measure(s, 30, FontStyle::Regular).w; }
     ScopedContext ctx;
@@ -53,7 +55,8 @@ TEST_F(FontsTest, WrapsAtSpacesAndBreaksLongWords) {
         EXPECT_EQ(fonts.WrapLines(c.text, 30, FontStyle::Regular, c.wrap), c.lines) << c.text;
 
     // A word wider than the line is cut where it must be, never lost.
-    auto lines = fonts.WrapLines("abcdefghijklmnopqrstuvwxyz", 30, FontStyle::Regular, Width("abcdefgh"));
+    auto lines =
+        fonts.WrapLines("abcdefghijklmnopqrstuvwxyz", 30, FontStyle::Regular, Width("abcdefgh"));
     ASSERT_GT(lines.size(), 2u);
     std::string joined;
     for (const auto& l : lines) {
@@ -72,7 +75,8 @@ TEST_F(FontsTest, ChineseUsesTheCjkFaceAndBreaksBetweenCharacters) {
     ASSERT_GE(lines.size(), 2u);
     std::string joined;
     for (const auto& l : lines) {
-        EXPECT_FALSE(l.starts_with("，") || l.starts_with("。")) << "punctuation opens a line: " << l;
+        EXPECT_FALSE(l.starts_with("，") || l.starts_with("。"))
+            << "punctuation opens a line: " << l;
         joined += l;
     }
     EXPECT_EQ(joined, text);
@@ -97,6 +101,11 @@ TEST_F(FontsTest, RenderedTextIsWhiteAndAlignedWithinItsBlock) {
     EXPECT_EQ(leftInk, 0);
     EXPECT_GT(rightInk, 0);
     EXPECT_EQ(fonts.Render("", 30, FontStyle::Regular), nullptr);
+    // Small sizes put an underscore below the font's stated descent.
+    for (int px : {12, 16, 20})
+        EXPECT_GT(fonts.RenderMask("A_", px, FontStyle::Regular).Trimmed().h,
+                  fonts.RenderMask("A", px, FontStyle::Regular).Trimmed().h)
+            << px;
 }
 
 TEST_F(FontsTest, TextCacheKeepsTheMostRecentlyUsed) {
@@ -105,7 +114,9 @@ TEST_F(FontsTest, TextCacheKeepsTheMostRecentlyUsed) {
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
         TextCache cache(renderer, fonts, 8);
-        auto get = [&](const std::string& t) { return cache.Get(t, 24, FontStyle::Regular, 0, TextAlignX::Left); };
+        auto get = [&](const std::string& t) {
+            return cache.Get(t, 24, FontStyle::Regular, 0, TextAlignX::Left);
+        };
         for (int i = 0; i < 8; ++i) EXPECT_NE(get("t" + std::to_string(i)).texture, nullptr);
         auto first = get("t0");  // now the most recent
         get("t8");               // pushes out the least recent: t1

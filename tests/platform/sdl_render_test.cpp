@@ -40,8 +40,8 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
     return c;
 }
 
-Node* Box(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite = {},
-          Color color = Color::White()) {
+Node* Box(Node* parent, const std::string& name, Vec2 pos, Vec2 size,
+          const std::string& sprite = {}, Color color = Color::White()) {
     Node* n = parent->AddChild(name);
     n->SetLocalPosition(pos);
     n->SetSize(size);
@@ -51,8 +51,9 @@ Node* Box(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std:
     return n;
 }
 
-Node* Label(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, int fontSize,
-            Color color = Color::White(), TextAnchor anchor = TextAnchor::MiddleCenter) {
+Node* Label(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+            int fontSize, Color color = Color::White(),
+            TextAnchor anchor = TextAnchor::MiddleCenter) {
     Node* n = parent->AddChild(name);
     n->SetLocalPosition(pos);
     n->SetSize(size);
@@ -75,23 +76,29 @@ Node* BuildSampleTable(Scene& scene) {
                       Artwork::CardSpriteName(mine[i]));
         if (i % 4 == 1) Box(c, "noselect", {0, 0}, {110, 160}, "Pics/noselect");
     }
-    for (int i = 0; i < 9; ++i) Box(canvas, "op" + std::to_string(i), {float((4 - i) * 75), 400}, {110, 160}, "Cards/cardback01");
-    for (int i = 0; i < 6; ++i) Box(canvas, "deck" + std::to_string(i), {float(-500 - 4 * i), float(4 * i)}, {110, 160}, "Cards/cardback01");
+    for (int i = 0; i < 9; ++i)
+        Box(canvas, "op" + std::to_string(i), {float((4 - i) * 75), 400}, {110, 160},
+            "Cards/cardback01");
+    for (int i = 0; i < 6; ++i)
+        Box(canvas, "deck" + std::to_string(i), {float(-500 - 4 * i), float(4 * i)}, {110, 160},
+            "Cards/cardback01");
     Box(canvas, "open", {-524, 24}, {110, 160}, "Cards/hk");
     Label(canvas, "left", {-520, -90}, {140, 40}, "26", 30, Color::White());
     Box(canvas, "dropMy", {0, -120}, {110, 160}, "Cards/sq")->SetLocalScale(1.2f);
     Box(canvas, "dropOp", {0, 120}, {110, 160}, "Cards/h9");
 
     Node* panel = Box(canvas, "panel", {640, 20}, {460, 420}, "UI/panel");
-    Label(panel, "title", {0, 170}, {420, 50}, "Contract 3NT", 34, Color::Rgb(0xF2D27A), TextAnchor::MiddleCenter)
+    Label(panel, "title", {0, 170}, {420, 50}, "Contract 3NT", 34, Color::Rgb(0xF2D27A),
+          TextAnchor::MiddleCenter)
         ->Get<Text>()
         ->SetBold(true);
     Label(panel, "zh", {0, 115}, {420, 44}, "莊家：電腦 ♠♥♦♣", 30, Color::White());
-    Node* fit = Label(panel, "fit", {0, 60}, {200, 40}, "Best fit shrinks this long line to fit", 30,
-                      Color::Rgb(0xDDE6DD), TextAnchor::MiddleLeft);
+    Node* fit = Label(panel, "fit", {0, 60}, {200, 40}, "Best fit shrinks this long line to fit",
+                      30, Color::Rgb(0xDDE6DD), TextAnchor::MiddleLeft);
     fit->Get<Text>()->SetBestFit(true, 8);
-    Label(panel, "wrap", {0, -10}, {420, 90}, "A longer text wraps inside its box, line after line.", 24,
-          Color::White(), TextAnchor::UpperLeft)
+    Label(panel, "wrap", {0, -10}, {420, 90},
+          "A longer text wraps inside its box, line after line.", 24, Color::White(),
+          TextAnchor::UpperLeft)
         ->Get<Text>()
         ->SetItalic(true);
     Node* b1 = panel->AddChild("btnOk");
@@ -137,7 +144,9 @@ TEST(SdlViewport, CanvasIsScaledWithItsAspectAndCentred) {
     struct Case {
         int w, h;
         float scale, x, y;
-    } cases[] = {{1920, 1080, 1.f, 0, 0}, {1280, 720, 2 / 3.f, 0, 0}, {1000, 1000, 1000 / 1920.f, 0, 218.75f},
+    } cases[] = {{1920, 1080, 1.f, 0, 0},
+                 {1280, 720, 2 / 3.f, 0, 0},
+                 {1000, 1000, 1000 / 1920.f, 0, 218.75f},
                  {2560, 1080, 1.f, 320, 0}};
     for (const auto& c : cases) {
         Viewport v = Viewport::Fit(c.w, c.h);
@@ -157,16 +166,20 @@ TEST(SdlViewport, CanvasIsScaledWithItsAspectAndCentred) {
 
 TEST(SdlKeys, GameKeysAreMappedAndOthersIgnored) {
     const std::pair<SDL_Keycode, Key> cases[] = {
-        {SDLK_a, Key::A},          {SDLK_z, Key::Z},         {SDLK_0, Key::Digit0},     {SDLK_7, Key::Digit7},
-        {SDLK_KP_3, Key::Digit3},  {SDLK_KP_0, Key::Digit0}, {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},
-        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::KeypadEnter}, {SDLK_SPACE, Key::Space},
-        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_LEFT, Key::Left}, {SDLK_F11, Key::F11}, {SDLK_F1, Key::F1},
-        {SDLK_LSHIFT, Key::None},  {SDLK_CAPSLOCK, Key::None}};
+        {SDLK_a, Key::A},           {SDLK_z, Key::Z},
+        {SDLK_0, Key::Digit0},      {SDLK_7, Key::Digit7},
+        {SDLK_KP_3, Key::Digit3},   {SDLK_KP_0, Key::Digit0},
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},
+        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::KeypadEnter},
+        {SDLK_SPACE, Key::Space},   {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_LEFT, Key::Left},     {SDLK_F11, Key::F11},
+        {SDLK_F1, Key::F1},         {SDLK_LSHIFT, Key::None},
+        {SDLK_CAPSLOCK, Key::None}};
     for (auto [sdl, key] : cases) EXPECT_EQ(KeyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 }
 
 class SdlRenderTest : public ::testing::Test {
-protected:
+  protected:
     ScopedContext ctx;
     Backend backend;
 };
@@ -175,9 +188,14 @@ TEST_F(SdlRenderTest, SampleTableLandsWhereTheCanvasPutsIt) {
     Scene& scene = CurrentScene();
     BuildSampleTable(scene);
     CurrentEngine().RunFrame();
+    GuiOverlay& overlay = CurrentEngine().overlay();
+    overlay.BeginPass();
+    overlay.Label(8, 8, 600, 24, "dbg: PLAY_CARD turn=ME tricks 3/2", 16, Color::Rgb(0xFFFF80));
+    overlay.EndPass();
     const std::string path = TempPng("table.png");
     ASSERT_TRUE(backend.RenderToPng(scene, CurrentEngine().overlay(), path, 1280, 720));
-    if (const char* keep = std::getenv("TANDOR_RENDER_SHEET")) backend.RenderToPng(scene, CurrentEngine().overlay(), keep, 1280, 720);
+    if (const char* keep = std::getenv("TANDOR_RENDER_SHEET"))
+        backend.RenderToPng(scene, CurrentEngine().overlay(), keep, 1280, 720);
     SurfacePtr png(IMG_Load(path.c_str()));
     ASSERT_NE(png, nullptr);
     ASSERT_EQ(png->w, 1280);
@@ -211,7 +229,8 @@ TEST_F(SdlRenderTest, BarsFillWhatTheCanvasDoesNotCover) {
     EXPECT_LT(bar.r + bar.g + bar.b, 60);
     EXPECT_EQ(middle.r + middle.g + middle.b, 3 * 255);
     EXPECT_FALSE(backend.RenderToPng(scene, CurrentEngine().overlay(), path, 0, 400));
-    EXPECT_FALSE(backend.RenderToPng(scene, CurrentEngine().overlay(), "/nonexistent-dir/x.png", 10, 10));
+    EXPECT_FALSE(
+        backend.RenderToPng(scene, CurrentEngine().overlay(), "/nonexistent-dir/x.png", 10, 10));
 }
 
 TEST_F(SdlRenderTest, ControlsShowHoverPressAndDisabled) {
@@ -235,13 +254,15 @@ TEST_F(SdlRenderTest, ControlsShowHoverPressAndDisabled) {
     EXPECT_LT(brightness({b, b}), normal);
     button.SetInteractable(false);
     EXPECT_LT(brightness({}), normal);
-    EXPECT_EQ(brightness({b, nullptr}), brightness({})) << "a disabled button lit up under the pointer";
+    EXPECT_EQ(brightness({b, nullptr}), brightness({}))
+        << "a disabled button lit up under the pointer";
     SDL_DestroyRenderer(r);
 }
 
 TEST_F(SdlRenderTest, BestFitShrinksUntilTheTextFits) {
     Scene& scene = CurrentScene();
-    Node* n = Label(scene.root().AddChild("Canvas"), "t", {0, 0}, {200, 40}, "Best fit shrinks this long line", 30);
+    Node* n = Label(scene.root().AddChild("Canvas"), "t", {0, 0}, {200, 40},
+                    "Best fit shrinks this long line", 30);
     Text& t = *n->Get<Text>();
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());

@@ -115,6 +115,17 @@ TEST_F(PlayerRecord, StoredFormAndReload) {
     HistoryData::SumData again("1");
     EXPECT_EQ(again.toString(), stored);
 
+    // Every field in its place; the version is written, never read.
+    ASSERT_TRUE(again.fromString("9:1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20"));
+    const int read[] = {
+        again.MasterPoint(),   again.TotalRound(),    again.TotalWin(),      again.TotalTie(),
+        again.TotalLose(),     again.StreakStatus(),  again.StreakWin(),     again.StreakLose(),
+        again.RoundScore(),    again.TotalBoards(),   again.TotalWinScore(), again.TotalLoseScore(),
+        again.TotalDeclarer(), again.TotalMake(),     again.TotalDefend(),   again.TotalDown(),
+        again.TotalGameBid(),  again.TotalGameMake(), again.TotalSlamBid(),  again.TotalSlamMake()};
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(read[i], i + 1) << "field " << i + 2;
+    EXPECT_EQ(again.toString(), "0:1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20");
+
     HistoryData::ResetAllRecord();
     EXPECT_FALSE(UTool::GameData::Exist("GameRecord.1"));
     EXPECT_EQ(rec().TotalBoards(), 0);
