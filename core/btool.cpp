@@ -39,8 +39,15 @@ int BTool::DealPoints(const CardList& hand) {
 }
 
 CardList BTool::InitHand(bool shuffle, int ptlimit, int32_t seedno, CardList* handcard) {
+    return Deal(shuffle, ptlimit, seedno != kNoSeed, seedno, handcard);
+}
+
+CardList BTool::InitHandSeeded(bool shuffle, int ptlimit, int32_t seed) {
+    return Deal(shuffle, ptlimit, true, seed, nullptr);
+}
+
+CardList BTool::Deal(bool shuffle, int ptlimit, bool seeded, int32_t seedno, CardList* handcard) {
     auto& ctx = Platform::Context::Current();
-    bool seeded = seedno != kNoSeed;
     bool seedApplied = false;
     for (;;) {
         // A given deck is shuffled in place, as the caller's list.

@@ -21,6 +21,9 @@ public:
     // deck is dealt again until the even positions (the human's hand) reach
     // ptlimit points.
     static CardList InitHand(bool shuffle, int ptlimit, int32_t seedno, CardList* handcard = nullptr);
+    // The same deal, always from `seed`: a manual seed may be any 32-bit
+    // value, the no-seed value included, and must still deal its own board.
+    static CardList InitHandSeeded(bool shuffle, int ptlimit, int32_t seed);
 
     static void SortHandCard(CardList& orighand, bool ascent, bool shcd);
     static CardList SortNewHandCard(const CardList& orighand, bool ascent, bool shcd);
@@ -33,6 +36,9 @@ public:
 
     // The seed reported by the most recent shuffling deal.
     static int32_t& lastseed();
+
+private:
+    static CardList Deal(bool shuffle, int ptlimit, bool seeded, int32_t seedno, CardList* handcard);
 };
 
 }  // namespace Bridge::Base

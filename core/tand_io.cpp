@@ -345,9 +345,10 @@ bool TandIO::LoadState() {
         return false;
     }
 
-    // Between two boards a saved state only continues the round the session
-    // still holds in memory.
-    if (L.playState == TandorGame::WAIT_START && G.ResultHistory.empty()) {
+    // Between two boards there is something to continue only when a round is
+    // under way: its results are in memory or in the saved state itself. (A
+    // round saved between boards must survive a restart of the game.)
+    if (L.playState == TandorGame::WAIT_START && G.ResultHistory.empty() && L.results.empty()) {
         G.PlayState = L.playState;
         return false;
     }

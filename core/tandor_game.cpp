@@ -114,7 +114,9 @@ void TandorGame::InitHand() {
 TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit) {
     if (Config::GetDealType() != 0) {
         int seed = Config::GetManualSeed();
-        CardDeck = BTool::InitHand(true, ptslimit, seed);
+        // Seeded whatever the value: the largest one is also the deal's
+        // "no seed" mark, yet a player who typed it wants that board.
+        CardDeck = BTool::InitHandSeeded(true, ptslimit, seed);
         // The stored seed is any 32-bit value the player typed; counting up
         // from the largest one wraps round instead of overflowing.
         Config::SetManualSeed(static_cast<int>(static_cast<uint32_t>(seed) + 1u));

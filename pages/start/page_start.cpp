@@ -21,49 +21,6 @@ using Platform::Key;
 
 namespace {
 
-std::vector<std::string> SplitSpaces(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t sp = s.find(' ', start);
-        out.push_back(s.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
-        if (sp == std::string::npos) break;
-        start = sp + 1;
-    }
-    return out;
-}
-
-bool ParseInt(const std::string& s, int& out) {
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return !s.empty() && ec == std::errc() && ptr == end;
-}
-
-// The saved game keeps the round's results, but a board saved between two
-// boards is only continued while the session still holds them in memory, so
-// after a restart the round would be lost. Put the stored results back into
-// the empty session first; the load then reads the whole state as usual.
-// True when results were put back.
-bool RestoreRoundResults(TandorGame& g) {
-    if (!g.ResultHistory.empty()) return false;
-    const std::string value = UTool::GameData::Read(g.gameIO.Key());
-    if (value.empty()) return false;
-    const auto tokens = SplitSpaces(value);
-    int ver = -1, state = -1, n = 0;
-    if (tokens.size() < 4 || !ParseInt(tokens[0], ver) || ver != Config::LogDataVer) return false;
-    if (!ParseInt(tokens[1], state) || state != TandorGame::WAIT_START) return false;
-    if (!ParseInt(tokens[3], n) || n < 1 || n > Config::GetSessionBoard()) return false;
-    if (tokens.size() < static_cast<size_t>(4 + n)) return false;
-    std::vector<BoardResult> results;
-    for (int i = 0; i < n; ++i) {
-        BoardResult r;
-        if (!r.FromString(tokens[static_cast<size_t>(4 + i)])) return false;
-        results.push_back(r);
-    }
-    g.ResultHistory = std::move(results);
-    return true;
-}
-
 Platform::Input& Keys() {
     return Platform::CurrentEngine().input();
 }
@@ -78,17 +35,7 @@ bool& PageStart::DebugBuild() {
 }
 
 bool PageStart::LoadSavedGame(int level) {
-    TandorGame& g = Tandor::GetSession(level);
-    const bool restored = RestoreRoundResults(g);
-    bool ok = false;
-    try {
-        ok = g.LoadState();
-    } catch (...) {
-        if (restored) g.ResultHistory.clear();
-        throw;
-    }
-    if (!ok && restored) g.ResultHistory.clear();
-    return ok;
+    return Tandor::GetSession(level).LoadState();
 }
 
 void PageStart::Awake() {

@@ -130,25 +130,41 @@ TEST_F(SavedGame, NothingToContinue) {
     EXPECT_TRUE(g.BidHistory.empty());
 }
 
-TEST_F(SavedGame, BetweenBoardsOnlyWithTheRoundInMemory) {
+TEST_F(SavedGame, BetweenBoardsContinuesARoundUnderWay) {
     auto between = kTokens;
     between[1] = "0";
     between[3] = "2";
     between.insert(between.begin() + 5, "04,00,05,3,0,0");
     Store(Join(between));
 
-    // A fresh session: refused, with only the phase taken from the store.
+    // A fresh session (the game was restarted between two boards): the
+    // round's results come back from the store, so the round goes on.
+    g.PlayState = TandorGame::BID_CARD;
+    ASSERT_TRUE(g.LoadState());
+    EXPECT_EQ(g.PlayState, TandorGame::WAIT_START);
+    ASSERT_EQ(g.ResultHistory.size(), 2u);
+    EXPECT_EQ(g.ResultHistory[1].Score, -200);
+
+    // With the round still in memory it loads as well.
+    g.ResultHistory.resize(1);
+    ASSERT_TRUE(g.LoadState());
+    ASSERT_EQ(g.ResultHistory.size(), 2u);
+    EXPECT_EQ(g.Contract, B_1H);
+}
+
+TEST_F(SavedGame, BetweenBoardsWithNoRoundIsNoSavedGame) {
+    auto between = kTokens;
+    between[1] = "0";
+    between[3] = "0";
+    between.erase(between.begin() + 4);  // its one result
+    Store(Join(between));
+
+    // Nothing to continue: refused, with only the phase taken from the store.
     g.PlayState = TandorGame::BID_CARD;
     EXPECT_FALSE(g.LoadState());
     EXPECT_EQ(g.PlayState, TandorGame::WAIT_START);
     EXPECT_TRUE(g.ResultHistory.empty());
     EXPECT_EQ(g.Contract, B_NONE);
-
-    g.ResultHistory.resize(1);
-    ASSERT_TRUE(g.LoadState());
-    ASSERT_EQ(g.ResultHistory.size(), 2u);
-    EXPECT_EQ(g.ResultHistory[1].Score, -200);
-    EXPECT_EQ(g.Contract, B_1H);
 }
 
 TEST_F(SavedGame, WaitFlagIsRestored) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/tandor_ai.hpp"
+#include "core/btool.hpp"
 #include "core/selection.hpp"
 #include "core/session_fixture.hpp"
 #include "records/history_data.hpp"
@@ -114,10 +115,17 @@ TEST_F(Session, ManualSeedDealsReproduciblyAndCountsUp) {
     other.P1_AssignCard(0);
     EXPECT_EQ(Ids(other.CardDeck), Ids(g.CardDeck));
 
-    // Any 32-bit seed may be typed in; the largest one wraps round.
-    Config::SetManualSeed(2147483647);
-    g.P1_AssignCard(0);
-    EXPECT_EQ(Config::GetManualSeed(), -2147483647 - 1);
+    // Any 32-bit seed may be typed in, the deal's own "no seed" value too:
+    // it still deals its one board (at level 0, whose limit would otherwise
+    // reshuffle), and counting up from it wraps round.
+    for (int round = 0; round < 2; ++round) {
+        Config::SetManualSeed(2147483647);
+        g.P1_AssignCard(8);
+        EXPECT_EQ(Config::GetManualSeed(), -2147483647 - 1);
+        if (round == 0) other.CardDeck = g.CardDeck;
+    }
+    EXPECT_EQ(Ids(other.CardDeck), Ids(g.CardDeck));
+    EXPECT_EQ(BTool::lastseed(), 2147483647);
 }
 
 TEST_F(Session, StartAndNextHand) {
