@@ -4,6 +4,7 @@
 #include "core/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
+#include "platform/local_ads.hpp"
 #include "records/history_data.hpp"
 
 using namespace Bridge::Base;
@@ -113,6 +114,13 @@ bool AutoTapper::Fail(const std::string& why) {
 
 bool AutoTapper::Act(Platform::Engine& engine, bool stopAtBulletin) {
     TandorGame& g = Tandor::GetSession(-1);
+    // A full-screen advert covers the game: close it once its close button
+    // is there, as a player would, and touch nothing else meanwhile.
+    using Platform::LocalAdNetwork;
+    if (Active(LocalAdNetwork::kInterstitial) || Active(LocalAdNetwork::kRewarded)) {
+        if (!Tap(engine, LocalAdNetwork::kInterstitialClose)) Tap(engine, LocalAdNetwork::kRewardedClose);
+        return true;
+    }
     if (MsgBox::IsShow()) {
         if (!Tap(engine, "MsgBox/body/btnOkay")) Tap(engine, "MsgBox/body/btnOkay0");
         return true;

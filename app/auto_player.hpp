@@ -1,7 +1,8 @@
 #pragma once
 // The built-in player at the screen: it taps the game's pages as a person
 // would (the start page, the bidding panel, the cards, the result panel's
-// next button, the bulletin's next button), one tap per frame, and a watcher
+// next button, the bulletin's next button, the close button of a full-screen
+// house advert), one tap per frame, and a watcher
 // that writes each board down as `tandor simulate` does.
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,9 @@
 // `tandor autoplay`: the whole application on the headless engine with its
 // fixed clock, the built-in player tapping the pages as a person would: the
 // start page, the bidding panel, the cards, the result panel's next button
-// and the bulletin's next button. It prints the same lines as `tandor
-// simulate`; for the same seed and level the JSON lines are the same.
+// and the bulletin's next button, closing the house adverts that come up
+// between boards. It prints the same lines as `tandor simulate`; for the
+// same seed and level the JSON lines are the same.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>

@@ -38,6 +38,7 @@ std::unique_ptr<CLI::App> MakeApp(CommandIO& io, GlobalOptions& opts) {
     RegisterScoreCommand(*app, io, opts);
     RegisterSimulateCommand(*app, io, opts);
     RegisterAutoplayCommand(*app, io, opts);
+    RegisterScreenshotCommand(*app, io, opts);
     return app;
 }
 

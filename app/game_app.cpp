@@ -1,5 +1,6 @@
 #include "app/game_app.hpp"
 
+#include "ads/reward_video.hpp"
 #include "app/commands.hpp"
 #include "pages/about/layout.hpp"
 #include "pages/about/page_about.hpp"
@@ -14,6 +15,8 @@
 #include "pages/start/layout.hpp"
 #include "pages/start/page_start.hpp"
 #include "platform/context.hpp"
+#include "platform/local_ads.hpp"
+#include "shell/loc.hpp"
 #include "shell/navigation.hpp"
 
 namespace TandorApp {
@@ -23,6 +26,8 @@ void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options) {
     Platform::Node* canvas = scene.root().AddChild("Canvas");
     canvas->SetSize(Platform::kReferenceCanvas);
 
+    // First, so that the pages find it when they wake.
+    BuildRewardVideo(*canvas);
     BuildPageStartLayout(*canvas)->AddBehaviour<PageStart>(options.debug);
     BuildPageMainLayout(*canvas);
     BuildPageBulletinLayout(*canvas)->AddBehaviour<PageBulletin>();
@@ -45,6 +50,10 @@ GameApp::GameApp(const GameSceneOptions& options, bool fixedClock)
     : engine_(Platform::Context::Current().engine()) {
     if (fixedClock)
         engine_.SetClock(std::make_unique<Platform::FixedClock>(1.0 / kFramesPerSecond));
+    if (options.houseAds) {
+        Platform::Context::Current().SetAds(std::make_unique<Platform::LocalAdNetwork>(
+            [](const std::string& key) { return UTool::Loc::Get(key); }));
+    }
     BuildGameScene(engine_.scene(), options);
 }
 

@@ -16,11 +16,14 @@ struct GlobalOptions;
 struct GameSceneOptions {
     // The start page's debug switch: lets the DebugLog lines through.
     bool debug = false;
+    // GameApp: our own house adverts (the local ad network) in place of the
+    // context's network.
+    bool houseAds = true;
 };
 
-// Builds "Canvas" and every page below it, in one scene build: the start
-// page, the table page, the score bulletin, the setup, help and about pages,
-// then the message box on top.
+// Builds "Canvas" and every page below it, in one scene build: the rewarded
+// video, the start page, the table page, the score bulletin, the setup, help
+// and about pages, then the message box on top.
 // The controllers are created in that order, so their Awake() runs in it;
 // the start page's shows itself and hides the others.
 void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options = {});
@@ -35,7 +38,8 @@ class GameApp {
     static constexpr int kFramesPerSecond = 30;
 
     // Builds the scene on the current context's engine. With `fixedClock`
-    // the engine steps a fixed 1/30 s per frame (headless).
+    // the engine steps a fixed 1/30 s per frame (headless). With
+    // `options.houseAds` the context gets the local ad network first.
     explicit GameApp(const GameSceneOptions& options = {}, bool fixedClock = true);
     ~GameApp();
     GameApp(const GameApp&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/context.hpp"
 #include "shell/game_data.hpp"
+#include "shell/utool.hpp"
 
 namespace {
 struct ConfigState {
@@ -103,6 +104,8 @@ bool Config::DecReward() {
     Write("adrewards", n - 1);
     return true;
 }
+
+std::string Config::GetUUID() { return UTool::GetUniqueID(); }
 
 bool Config::IsSupportInterstitial() { return State().bSupportInterstitial; }
 void Config::SetSupportInterstitial(bool v) { State().bSupportInterstitial = v; }

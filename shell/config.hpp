@@ -53,6 +53,10 @@ public:
     static int GetAdRewardCount();
     static bool DecReward();
 
+    // The id of this installation (UTool::GetUniqueID): the device's, or in
+    // development mode one made for the run.
+    static std::string GetUUID();
+
     static bool IsSupportInterstitial();
     static void SetSupportInterstitial(bool v);
 };

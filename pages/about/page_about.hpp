@@ -7,8 +7,9 @@
 
 class PageAbout : public Platform::Behaviour {
   public:
-    // The version shown as "Ver " + VersionNumber; the build's own by default.
-    std::string VersionNumber = TANDOR_VERSION;
+    // The version shown as "Ver " + VersionNumber: a layout setting, set by
+    // the build that ships the page.
+    std::string VersionNumber = "1.01";
 
     void Awake() override;
     void PageActive();

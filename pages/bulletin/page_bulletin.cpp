@@ -56,6 +56,17 @@ void DrawAbove(Node* top, Node* other) {
 
 const char kSuitLetters[] = {'c', 'd', 'h', 's', 'n'};
 
+// The pointer in screen pixels: the canvas is fitted into the screen with its
+// aspect kept, so a swipe's length is measured on the glass whatever the
+// window's size.
+Platform::Vec2 PointerPixels(const Platform::Input& in) {
+    const Platform::Engine& e = Platform::CurrentEngine();
+    const float scale =
+        std::min(static_cast<float>(e.screenWidth()) / Platform::kReferenceCanvas.x,
+                 static_cast<float>(e.screenHeight()) / Platform::kReferenceCanvas.y);
+    return in.pointerPosition() * scale;
+}
+
 }  // namespace
 
 std::string BulletinPercent(int32_t num, int32_t den) {
@@ -185,8 +196,13 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
     const std::vector<BoardResult>& results = Tandor::GetSession(-1).ResultHistory;
     const int count = static_cast<int>(results.size());
 
-    const std::string round = std::to_string(HistoryData::GetRecord().TotalRound() + 1);
-    SetText(base + "txtRound", VsTitle(ReplaceAll(UTool::Loc::Get("score.boardN"), "#1", round)));
+    // The round in play is the one after those counted. A complete sheet's
+    // round was counted when its last board was scored, so it is the last
+    // one counted: "+ 1" there would name the round that has not begun.
+    int roundNo = HistoryData::GetRecord().TotalRound() + 1;
+    if (count >= Config::GetSessionBoard() && roundNo > 1) --roundNo;
+    SetText(base + "txtRound",
+            VsTitle(ReplaceAll(UTool::Loc::Get("score.boardN"), "#1", std::to_string(roundNo))));
 
     long long oppoTotal = 0, myTotal = 0;
     for (int n = 1; n <= 4; ++n) {
@@ -326,11 +342,15 @@ void PageBulletin::OnGUI() {
     if (timer_showfinal != -1) {
         FinalDisplayStep(dt);
     } else if (mdown) {
-        endPos = in.pointerPosition();
+        endPos = PointerPixels(in);
         GestureCtrl(startPos, endPos);
+        // A mouse pointer moves without a press: the swipe is the drag, so
+        // letting go ends it. (Tracking on after the release would swap the
+        // panels when the player merely moves the mouse after a click.)
+        if (mdown && !in.GetPointerButton(0)) mdown = false;
     } else if (in.GetPointerButtonDown(0)) {
         mdown = true;
-        startPos = in.pointerPosition();
+        startPos = PointerPixels(in);
     }
 
     if (in.GetKeyDown(Key::Left) || in.GetKeyDown(Key::Right) || in.GetKeyDown(Key::Space)) {

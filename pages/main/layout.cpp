@@ -171,8 +171,8 @@ void BuildBidPanel(Node& page, PageMain& pm) {
     auto& group = lines->Add<Platform::ToggleGroup>();
     for (int k = 1; k <= 7; ++k) {
         Node* t = Pic(*lines, "line" + std::to_string(k), {-300.f + 100.f * (k - 1), 0}, {90, 90},
-                      "UI/toggle_off");
-        Pic(*t, "on", {0, 0}, {90, 90}, "UI/toggle_on");
+                      "UI/chip_off");
+        Pic(*t, "on", {0, 0}, {90, 90}, "UI/chip_on");
         Pic(*t, "num", {0, 0}, {60, 70}, "Pics/num_" + std::to_string(k));
         auto& toggle = t->Add<Platform::Toggle>();
         toggle.SetGraphic("on");

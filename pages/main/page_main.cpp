@@ -368,6 +368,8 @@ bool PageMain::CheckNextState() {
 
 void PageMain::DoPassCards() {
     HideNoticeInfo();
+    // A tap remembered on an earlier board names a position in another hand.
+    prevClickCard = -1;
     TandorGame& g = Session();
     if (!g.ResultHistory.empty()) {
         g.P0X_NextHand();

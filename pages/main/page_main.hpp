@@ -4,6 +4,7 @@
 // is due with its own timers, and advances the phase itself.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,11 @@
 #include "core/tandor_game.hpp"
 #include "platform/scene.hpp"
 #include "platform/scheduler.hpp"
+
+namespace Platform {
+class BannerAd;
+class InterstitialAd;
+}  // namespace Platform
 
 class PageMain : public Platform::Behaviour {
   public:
@@ -97,6 +103,8 @@ class PageMain : public Platform::Behaviour {
     std::string adAppId;
     std::string adPageId;
     std::string adBannerId;
+    std::shared_ptr<Platform::InterstitialAd> interstitial;
+    std::shared_ptr<Platform::BannerAd> bannerView;
     static int32_t& useBanner();
     static int32_t& nInterstitial();
     static bool& isAdPlayed();
@@ -136,6 +144,7 @@ class PageMain : public Platform::Behaviour {
     int prevClickCard = -1;
 
     PageMain();
+    ~PageMain() override;
 
     // ---- engine entry points ----
     void Awake() override;
@@ -234,8 +243,21 @@ class PageMain : public Platform::Behaviour {
     void LoadInterstitialAD(bool force);
     void ShowInterstitialAD();
     void CheckShowInterstitialHide();
+    // The advertising layer's report of the interstitial's state (0 fail,
+    // 1 showing, 2 cancel, 3 complete).
+    static void SetInterstitialState(int32_t code);
+    void onBannerLoaded();
+    void onBannerLoadFail(const std::string& message);
+    void onBannerOpening();
+    void onBannerClosed();
+    // True while a watched rewarded video pauses the adverts: during the
+    // rewarding period, and for the rest of any board the period reached.
+    bool AdsPausedByReward();
 
   private:
+    // The board the rewarding period last reached: its session and deal.
+    const Bridge::Base::TandorGame* adPauseSession_ = nullptr;
+    Bridge::Base::CardList adPauseDeck_;
     void TimerStep(MyTimer t, float elapsed);
     // Returns true when the pass must end at once (the landing rule).
     bool TimerEnd(MyTimer t);

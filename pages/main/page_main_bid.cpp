@@ -104,7 +104,10 @@ void PageMain::OnCall(const std::string& name) {
     }
     RetireTip("B");
     TandorGame& g = Session();
-    if (g.GetTurn() != ME) return;
+    // Once the auction has ended the session refuses every call; a key that
+    // reaches the page while the exchange tip is up must not bring the
+    // bidding panel back or sound like a call.
+    if (g.GetTurn() != ME || g.WaitToNextState()) return;
     g.P2_Bid(bid, ME);
     PlaySound(SOUND_TYPE::NOTE, true);
     CheckShowByState();

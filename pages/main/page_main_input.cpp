@@ -72,7 +72,10 @@ void PageMain::DisableCardSelectable() {
 
 void PageMain::ChecKeyPress() {
     const Platform::Input& in = Platform::CurrentEngine().input();
-    if (in.GetKeyUp(Key::Escape) || in.GetKey(Key::Backspace)) {
+    // Backspace counts once, when it goes down: a desktop key stays down for
+    // several frames, and a held key would first cancel an open box and then,
+    // a frame later, leave the table.
+    if (in.GetKeyUp(Key::Escape) || in.GetKeyDown(Key::Backspace)) {
         OnBackKey();
         return;
     }

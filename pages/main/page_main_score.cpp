@@ -80,9 +80,11 @@ void PageMain::ShowHideBoardScore() {
     TandorGame& g = Session();
     bool score = g.GetCurrentState() == TandorGame::SCORE_DETAIL;
     SetActive(BoardScore, score);
+    // The back button is hidden only while the panel is up: a player who
+    // left the panel with the back key must find it again on the next board.
+    SetActive(PageNode("BackBtn"), !score);
     if (!score) return;
 
-    SetActive(PageNode("BackBtn"), false);
     PlayMusic(false);
     if (audioScore) audioScore->volume = Config::GetSoundOnOff() ? 1.f : 0.f;
 

@@ -202,7 +202,10 @@ Node* BuildPageSetupLayout(Node& canvas) {
     fillImage.SetFill(Platform::ImageType::Filled, Platform::FillMethod::Horizontal);
     fillImage.SetColor(Color::Rgb(0xFFFFFF, 0.45f));
     fillImage.raycastTarget = false;
-    Label(*Add(*pause, "Timer", {0, 0}, {200, 60}), "", 32, kButtonText);
+    // What the button is for, above the countdown of the rewarding period.
+    Label(*Add(*pause, "Label", {0, 16}, {200, 36}), "ads.pausebutton", 26, kButtonText)
+        .SetBold(true);
+    Label(*Add(*pause, "Timer", {0, -18}, {200, 34}), "", 28, kButtonText);
     pause->SetActive(false);
 
     page->SetActive(false);

@@ -63,6 +63,9 @@ void PageSetup::Awake() {
         if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
         if (Platform::Node* t = n->Find("Timer")) PauseBannerTimer = t->Get<Platform::Text>();
     }
+    rewardVideo = rewardLink_.Connect([this] { OnRewardAvailable(); },
+                                      [this] { OnRewardVideoViewed(); },
+                                      [this](int32_t sec) { OnRewardTimer(sec); });
 
     auto onClick = [this](const std::string& path, std::function<void()> fn) {
         if (auto* b = ComponentAt<Platform::Button>(kRoot + path))
@@ -315,12 +318,26 @@ void PageSetup::OnNotification(const Platform::MessageArg& retobj) {
         afterKillIDStatus();
 }
 
+bool PageSetup::InRewardingPeriod() const {
+    return rewardVideo != nullptr && rewardVideo->InRewardingPeriod();
+}
+
 void PageSetup::InitRewardVideoObj() {
-    if (btPauseBanner != nullptr) btPauseBanner->node().SetActive(false);
+    if (btPauseBanner == nullptr) return;
+    if (rewardVideo == nullptr || !rewardVideo->RewardVideoAvailable()) {
+        btPauseBanner->node().SetActive(false);
+        return;
+    }
+    btPauseBanner->node().SetActive(true);
+    if (InRewardingPeriod())
+        OnRewardVideoViewed();
+    else
+        OnRewardAvailable();
 }
 
 void PageSetup::OnRewardAvailable() {
-    if (btPauseBanner == nullptr) return;
+    // A loaded video is not offered while its reward runs.
+    if (InRewardingPeriod() || btPauseBanner == nullptr) return;
     btPauseBanner->node().SetActive(true);
     btPauseBanner->SetInteractable(true);
     if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(1);
@@ -343,10 +360,10 @@ void PageSetup::OnRewardTimer(int sec) {
         return;
     }
     if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText(RewardTimeText(sec));
-    if (PauseBannerImage != nullptr && rewardTimerMax > 0)
-        PauseBannerImage->SetFillAmount(1.f - static_cast<float>(sec) /
-                                                  static_cast<float>(rewardTimerMax));
+    if (PauseBannerImage != nullptr && rewardVideo != nullptr)
+        PauseBannerImage->SetFillAmount(1.f - rewardVideo->RewardingPeriodRatio());
 }
 
-// No rewarded video exists yet, so there is nothing to offer.
-void PageSetup::OnPauseBanner() {}
+void PageSetup::OnPauseBanner() {
+    if (rewardVideo != nullptr) rewardVideo->OnRewardAdButton();
+}

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/reward_video.hpp"
 #include "platform/scene.hpp"
 #include "shell/poor_mvc.hpp"
 
@@ -37,8 +38,8 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     Platform::Button* btPauseBanner = nullptr;
     Platform::Image* PauseBannerImage = nullptr;
     Platform::Text* PauseBannerTimer = nullptr;
-    // Length of the rewarding period the button's fill is measured against.
-    int rewardTimerMax = 3600;
+    // The scene's rewarded video; none in a scene without one.
+    RewardVideo* rewardVideo = nullptr;
 
     bool bAskReset = false;
     int32_t curdbgidx = -1;
@@ -77,8 +78,8 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     void OnSecret(int idx);
     void OnNotification(const Platform::MessageArg& retobj) override;
 
-    // The pause-banner button; there is no rewarded video to offer yet, so
-    // it stays hidden.
+    // The pause-banner button: shown while a rewarded video can be offered,
+    // counting down the rewarding period.
     void InitRewardVideoObj();
     void OnRewardAvailable();
     void OnRewardVideoViewed();
@@ -96,4 +97,6 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     Platform::InputField* SeedField() const;
     // An invalid text in the seed field is logged and replaced by the stored seed.
     void RejectSeedText(const std::string& text);
+    bool InRewardingPeriod() const;
+    RewardVideoLink rewardLink_;
 };

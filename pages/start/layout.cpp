@@ -106,7 +106,10 @@ Node* BuildPageStartLayout(Node& canvas) {
                                           Platform::FillMethod::Horizontal);
     fill->Get<Platform::Image>()->SetColor(Color::Rgb(0xFFFFFF, 0.45f));
     fill->Get<Platform::Image>()->raycastTarget = false;
-    Label(*Add(*pause, "Timer", {0, 0}, {200, 70}), "", 34, kButtonText);
+    // What the button is for, above the countdown of the rewarding period.
+    Label(*Add(*pause, "Label", {0, 20}, {200, 40}), "ads.pausebutton", 28, kButtonText)
+        .SetBold(true);
+    Label(*Add(*pause, "Timer", {0, -20}, {200, 38}), "", 30, kButtonText);
     pause->SetActive(false);
     return page;
 }

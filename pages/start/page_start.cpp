@@ -7,6 +7,7 @@
 #include "ai/tandor_ai.hpp"
 #include "core/selection.hpp"
 #include "core/tandor.hpp"
+#include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
@@ -62,6 +63,9 @@ void PageStart::Awake() {
         if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
         if (Platform::Node* t = n->Find("Timer")) PauseBannerTimer = t->Get<Platform::Text>();
     }
+    rewardVideo = rewardLink_.Connect([this] { OnRewardAvailable(); },
+                                      [this] { OnRewardVideoViewed(); },
+                                      [this](int32_t sec) { OnRewardTimer(sec); });
 
     DebugBuild() = IsDebug;
     InitRewardVideoObj();
@@ -291,7 +295,13 @@ void PageStart::InitRewardVideoObj() {
     if (btPauseBanner != nullptr) btPauseBanner->node().SetActive(false);
 }
 
+bool PageStart::InRewardingPeriod() const {
+    return rewardVideo != nullptr && rewardVideo->InRewardingPeriod();
+}
+
 void PageStart::OnRewardAvailable() {
+    // A loaded video is not offered while its reward runs.
+    if (InRewardingPeriod()) return;
     Tandor::AddDbgStr("OnRewardAvailable");
     if (btPauseBanner == nullptr) return;
     btPauseBanner->node().SetActive(true);
@@ -315,23 +325,15 @@ void PageStart::OnRewardTimer(int sec) {
         return;
     }
     if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText(RewardTimeText(sec));
-    if (PauseBannerImage != nullptr && rewardTimerMax > 0) {
-        PauseBannerImage->SetFillAmount(1.f - static_cast<float>(sec) /
-                                                  static_cast<float>(rewardTimerMax));
-    }
+    if (PauseBannerImage != nullptr && rewardVideo != nullptr)
+        PauseBannerImage->SetFillAmount(1.f - rewardVideo->RewardingPeriodRatio());
 }
 
-// No rewarded video exists yet, so there is nothing to offer.
-void PageStart::OnPauseBanner() {}
+void PageStart::OnPauseBanner() {
+    if (rewardVideo != nullptr) rewardVideo->OnRewardAdButton();
+}
 
 void PageStart::SetInterstitialState(bool bSupport) {
     Config::SetSupportInterstitial(bSupport);
-}
-
-std::string RewardTimeText(int sec) {
-    const int d0 = sec / 600;
-    const int d1 = sec / 60 - 10 * (sec / 600);
-    const int d2 = (sec % 60) / 10;
-    const int d3 = (sec % 60) % 10;
-    return std::to_string(d0) + std::to_string(d1) + ":" + std::to_string(d2) + std::to_string(d3);
+    if (!bSupport) PageMain::SetInterstitialState(0);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ads/reward_video.hpp"
 #include "platform/scene.hpp"
 
 class PageStart : public Platform::Behaviour {
@@ -37,6 +38,8 @@ class PageStart : public Platform::Behaviour {
     Platform::Button* btPauseBanner = nullptr;
     Platform::Image* PauseBannerImage = nullptr;
     Platform::Text* PauseBannerTimer = nullptr;
+    // The scene's rewarded video; none in a scene without one.
+    RewardVideo* rewardVideo = nullptr;
     std::array<std::string, SOUND_END> effSounds{kEffSounds[0], kEffSounds[1]};
     bool isPageActive = true;
     bool Quiting = false;
@@ -69,8 +72,6 @@ class PageStart : public Platform::Behaviour {
     void OnRewardVideoViewed();
     void OnRewardTimer(int sec);
     void OnPauseBanner();
-    // Length of the rewarding period the button's fill is measured against.
-    int rewardTimerMax = 3600;
 
     static void SetInterstitialState(bool bSupport);
 
@@ -83,8 +84,7 @@ class PageStart : public Platform::Behaviour {
 
   private:
     void ShowContinueBox(bool show);
+    bool InRewardingPeriod() const;
     uint64_t shownFrame_ = 0;
+    RewardVideoLink rewardLink_;
 };
-
-// "mm:ss" of a countdown in seconds, as the pause-banner button shows it.
-std::string RewardTimeText(int sec);

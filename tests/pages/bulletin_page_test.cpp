@@ -161,6 +161,27 @@ TEST_F(BulletinTest, FromTheStartPageEverythingShowsAtOnce) {
     EXPECT_FALSE(ui().IsActive("PageBulletin/btnLeaderboard"));
 }
 
+TEST_F(BulletinTest, TitleNamesTheRoundOnTheSheet) {
+    // The record counts a round when its fourth board is scored, so a complete
+    // sheet is the last round counted and an unfinished one the next.
+    struct Case {
+        int roundsCounted;
+        size_t boards;
+        const char* title;
+    };
+    for (Case c :
+         {Case{0, 0, "Round 1 (vs Beginner AI)"}, Case{0, 3, "Round 1 (vs Beginner AI)"},
+          Case{1, 4, "Round 1 (vs Beginner AI)"}, Case{1, 0, "Round 2 (vs Beginner AI)"},
+          Case{2, 1, "Round 3 (vs Beginner AI)"}, Case{3, 4, "Round 3 (vs Beginner AI)"}}) {
+        auto results = WonRound();
+        results.resize(c.boards);
+        GameRun::Session().ResultHistory = results;
+        GameRun::Record().nTotalRounds = c.roundsCounted;
+        page()->SetRoundData(true, 0);
+        EXPECT_EQ(Text("txtRound"), c.title) << c.roundsCounted << " rounds, " << c.boards;
+    }
+}
+
 TEST_F(BulletinTest, ContractColumnShowsTheLevelStrainDeclarerAndResult) {
     struct Case {
         BoardResult r;
@@ -280,6 +301,35 @@ TEST_F(BulletinTest, ThumbnailSwipesAndKeysSwapThePanels) {
     ui().AdvanceSeconds(0.5);
     EXPECT_EQ(ui().Scale(history).x, 1.f);
     ui().PressKey(Key::Left);
+    ui().AdvanceSeconds(0.5);
+    EXPECT_EQ(ui().Scale(round).x, 1.f);
+}
+
+TEST_F(BulletinTest, SwipeLengthIsCountedInScreenPixels) {
+    // A window of half the canvas: 20 pixels are 40 canvas units.
+    ui().engine().SetScreenSize(960, 540);
+    ASSERT_TRUE(ui().Click("PageStart/btnScore"));
+    const std::string round = "PageBulletin/SessionData", history = "PageBulletin/HistoryData";
+    const Vec2 press{-900, -520};
+    ui().PointerDown(press);
+    ui().MovePointer({press.x - 40, press.y});
+    ui().AdvanceSeconds(0.5);
+    EXPECT_EQ(ui().Scale(round).x, 1.f);
+    ui().MovePointer({press.x - 42, press.y});
+    ui().AdvanceSeconds(0.5);
+    EXPECT_EQ(ui().Scale(history).x, 1.f);
+    EXPECT_EQ(ui().Scale(round).x, 0.24f);
+}
+
+TEST_F(BulletinTest, MovingTheMouseAfterAClickIsNoSwipe) {
+    ASSERT_TRUE(ui().Click("PageStart/btnScore"));
+    const std::string round = "PageBulletin/SessionData";
+    const Vec2 click{-900, -520};
+    ui().PointerDown(click);
+    ui().AdvanceSeconds(0.1);
+    ui().PointerUp(click);
+    ui().AdvanceSeconds(0.1);
+    ui().MovePointer({click.x - 300, click.y});
     ui().AdvanceSeconds(0.5);
     EXPECT_EQ(ui().Scale(round).x, 1.f);
 }

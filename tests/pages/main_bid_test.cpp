@@ -96,6 +96,25 @@ TEST_F(BidPanelTest, KeyboardPicksALevelThenAStrain) {
     EXPECT_EQ(G().BidHistory.back(), B_2NT);
 }
 
+TEST_F(BidPanelTest, BiddingKeysDoNothingOnceTheAuctionHasEnded) {
+    // The player's 1NT, the opponent's pass: the exchange tip is up and the
+    // session waits, with the player (the declarer) on turn.
+    Config::SetNoviceTip("E");
+    AuctionWith(ME, {});
+    ASSERT_TRUE(ui->Click("PageMain/BidPanel/bid_suit/bidnt"));
+    ASSERT_TRUE(RunUntil([] { return MsgBox::IsShow(); }, 5));
+    ASSERT_EQ(G().GetTurn(), ME);
+    ASSERT_TRUE(G().WaitToNextState());
+    for (auto k : {Platform::Key::P, Platform::Key::N, Platform::Key::Digit3, Platform::Key::C})
+        ui->PressKey(k);
+    EXPECT_FALSE(Active("PageMain/BidPanel"));
+    EXPECT_FALSE(Active("PageMain/BidHistory"));
+    EXPECT_EQ(G().BidHistory, (std::vector<BID_NO>{B_1NT, B_PASS}));
+    // Closing the tip goes on into the exchange as usual.
+    ui->PressKey(Platform::Key::Return);
+    EXPECT_TRUE(RunUntil([] { return G().GetCurrentState() == TandorGame::PLAY_TABLECARD; }, 5));
+}
+
 TEST_F(BidPanelTest, HistoryFillsTheColumnsFromTheDealer) {
     AuctionWith(OPPO, {B_1C, B_1S});
     const std::string h = "PageMain/BidHistory/";

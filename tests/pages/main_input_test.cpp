@@ -115,6 +115,28 @@ TEST_F(InputTest, RememberedTapWaitsForAnAllowedCard) {
     }
 }
 
+TEST_F(InputTest, RememberedTapOutlivesALeaveButNotTheNextDeal) {
+    PlayPosition(Cards({I_SA, I_HK}), Cards({I_S2, I_H3}), OPPO);
+    Enter();
+    ASSERT_TRUE(UntilOpponentCardLands());
+    CARDID other = G().PlayedCard_Oppo.Suit() == S_SPADE ? I_HK : I_SA;
+    ASSERT_TRUE(TapCard(other));  // a card that may not follow
+    ASSERT_TRUE(RunUntil([this] { return Settled(); }, 3));
+    const int remembered = IndexOf(other);
+    ASSERT_EQ(page->prevClickCard, remembered);
+    Leave();
+    Enter();
+    EXPECT_EQ(page->prevClickCard, remembered);  // the same board resumed
+    Leave();
+
+    // A new game: the position named a card of the old hand.
+    G().PX_ClearState();
+    G().P0_SetStart();
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return G().GetCurrentState() == TandorGame::ASSIGN_CARD; }, 5));
+    EXPECT_EQ(page->prevClickCard, -1);
+}
+
 TEST_F(InputTest, ExchangeTapDuringAFlightOnlySpeedsItUp) {
     DealTo(TandorGame::PLAY_TABLECARD);
     TandorGame& g = G();
@@ -141,8 +163,10 @@ TEST_F(InputTest, BackKeyClosesABoxFirstAndIsIgnoredDuringAnimations) {
     EXPECT_FALSE(MsgBox::IsShow());
     EXPECT_EQ(MsgBox::GetPressedKey(), 0);
     EXPECT_TRUE(Active("PageMain"));
-    ui->Frame();
+    ui->Frame(3);  // still held: closing the box was all that press did
     ui->ReleaseKey(Platform::Key::Backspace);
+    EXPECT_TRUE(Active("PageMain"));
+    ui->PressKey(Platform::Key::Backspace);  // a second press leaves the table
     EXPECT_FALSE(Active("PageMain"));
     ASSERT_FALSE(start->calls.empty());
     EXPECT_EQ(start->calls.back(), "PageActive");

@@ -189,6 +189,18 @@ TEST_F(ScoreTest, NextButtonHandsOverToTheBulletin) {
     EXPECT_EQ(bulletin->calls, (std::vector<std::string>{"PageActive", "ShowFinalData:false"}));
 }
 
+TEST_F(ScoreTest, BackButtonReturnsAfterThePanelIsLeftWithTheBackKey) {
+    Scored(B_4H, ME, 10);
+    ASSERT_FALSE(Active("PageMain/BackBtn"));
+    ui->PressKey(Platform::Key::Escape);
+    ASSERT_FALSE(Active("PageMain"));
+    // A new game from the start page: the next board has its back button.
+    G().PX_ClearState();
+    G().P0_SetStart();
+    Enter();
+    EXPECT_TRUE(Active("PageMain/BackBtn"));
+}
+
 TEST_F(ScoreTest, BoardAndRoundNumbersAndTheContractPanel) {
     HistoryData::GetRecord().nTotalRounds = 2;
     DealTo(TandorGame::PLAY_CARD);

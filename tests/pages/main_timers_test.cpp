@@ -1,6 +1,7 @@
 // The table page's timers: durations per stored speed, the board notice on
 // the clock, the tap speed-up and the landing rule's early end of a pass.
 #include <cmath>
+#include <functional>
 
 #include "main_fixture.hpp"
 
@@ -78,6 +79,34 @@ TEST_F(MainPageTest, TapDuringAnAnimationRunsTimersThreeTimesFaster) {
         [this] { return G().GetCurrentState() == TandorGame::BID_CARD && !page->bTimerWorking; }));
     InFrame([this] { page->onClickCard(0); });
     EXPECT_FALSE(page->fasttimer);
+}
+
+TEST_F(MainPageTest, OpponentsTurnAndTrickClearingKeepFixedPausesAtAnySpeed) {
+    // Counts the frames until `done`, at most `limit`.
+    auto framesUntil = [this](const std::function<bool()>& done, int limit = 120) {
+        int n = 0;
+        while (!done() && n < limit) {
+            ui->Frame();
+            ++n;
+        }
+        return n;
+    };
+    Config::SetSpeedVal(0);  // the slowest timers: the pauses are not scaled
+    DealTo(TandorGame::BID_CARD);
+    G().Dealer = OPPO;
+    G().PlayTurn = OPPO;
+    Enter();
+    EXPECT_EQ(framesUntil([] { return !G().BidHistory.empty(); }), 9);  // 0.3 s
+    EXPECT_FALSE(Active("PageMain/BidPanel"));
+    EXPECT_EQ(framesUntil([this] { return Active("PageMain/BidPanel"); }), 21);  // 0.7 s
+    Leave();
+
+    PlayPosition(Cards({I_SA, I_HK}), Cards({I_S2, I_H3}), ME);
+    Enter();
+    ASSERT_TRUE(ui->Click("PageMain/MyHand/card0"));
+    ASSERT_TRUE(RunUntil([] { return G().IsTurnFinish(); }, 10));
+    ASSERT_TRUE(RunUntil([this] { return page->bWaitClearCard; }, 10));
+    EXPECT_EQ(framesUntil([] { return !G().IsTurnFinish(); }), 15);  // 0.5 s
 }
 
 TEST_F(MainPageTest, LandingPauseEndsThePassBeforeLaterTimers) {

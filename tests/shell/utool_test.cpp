@@ -94,6 +94,7 @@ TEST_F(ShellTest, UniqueIdIsTheDeviceOrOneGuidPerRunInDevelopment) {
         id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
         << id;
     EXPECT_EQ(UTool::GetUniqueID(), id);
+    EXPECT_EQ(Config::GetUUID(), id);
     App(ctx_).networkReachable = true;
     EXPECT_TRUE(UTool::IsNetworkAvailable());
 }

@@ -1,0 +1,210 @@
+#include "ads/reward_video.hpp"
+
+#include <fmt/format.h>
+
+#include "core/tandor.hpp"
+#include "pages/msgbox/msgbox.hpp"
+#include "platform/context.hpp"
+#include "shell/config.hpp"
+#include "shell/loc.hpp"
+#include "shell/utool.hpp"
+
+using namespace Bridge::Base;
+
+namespace {
+
+Platform::AdNetwork& Ads() {
+    return Platform::Context::Current().ads();
+}
+
+constexpr const char* kDecRewardTimer = "DecRewardTimer";
+
+}  // namespace
+
+RewardVideo::~RewardVideo() {
+    Unsubscribe();
+    if (msgClose_ != 0) MsgBox::onClose().RemoveListener(msgClose_);
+}
+
+void RewardVideo::Unsubscribe() {
+    // The network outlives the scene: it must not call a page object that is gone.
+    if (rewardBasedVideo == nullptr || &Ads().RewardedVideo() != rewardBasedVideo) return;
+    rewardBasedVideo->onAdLoaded.RemoveListener(subs_.loaded);
+    rewardBasedVideo->onAdFailedToLoad.RemoveListener(subs_.failed);
+    rewardBasedVideo->onAdOpening.RemoveListener(subs_.opening);
+    rewardBasedVideo->onAdStarted.RemoveListener(subs_.started);
+    rewardBasedVideo->onAdRewarded.RemoveListener(subs_.rewarded);
+    rewardBasedVideo->onAdClosed.RemoveListener(subs_.closed);
+    rewardBasedVideo->onAdLeavingApplication.RemoveListener(subs_.leaving);
+    subs_ = {};
+}
+
+void RewardVideo::Start() {
+    InitADBanner();
+}
+
+void RewardVideo::InitADBanner() {
+    // Once: a second run would shorten the development period again.
+    if (bInitBanner) return;
+    Tandor::AddDbgStr("InitAdBanner");
+    SetDevelopmentAdData();
+    Ads().Initialize(adAppId);
+    InitRewardVideo();
+    bInitBanner = true;
+}
+
+void RewardVideo::SetDevelopmentAdData() {
+    if (!Config::IsDevelopmentBuild()) return;
+    RewardTimerMax = RewardTimerMax / 10;
+    adAppId = Platform::AdTestIds::kAppId;
+    adRewardId = Platform::AdTestIds::kRewardedVideo;
+}
+
+void RewardVideo::InitRewardVideo() {
+    if (rewardBasedVideo == nullptr) {
+        Platform::RewardedVideoAd& v = Ads().RewardedVideo();
+        rewardBasedVideo = &v;
+        subs_.loaded = v.onAdLoaded.AddListener([this] { HandleRewardBasedVideoLoaded(); });
+        subs_.failed = v.onAdFailedToLoad.AddListener(
+            [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); });
+        subs_.opening = v.onAdOpening.AddListener([this] { HandleRewardBasedVideoOpened(); });
+        subs_.started = v.onAdStarted.AddListener([this] { HandleRewardBasedVideoStarted(); });
+        subs_.rewarded = v.onAdRewarded.AddListener(
+            [this](const Platform::AdReward& r) { HandleRewardBasedVideoRewarded(r); });
+        subs_.closed = v.onAdClosed.AddListener([this] { HandleRewardBasedVideoClosed(); });
+        subs_.leaving = v.onAdLeavingApplication.AddListener(
+            [this] { HandleRewardBasedVideoLeftApplication(); });
+    }
+    RequestRewardBasedVideo();
+}
+
+void RewardVideo::RequestRewardBasedVideo() {
+    if (rewardBasedVideo != nullptr) rewardBasedVideo->LoadAd(adRewardId);
+}
+
+bool RewardVideo::RewardVideoAvailable() const {
+    return bInitBanner && rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded();
+}
+
+bool RewardVideo::ShowRewardVideo() {
+    if (rewardBasedVideo == nullptr || !rewardBasedVideo->IsLoaded()) return false;
+    rewardBasedVideo->Show();
+    return true;
+}
+
+float RewardVideo::RewardingPeriodRatio() const {
+    if (RewardTimerMax <= 0) return 0;
+    return static_cast<float>(RewardTimerRemain) / static_cast<float>(RewardTimerMax);
+}
+
+void RewardVideo::OnRewardAdButton() {
+    // The first press before start-up's set-up makes the video object (and
+    // asks for a video).
+    const bool made = rewardBasedVideo == nullptr;
+    if (made) InitRewardVideo();
+    MsgBox::Show(UTool::Loc::Get("main.rewardad"), 2, "reward_prompt");
+    // It may finish loading while the question is open.
+    if (!made && !rewardBasedVideo->IsLoaded()) RequestRewardBasedVideo();
+    if (msgClose_ == 0)
+        msgClose_ = MsgBox::onClose().AddListener([this](bool ok) { OnRewardMsgClose(ok); });
+}
+
+void RewardVideo::OnRewardMsgClose(bool replyok) {
+    const bool loaded = rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded();
+    Tandor::AddDbgStr(std::string("OnReward: ") + (loaded ? "True" : "False"));
+    if (replyok && loaded) ShowRewardVideo();
+    MsgBox::onClose().RemoveAllListeners();
+    msgClose_ = 0;
+}
+
+void RewardVideo::SetRewardData() {
+    onRewarded.Invoke();
+    RewardTimerRemain = RewardTimerMax;
+    // One countdown at a time, its first second from now.
+    CancelInvoke(kDecRewardTimer);
+    InvokeRepeating(kDecRewardTimer, [this] { DecRewardTimer(); }, 1.0, 1.0);
+}
+
+void RewardVideo::DecRewardTimer() {
+    RewardTimerRemain -= 1;
+    if (RewardTimerRemain <= 0) {
+        RewardTimerRemain = 0;
+        CancelInvoke(kDecRewardTimer);
+    }
+    onRewardTimer.Invoke(RewardTimerRemain);
+}
+
+void RewardVideo::HandleRewardBasedVideoLoaded() {
+    Tandor::AddDbgStr("HandleRewardBasedVideoLoaded event received");
+    onRewardOk.Invoke();
+}
+
+void RewardVideo::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+    Tandor::AddDbgStr("HandleRewardBasedVideoFailedToLoad event received with message: " +
+                      message);
+}
+
+void RewardVideo::HandleRewardBasedVideoOpened() {
+    Tandor::AddDbgStr("HandleRewardBasedVideoOpened event received");
+}
+
+void RewardVideo::HandleRewardBasedVideoStarted() {
+    Tandor::AddDbgStr("HandleRewardBasedVideoStarted event received");
+}
+
+void RewardVideo::HandleRewardBasedVideoRewarded(const Platform::AdReward& reward) {
+    Tandor::AddDbgStr(fmt::format("HandleRewardBasedVideoRewarded event received for {} {}",
+                                  reward.amount, reward.type));
+    SetRewardData();
+}
+
+void RewardVideo::HandleRewardBasedVideoClosed() {
+    Tandor::AddDbgStr("HandleRewardBasedVideoClosed event received");
+    RequestRewardBasedVideo();
+}
+
+void RewardVideo::HandleRewardBasedVideoLeftApplication() {
+    Tandor::AddDbgStr("HandleRewardBasedVideoLeftApplication event received");
+}
+
+RewardVideo* RewardVideo::Find() {
+    Platform::Node* n = UTool::Find(kNodeName);
+    return n != nullptr ? n->GetBehaviour<RewardVideo>() : nullptr;
+}
+
+Platform::Node* BuildRewardVideo(Platform::Node& canvas) {
+    Platform::Node* n = canvas.AddChild(RewardVideo::kNodeName);
+    n->SetSize({0, 0});
+    n->AddBehaviour<RewardVideo>();
+    return n;
+}
+
+// ---------------------------------------------------------------- the pages' tie
+
+RewardVideoLink::~RewardVideoLink() {
+    if (!node_ || video_ == nullptr) return;
+    video_->onRewardOk.RemoveListener(ok_);
+    video_->onRewarded.RemoveListener(rewarded_);
+    video_->onRewardTimer.RemoveListener(timer_);
+}
+
+RewardVideo* RewardVideoLink::Connect(std::function<void()> onRewardOk,
+                                      std::function<void()> onRewarded,
+                                      std::function<void(int32_t)> onRewardTimer) {
+    if (video_ != nullptr) return node_ ? video_ : nullptr;
+    video_ = RewardVideo::Find();
+    if (video_ == nullptr) return nullptr;
+    node_ = video_->node().Ref();
+    ok_ = video_->onRewardOk.AddListener(std::move(onRewardOk));
+    rewarded_ = video_->onRewarded.AddListener(std::move(onRewarded));
+    timer_ = video_->onRewardTimer.AddListener(std::move(onRewardTimer));
+    return video_;
+}
+
+std::string RewardTimeText(int sec) {
+    const int d0 = sec / 600;
+    const int d1 = sec / 60 - 10 * (sec / 600);
+    const int d2 = (sec % 60) / 10;
+    const int d3 = (sec % 60) % 10;
+    return std::to_string(d0) + std::to_string(d1) + ":" + std::to_string(d2) + std::to_string(d3);
+}

@@ -1,0 +1,282 @@
+// `tandor screenshot`: the game drawn into a PNG without any display. The
+// whole application runs on the headless engine with its fixed clock and a
+// memory store (the player's own store is never touched); the built-in player
+// taps the pages until the named moment, and the window's picture is painted
+// by SDL's software renderer.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <regex>
+
+#include "ai/builtin_player.hpp"
+#include "app/auto_player.hpp"
+#include "app/commands.hpp"
+#include "app/game_app.hpp"
+#include "core/tandor.hpp"
+#include "pages/main/page_main.hpp"
+#include "pages/msgbox/msgbox.hpp"
+#include "platform/context.hpp"
+#include "shell/config.hpp"
+
+#if defined(TANDOR_HAVE_SDL)
+#include <SDL.h>
+
+#include "platform/sdl/backend.hpp"
+#endif
+
+using namespace Bridge::Base;
+
+namespace TandorApp {
+
+namespace {
+
+enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Setup, Help, About };
+
+const std::map<std::string, Moment>& MomentNames() {
+    static const std::map<std::string, Moment> names{
+        {"start", Moment::Start},     {"bid", Moment::Bid},         {"exchange", Moment::Exchange},
+        {"play", Moment::Play},       {"score", Moment::Score},     {"bulletin", Moment::Bulletin},
+        {"setup", Moment::Setup},     {"help", Moment::Help},       {"about", Moment::About}};
+    return names;
+}
+
+struct ScreenshotOptions {
+    std::string out;
+    std::string size = "1280x720";
+    int level = 0;
+    std::optional<int32_t> seed;
+    std::string at = "play";
+};
+
+// Watches the game for the moment and says when it has come: the picture is
+// taken once the moment has held, untouched, for a few frames (so whatever
+// was fading in has settled).
+class MomentWatch {
+  public:
+    MomentWatch(Platform::Scene& scene, Moment at) : scene_(scene), at_(at) {
+        if (Platform::Node* n = scene.Find("Canvas/PageMain")) page_ = n->GetBehaviour<PageMain>();
+    }
+
+    // True when the moment is showing now.
+    bool Showing() const {
+        const TandorGame& g = Tandor::GetSession(-1);
+        const auto state = g.GetCurrentState();
+        const bool quiet = !MsgBox::IsShow();
+        switch (at_) {
+            case Moment::Start:
+                return quiet && Active("PageStart");
+            case Moment::Setup:
+                return quiet && Active("PageSetup");
+            case Moment::Help:
+                return quiet && Active("PageHelp");
+            case Moment::About:
+                return quiet && Active("PageAbout");
+            case Moment::Bulletin:
+                return Active("PageBulletin") && state == TandorGame::WAIT_START;
+            case Moment::Score:
+                return quiet && state == TandorGame::SCORE_DETAIL && Active("PageMain/BoardScore") &&
+                       Still();
+            case Moment::Bid:
+                // The player to call, with at least one call made before (the
+                // history then shows too).
+                return quiet && state == TandorGame::BID_CARD && Active("PageMain/BidPanel") &&
+                       g.GetTurn() == ME && !g.BidHistory.empty() && Still();
+            case Moment::Exchange:
+            case Moment::Play: {
+                const bool exchange = at_ == Moment::Exchange;
+                if (!quiet || state != (exchange ? TandorGame::PLAY_TABLECARD
+                                                 : TandorGame::PLAY_CARD))
+                    return false;
+                // A few tricks in, with one card led and lying on the table.
+                const size_t cards = g.PlayHistory.size();
+                const size_t tricks = exchange ? cards / 4 : (cards >= 52 ? (cards - 52) / 2 : 0);
+                const bool oneLed = !g.IsTurnFinish() && g.GetTurn() != g.LeadCard &&
+                                    (exchange ? cards % 4 == 1 : (cards - 52) % 2 == 1);
+                return tricks >= 3 && oneLed && Still();
+            }
+        }
+        return false;
+    }
+
+    // The next tap the picture needs that the built-in player does not make
+    // (the setup, help and about pages are off its road); empty for none.
+    std::string Detour() const {
+        if (MsgBox::IsShow()) return {};
+        switch (at_) {
+            case Moment::Setup:
+            case Moment::Help:
+            case Moment::About:
+                if (Active("PageStart")) return "PageStart/btnSetup";
+                if (at_ == Moment::Help && Active("PageSetup")) return "PageSetup/btnHelp";
+                if (at_ == Moment::About && Active("PageSetup")) return "PageSetup/btnAbout";
+                return {};
+            default:
+                return {};
+        }
+    }
+
+    // Whether the built-in player should take part (it plays the boards).
+    bool PlaysBoards() const {
+        return at_ != Moment::Start && at_ != Moment::Setup && at_ != Moment::Help &&
+               at_ != Moment::About;
+    }
+
+  private:
+    bool Active(const std::string& path) const {
+        Platform::Node* n = scene_.Find("Canvas/" + path);
+        return n != nullptr && n->activeInHierarchy();
+    }
+    // No card moving, no step routine of the table under way.
+    bool Still() const {
+        return page_ != nullptr && !page_->bTimerWorking && !page_->bWaitClearCard &&
+               !page_->curtip;
+    }
+
+    Platform::Scene& scene_;
+    Moment at_;
+    PageMain* page_ = nullptr;
+};
+
+#if defined(TANDOR_HAVE_SDL)
+
+// The built-in player's seed from the deal seed, as `tandor autoplay` makes it.
+int32_t PlayerSeed(int32_t dealSeed) {
+    return static_cast<int32_t>(static_cast<uint32_t>(dealSeed) * 2654435761u + 12345u);
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    static const std::regex form("([0-9]{1,5})[xX]([0-9]{1,5})");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    w = std::stoi(m[1]);
+    h = std::stoi(m[2]);
+    return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+
+// Frames the moment must hold before the picture is taken.
+constexpr int kSettleFrames = 5;
+// A moment not reached in this much simulated play is not coming.
+constexpr long long kFrameLimit = 2LL * 3600 * GameApp::kFramesPerSecond;
+
+bool TapNode(Platform::Engine& engine, Platform::Scene& scene, const std::string& path) {
+    Platform::Node* n = scene.Find("Canvas/" + path);
+    auto* b = n != nullptr ? n->Get<Platform::Button>() : nullptr;
+    if (b == nullptr || !b->IsUsable()) return false;
+    engine.Post([b] { b->Click(); });
+    return true;
+}
+
+int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOptions& opts) {
+    int w = 0, h = 0;
+    if (!ParseSize(so.size, w, h)) {
+        io.err << "tandor screenshot: --size must be WIDTHxHEIGHT, each 16 to 8192, not \""
+               << so.size << "\"\n";
+        return 2;
+    }
+    const Moment at = MomentNames().at(so.at);
+
+    // No display needed: nothing here opens a window, and should anything
+    // start SDL's video it gets the offscreen driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+
+    Platform::ScopedContext ctx;
+    if (opts.verbose)
+        ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
+    else
+        ctx->SetLogSink(nullptr);
+
+    Platform::Sdl::Backend backend;
+    backend.InstallServices(ctx.get(), /*sound=*/false);
+
+    int32_t playerSeed;
+    if (so.seed) {
+        Config::SetDealType(1);
+        Config::SetManualSeed(*so.seed);
+        playerSeed = PlayerSeed(*so.seed);
+    } else {
+        std::random_device rd;
+        playerSeed = static_cast<int32_t>(rd());
+    }
+    BuiltinPlayer player(playerSeed);
+    GameApp app(GameSceneOptions{opts.verbose});
+    Platform::Engine& engine = app.engine();
+    engine.SetScreenSize(w, h);
+    AutoTapper tapper(app.scene(), player, so.level);
+    MomentWatch watch(app.scene(), at);
+
+    int held = 0;
+    for (long long frame = 0; frame < kFrameLimit; ++frame) {
+        if (watch.Showing()) {
+            if (++held >= kSettleFrames) {
+                if (!backend.RenderToPng(app.scene(), engine.overlay(), so.out, w, h)) {
+                    io.err << "tandor screenshot: cannot write " << so.out << "\n";
+                    return 1;
+                }
+                app.NotifyQuit();
+                io.out << so.out << ": " << so.at << ", " << w << "x" << h << "\n";
+                return 0;
+            }
+        } else {
+            held = 0;
+            const std::string detour = watch.Detour();
+            if (!detour.empty()) {
+                TapNode(engine, app.scene(), detour);
+            } else if (watch.PlaysBoards() || MsgBox::IsShow()) {
+                if (!tapper.Act(engine, /*stopAtBulletin=*/at == Moment::Bulletin)) {
+                    io.err << "tandor screenshot: " << tapper.error() << "\n";
+                    return 1;
+                }
+            }
+        }
+        engine.RunFrame();
+        if (app.QuitRequested()) break;
+    }
+    io.err << "tandor screenshot: the game never reached \"" << so.at << "\"\n";
+    return 1;
+}
+
+#else
+
+int RunScreenshot(const ScreenshotOptions&, CommandIO& io, const GlobalOptions&) {
+    io.err << "tandor screenshot: this build has no drawing (SDL2 was not found when it was "
+              "built)\n";
+    return 1;
+}
+
+#endif
+
+}  // namespace
+
+void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts) {
+    auto so = std::make_shared<ScreenshotOptions>();
+    auto seed = std::make_shared<int64_t>(0);
+    auto* cmd = app.add_subcommand(
+        "screenshot",
+        "Play to a moment of the game and write a PNG of the window (no display needed)");
+    cmd->add_option("--out", so->out, "The PNG file to write")->required();
+    cmd->add_option("--size", so->size, "The window's size in pixels, WIDTHxHEIGHT")
+        ->capture_default_str();
+    cmd->add_option("--level", so->level, "The opponent's level: 0 beginner, 1 advanced, 2 expert")
+        ->check(CLI::Range(0, 2))
+        ->capture_default_str();
+    auto* seedOpt = cmd->add_option("--seed", *seed,
+                                    "Deal from this manual seed: the same picture every time")
+                        ->check(CLI::Range(int64_t{0}, int64_t{2147483646}));
+    std::vector<std::string> moments;
+    for (const auto& [name, m] : MomentNames()) moments.push_back(name);
+    cmd->add_option("--at", so->at,
+                    "The moment: start, bid, exchange, play, score, bulletin, setup, help or "
+                    "about")
+        ->check(CLI::IsMember(moments))
+        ->capture_default_str();
+    cmd->callback([so, seed, seedOpt, &io, &opts] {
+        so->seed.reset();
+        if (seedOpt->count() > 0) so->seed = static_cast<int32_t>(*seed);
+        io.exitCode = RunScreenshot(*so, io, opts);
+    });
+}
+
+}  // namespace TandorApp
