@@ -122,7 +122,8 @@ void RewardVideo::SetRewardData() {
     RewardTimerRemain = RewardTimerMax;
     // One countdown at a time, its first second from now.
     CancelInvoke(kDecRewardTimer);
-    InvokeRepeating(kDecRewardTimer, [this] { DecRewardTimer(); }, 1.0, 1.0);
+    InvokeRepeating(
+        kDecRewardTimer, [this] { DecRewardTimer(); }, 1.0, 1.0);
 }
 
 void RewardVideo::DecRewardTimer() {
@@ -140,8 +141,7 @@ void RewardVideo::HandleRewardBasedVideoLoaded() {
 }
 
 void RewardVideo::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
-    Tandor::AddDbgStr("HandleRewardBasedVideoFailedToLoad event received with message: " +
-                      message);
+    Tandor::AddDbgStr("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
 void RewardVideo::HandleRewardBasedVideoOpened() {

@@ -271,7 +271,7 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
             }
             if (tr <= 2 && e <= 1) return nearest;
         } else {
-            if (f <= 0.1f) return chosen;
+            if (f <= 0.2f) return chosen;
             if (tp < 0.4f && !voidSuitCard.IsNone()) {
                 if (Dbg()) DebugLog("target diff big, play player void suit");
                 return voidSuitCard;

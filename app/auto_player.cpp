@@ -118,7 +118,8 @@ bool AutoTapper::Act(Platform::Engine& engine, bool stopAtBulletin) {
     // is there, as a player would, and touch nothing else meanwhile.
     using Platform::LocalAdNetwork;
     if (Active(LocalAdNetwork::kInterstitial) || Active(LocalAdNetwork::kRewarded)) {
-        if (!Tap(engine, LocalAdNetwork::kInterstitialClose)) Tap(engine, LocalAdNetwork::kRewardedClose);
+        if (!Tap(engine, LocalAdNetwork::kInterstitialClose))
+            Tap(engine, LocalAdNetwork::kRewardedClose);
         return true;
     }
     if (MsgBox::IsShow()) {

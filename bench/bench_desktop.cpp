@@ -149,10 +149,12 @@ void BM_WholeBoard(benchmark::State& state) {
         TimedPresenter timed(game.backend, FindPageMain(game.app->scene()));
         TandorApp::BoardRecord done;
         bool started = false, over = false;
+        std::string renderer;
         long long frames = 0;
         const bool ran = game.backend.Run(
             engine, Sdl::WindowOptions{1920, 1080}, [&] {
                 if (!started) {
+                    renderer = game.backend.RendererName();
                     // Game time moves a fixed 1/30 s per frame as at 30 frames
                     // per second, but the frames come as fast as they are made.
                     started = true;
@@ -167,6 +169,7 @@ void BM_WholeBoard(benchmark::State& state) {
                 return false;
             });
         if (!ran || !over) state.SkipWithError("the board did not finish in the window");
+        state.SetLabel(renderer);
         state.counters["frames"] = double(timed.all.size());
         state.counters["fly_frames"] = double(timed.flying.size());
         state.counters["fly_median_ms"] = Percentile(timed.flying, 0.5);

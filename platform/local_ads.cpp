@@ -13,6 +13,7 @@ constexpr Color kInk = Color::Rgb(0x202020);
 constexpr Color kButtonInk = Color::Rgb(0x3A2606);
 constexpr Color kGold = Color::Rgb(0xE9C45A);
 constexpr Color kCream = Color::Rgb(0xFFF6DC);
+constexpr Vec2 kBannerSize{728, 62};
 
 Node* Add(Node& parent, const char* name, Vec2 pos, Vec2 size) {
     Node* n = parent.AddChild(name);
@@ -181,7 +182,8 @@ void LocalRewardedVideo::Show() {
 // ---------------------------------------------------------------- the network
 
 LocalAdNetwork::LocalAdNetwork(Localize localize)
-    : localize_(std::move(localize)), token_(std::make_shared<LocalAdNetwork*>(this)),
+    : localize_(std::move(localize)),
+      token_(std::make_shared<LocalAdNetwork*>(this)),
       rewarded_(*this) {}
 
 LocalAdNetwork::~LocalAdNetwork() {
@@ -242,13 +244,15 @@ void LocalAdNetwork::ShowBannerStrip(const std::shared_ptr<LocalBanner>& banner,
     }
     Node* node = strip != nullptr ? strip->node.get() : nullptr;
     if (node == nullptr) {
-        const float y = banner->position() == AdPosition::Top ? 495.f : -495.f;
-        node = Add(Layer().node(), "Banner", {0, y}, {728, 90});
+        // A slim strip along the edge, clear of the cards beneath it.
+        const float y = (kReferenceCanvas.y - kBannerSize.y) / 2;
+        node = Add(Layer().node(), "Banner", {0, banner->position() == AdPosition::Top ? y : -y},
+                   kBannerSize);
         Image& back = node->Add<Image>();
         back.SetSprite("UI/panel");
         back.raycastTarget = false;  // a house banner leads nowhere
-        Label(*Add(*node, "Badge", {-300, 0}, {100, 60}), 26, kGold, true);
-        Label(*Add(*node, "Text", {55, 0}, {580, 76}), 28, kCream)
+        Label(*Add(*node, "Badge", {-305, 0}, {90, 50}), 24, kGold, true);
+        Label(*Add(*node, "Text", {50, 0}, {600, 56}), 26, kCream)
             .SetAlignment(TextAnchor::MiddleLeft);
         SetText(node, "Badge", Text("ads.badge"));
         if (strip != nullptr)
@@ -334,8 +338,7 @@ void LocalAdNetwork::OpenRewarded() {
     Label(*Add(*body, "Countdown", {0, -120}, {1000, 70}), 40, kTitle);
     body->Find("btnClose")->Get<Button>()->onClick.AddListener([this] { CloseRewarded(); });
     rewardLeft_ = kRewardCountdown;
-    SetText(body, "Countdown",
-            ReplaceAll(Text("ads.rewardin"), "$1", std::to_string(rewardLeft_)));
+    SetText(body, "Countdown", ReplaceAll(Text("ads.rewardin"), "$1", std::to_string(rewardLeft_)));
     After(1.0, [this] { RewardTick(); });
 }
 

@@ -74,9 +74,9 @@ class LocalAdNetwork : public AdNetwork {
     static constexpr const char* kRewardedClose = "AdLayer/Rewarded/body/btnClose";
     static constexpr const char* kRewardedCountdown = "AdLayer/Rewarded/body/Countdown";
 
-    static constexpr std::array<const char*, 8> kHouseTips{
-        "ads.tip1", "ads.tip2", "ads.tip3", "ads.tip4",
-        "ads.tip5", "ads.tip6", "ads.tip7", "ads.tip8"};
+    static constexpr std::array<const char*, 8> kHouseTips{"ads.tip1", "ads.tip2", "ads.tip3",
+                                                           "ads.tip4", "ads.tip5", "ads.tip6",
+                                                           "ads.tip7", "ads.tip8"};
 
     const std::string& appId() const { return appId_; }
 

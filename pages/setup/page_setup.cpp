@@ -63,9 +63,9 @@ void PageSetup::Awake() {
         if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
         if (Platform::Node* t = n->Find("Timer")) PauseBannerTimer = t->Get<Platform::Text>();
     }
-    rewardVideo = rewardLink_.Connect([this] { OnRewardAvailable(); },
-                                      [this] { OnRewardVideoViewed(); },
-                                      [this](int32_t sec) { OnRewardTimer(sec); });
+    rewardVideo =
+        rewardLink_.Connect([this] { OnRewardAvailable(); }, [this] { OnRewardVideoViewed(); },
+                            [this](int32_t sec) { OnRewardTimer(sec); });
 
     auto onClick = [this](const std::string& path, std::function<void()> fn) {
         if (auto* b = ComponentAt<Platform::Button>(kRoot + path))

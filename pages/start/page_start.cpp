@@ -8,6 +8,7 @@
 #include "core/selection.hpp"
 #include "core/tandor.hpp"
 #include "pages/main/page_main.hpp"
+#include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
@@ -63,9 +64,9 @@ void PageStart::Awake() {
         if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
         if (Platform::Node* t = n->Find("Timer")) PauseBannerTimer = t->Get<Platform::Text>();
     }
-    rewardVideo = rewardLink_.Connect([this] { OnRewardAvailable(); },
-                                      [this] { OnRewardVideoViewed(); },
-                                      [this](int32_t sec) { OnRewardTimer(sec); });
+    rewardVideo =
+        rewardLink_.Connect([this] { OnRewardAvailable(); }, [this] { OnRewardVideoViewed(); },
+                            [this](int32_t sec) { OnRewardTimer(sec); });
 
     DebugBuild() = IsDebug;
     InitRewardVideoObj();
@@ -272,6 +273,15 @@ void PageStart::OnGUI() {
     // The key that brought this page up belongs to the page that left.
     if (Platform::Time::FrameCount() == shownFrame_) return;
     const Platform::Input& in = Keys();
+    // The rewarded video's offer is open: the keys answer it, as on the
+    // table page, and reach nothing beneath it.
+    if (MsgBox::IsShow()) {
+        if (in.GetKeyDown(Key::Escape))
+            MsgBox::SetCancel();
+        else if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))
+            MsgBox::SetOK();
+        return;
+    }
     if (in.GetKeyDown(Key::Escape)) {
         OnBtnExit();
     } else if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter)) {

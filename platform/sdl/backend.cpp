@@ -172,6 +172,12 @@ void Backend::HandleEvent(const SDL_Event& e, Engine& engine) {
             if (key != Key::None) in.KeyUp(key);
             break;
         }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The kept picture went with the renderer's textures.
+            if (painter_) painter_->Invalidate();
+            engine.RequestRedraw();
+            break;
         case SDL_TEXTINPUT:
             in.TextInput(e.text.text);
             break;
@@ -243,6 +249,8 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Log("Window: " + std::to_string(w) + "x" + std::to_string(h) + " pixels, renderer " +
+        RendererName());
     engine.SetScreenSize(w, h);
     engine.SetClock(std::make_unique<RealClock>());
     engine.SetPresenter(this);
@@ -322,12 +330,18 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     return true;
 }
 
+std::string Backend::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
 void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
     if (!renderer_ || !painter_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     PaintState state{hovered_, pressed_, caretVisible_};
-    painter_->Paint(scene, overlay, Viewport::Fit(w, h), state);
+    painter_->PaintChanges(scene, overlay, Viewport::Fit(w, h), state);
     SDL_RenderPresent(renderer_);
 }
 

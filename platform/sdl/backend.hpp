@@ -71,6 +71,10 @@ class Backend : public Presenter {
     // Presenter: draws into the window (while Run is on).
     void Present(const Scene& scene, const GuiOverlay& overlay) override;
 
+    // The SDL renderer drawing the window ("opengl", "software", ...);
+    // empty while no window is open.
+    std::string RendererName() const;
+
     Fonts& fonts() { return *fonts_; }
     Artwork& artwork() { return *artwork_; }
 

@@ -1,7 +1,10 @@
 #include "platform/sdl/painter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <cstring>
 #include <numbers>
 
 #include "platform/overlay.hpp"
@@ -23,38 +26,182 @@ Color Scaled(Color c, float k, float alphaK = 1.f) {
     return {c.r * k, c.g * k, c.b * k, c.a * alphaK};
 }
 
-// Half the size, averaged with alpha weighting so edges do not darken.
-SurfacePtr HalfSize(SDL_Surface* src) {
-    const int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+// The sprite resampled to exactly w x h, with premultiplied alpha so that
+// edges do not darken: an area average where it shrinks, a linear blend
+// where it grows. Each source row is resampled across once, when first
+// needed, into a small ring of rows.
+SurfacePtr Resample(SDL_Surface* src, int w, int h) {
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return out;
+    if (!out || src->w <= 0 || src->h <= 0) return out;
+    // For each output index: its first source index and weights.
+    struct Taps {
+        std::vector<int> first, count, at;
+        std::vector<float> weight;
+        int widest = 1;
+    };
+    auto taps = [](int from, int to) {
+        Taps t;
+        const double s = double(from) / to;
+        for (int i = 0; i < to; ++i) {
+            t.at.push_back(int(t.weight.size()));
+            if (s >= 1) {
+                const double a = i * s, b = (i + 1) * s;
+                const int k0 = int(std::floor(a)), k1 = std::min(from, int(std::ceil(b)));
+                t.first.push_back(k0);
+                for (int k = k0; k < k1; ++k)
+                    t.weight.push_back(float((std::min(b, k + 1.0) - std::max(a, double(k))) / s));
+                t.count.push_back(k1 - k0);
+            } else {
+                const double c = (i + 0.5) * s - 0.5;
+                const int k = int(std::floor(c));
+                const float f = float(c - k);
+                const int k0 = std::clamp(k, 0, from - 1), k1 = std::clamp(k + 1, 0, from - 1);
+                t.first.push_back(k0);
+                if (k1 == k0) {
+                    t.weight.push_back(1.f);
+                    t.count.push_back(1);
+                } else {
+                    t.weight.push_back(1.f - f);
+                    t.weight.push_back(f);
+                    t.count.push_back(2);
+                }
+            }
+            t.widest = std::max(t.widest, t.count.back());
+        }
+        return t;
+    };
+    const Taps across = taps(src->w, w), down = taps(src->h, h);
     SDL_LockSurface(src);
     SDL_LockSurface(out.get());
-    auto px = [&](int x, int y) {
-        x = std::min(x, src->w - 1);
-        y = std::min(y, src->h - 1);
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                 y * src->pitch)[x];
-    };
-    for (int y = 0; y < h; ++y) {
-        auto* row =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+    const size_t ringSize = size_t(down.widest) + 1;
+    std::vector<float> ring(ringSize * size_t(w) * 4);
+    std::vector<int> ringRow(ringSize, -1);
+    auto row = [&](int sy) -> const float* {
+        const size_t slot = size_t(sy) % ringSize;
+        float* r = &ring[slot * size_t(w) * 4];
+        if (ringRow[slot] == sy) return r;
+        ringRow[slot] = sy;
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                            sy * src->pitch);
         for (int x = 0; x < w; ++x) {
-            uint32_t a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < 4; ++k) {
-                uint32_t p = px(2 * x + (k & 1), 2 * y + (k >> 1));
-                uint32_t pa = p >> 24;
-                a += pa;
-                r += ((p >> 16) & 0xFF) * pa;
-                g += ((p >> 8) & 0xFF) * pa;
-                b += (p & 0xFF) * pa;
+            const int first = across.first[size_t(x)], n = across.count[size_t(x)];
+            const float* wt = &across.weight[size_t(across.at[size_t(x)])];
+            float cr = 0, cg = 0, cb = 0, ca = 0;
+            for (int k = 0; k < n; ++k) {
+                const uint32_t p = in[first + k];
+                const float a = float(p >> 24) * (1.f / 255.f) * wt[k];
+                cr += float((p >> 16) & 0xFF) * a;
+                cg += float((p >> 8) & 0xFF) * a;
+                cb += float(p & 0xFF) * a;
+                ca += a;
             }
-            row[x] = a == 0 ? 0u : ((a / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+            float* o = r + size_t(x) * 4;
+            o[0] = cr;
+            o[1] = cg;
+            o[2] = cb;
+            o[3] = ca;
+        }
+        return r;
+    };
+    std::vector<float> acc(size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        const int first = down.first[size_t(y)], n = down.count[size_t(y)];
+        const float* wt = &down.weight[size_t(down.at[size_t(y)])];
+        std::fill(acc.begin(), acc.end(), 0.f);
+        for (int k = 0; k < n; ++k) {
+            const float* r = row(std::min(first + k, src->h - 1));
+            const float wk = wt[k];
+            for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * wk;
+        }
+        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            const float* c = &acc[size_t(x) * 4];
+            const float a = std::min(c[3], 1.f);
+            if (a <= 0.5f / 255.f) {
+                o[x] = 0;
+                continue;
+            }
+            const float inv = 1.f / a;
+            auto ch = [&](float v) { return uint32_t(std::clamp(v * inv, 0.f, 255.f) + 0.5f); };
+            o[x] = (uint32_t(a * 255.f + 0.5f) << 24) | (ch(c[0]) << 16) | (ch(c[1]) << 8) |
+                   ch(c[2]);
         }
     }
     SDL_UnlockSurface(out.get());
     SDL_UnlockSurface(src);
     return out;
+}
+
+// Every pixel fully opaque: such a picture can be copied rather than blended.
+bool Opaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_LockSurface(s);
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                             y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                all = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return all;
+}
+
+// A digest of what decides a node's pixels (FNV-1a).
+struct Digest {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void Add(float v) { Bytes(&v, sizeof v); }
+    void Add(int v) { Bytes(&v, sizeof v); }
+    void Add(bool v) { Add(int(v)); }
+    void Add(Color c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    void Add(const std::string& s) {
+        Add(int(s.size()));
+        Bytes(s.data(), s.size());
+    }
+};
+
+SDL_Rect Outer(SDL_FRect r, float pad) {
+    const int x0 = int(std::floor(r.x - pad)), y0 = int(std::floor(r.y - pad));
+    const int x1 = int(std::ceil(r.x + r.w + pad)), y1 = int(std::ceil(r.y + r.h + pad));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+long long Area(const SDL_Rect& r) {
+    return (long long)r.w * r.h;
+}
+
+// The rectangle a card's shadow takes round the card.
+SDL_FRect ShadowRect(SDL_FRect dst, float pxPerUnit) {
+    const float off = 3.f * pxPerUnit;
+    return {dst.x - dst.w * 0.07f + off * 0.4f, dst.y - dst.h * 0.05f + off, dst.w * 1.14f,
+            dst.h * 1.1f};
+}
+
+// Whole output pixels for a picture drawn one to one.
+SDL_FRect Snapped(SDL_FRect d) {
+    const float x0 = std::round(d.x), y0 = std::round(d.y);
+    return {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
 }
 
 bool IsCard(const std::string& sprite) {
@@ -96,41 +243,63 @@ Vec2 Viewport::ToCanvas(float sx, float sy) const {
     return {(sx - x) / scale - kReferenceCanvas.x / 2, kReferenceCanvas.y / 2 - (sy - y) / scale};
 }
 
+size_t ScenePainter::ExactKeyHash::operator()(const ExactKey& k) const {
+    size_t h = std::hash<std::string>{}(std::get<0>(k));
+    h = h * 1000003u ^ std::hash<int>{}(std::get<1>(k));
+    return h * 1000003u ^ std::hash<int>{}(std::get<2>(k));
+}
+
 ScenePainter::ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwork)
     : renderer_(renderer), fonts_(fonts), artwork_(artwork), text_(renderer, fonts, 768) {}
 
 ScenePainter::~ScenePainter() {
-    for (auto& [key, tex] : sprites_)
-        if (tex.texture) SDL_DestroyTexture(tex.texture);
+    for (auto& [key, slot] : exact_)
+        if (slot.first.texture) SDL_DestroyTexture(slot.first.texture);
+    if (kept_) SDL_DestroyTexture(kept_);
 }
 
-ScenePainter::Tex ScenePainter::SpriteTexture(const std::string& name, const Sprite& sprite,
-                                              float targetW) {
-    int level = 0;
-    float w = float(sprite.surface->w);
-    while (level < 3 && w / 2 >= targetW && w >= 16) {
-        w /= 2;
-        ++level;
+ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Sprite& sprite, int w,
+                                             int h) {
+    return CachedTexture(name, w, h, [&]() -> SurfacePtr {
+        if (sprite.surface->w == w && sprite.surface->h == h) return nullptr;
+        return Resample(sprite.surface.get(), w, h);
+    }, sprite.surface.get());
+}
+
+ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int h,
+                                              const std::function<SurfacePtr()>& make,
+                                              SDL_Surface* asIs) {
+    ExactKey k{key, w, h};
+    if (auto it = exact_.find(k); it != exact_.end()) {
+        exactOrder_.splice(exactOrder_.begin(), exactOrder_, it->second.second);
+        return it->second.first;
     }
-    auto key = std::make_pair(name, level);
-    auto it = sprites_.find(key);
-    if (it != sprites_.end()) return it->second;
     Tex t;
-    SurfacePtr scaled;
-    SDL_Surface* src = sprite.surface.get();
-    for (int i = 0; i < level; ++i) {
-        scaled = HalfSize(src);
-        if (!scaled) break;
-        src = scaled.get();
-    }
-    t.texture = SDL_CreateTextureFromSurface(renderer_, src);
+    SurfacePtr s = make();
+    SDL_Surface* src = s ? s.get() : asIs;
+    // The surface goes as soon as the texture holds its pixels.
+    t.texture = src ? SDL_CreateTextureFromSurface(renderer_, src) : nullptr;
     if (t.texture) {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-        t.w = src->w;
-        t.h = src->h;
+        t.w = w;
+        t.h = h;
+        t.opaque = Opaque(src);
     }
-    sprites_.emplace(key, t);
+    exactOrder_.push_front(k);
+    exact_.emplace(std::move(k), std::make_pair(t, exactOrder_.begin()));
+    exactPixels_ += size_t(w) * size_t(h);
+    // A card in flight is shown at a new size every frame: keep what the
+    // screen has room for and let the least recently drawn sizes go.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const size_t budget = std::max<size_t>(size_t(outW) * size_t(outH) * 5 / 2, 1u << 21);
+    while ((exactPixels_ > budget || exact_.size() > 512) && exact_.size() > 1) {
+        auto last = exact_.find(exactOrder_.back());
+        if (last->second.first.texture) SDL_DestroyTexture(last->second.first.texture);
+        exactPixels_ -= size_t(std::get<1>(last->first)) * size_t(std::get<2>(last->first));
+        exact_.erase(last);
+        exactOrder_.pop_back();
+    }
     return t;
 }
 
@@ -140,6 +309,14 @@ void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
+namespace {
+SDL_Rect CanvasClip(const Viewport& view) {
+    return {int(std::floor(view.x)), int(std::floor(view.y)),
+            int(std::ceil(kReferenceCanvas.x * view.scale)),
+            int(std::ceil(kReferenceCanvas.y * view.scale))};
+}
+}  // namespace
+
 void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
                          const PaintState& state) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -148,15 +325,274 @@ void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Vi
     FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
              kCanvasBase);
     // Nothing of the scene spills into the bars.
-    SDL_Rect clip{int(std::floor(view.x)), int(std::floor(view.y)),
-                  int(std::ceil(kReferenceCanvas.x * view.scale)),
-                  int(std::ceil(kReferenceCanvas.y * view.scale))};
+    SDL_Rect clip = CanvasClip(view);
     SDL_RenderSetClipRect(renderer_, &clip);
-    std::vector<Platform::DrawItem> items;
-    scene.CollectDrawList(items);
-    for (const auto& item : items) DrawItem(item, view, state);
+    scene.CollectDrawList(items_);
+    for (const auto& item : items_) DrawItem(item, view, state);
     SDL_RenderSetClipRect(renderer_, nullptr);
     DrawOverlay(overlay);
+}
+
+void ScenePainter::Invalidate() {
+    keptValid_ = false;
+}
+
+bool ScenePainter::EnsureKept(const Viewport& view) {
+    int w = 0, h = 0;
+    if (kept_ && SDL_QueryTexture(kept_, nullptr, nullptr, &w, &h) == 0 && w == view.outW &&
+        h == view.outH)
+        return true;
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptValid_ = false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return false;
+    // The window's own format, so showing the picture is a plain copy.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* win = SDL_RenderGetWindow(renderer_)) {
+        const Uint32 wf = SDL_GetWindowPixelFormat(win);
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == wf && !SDL_ISPIXELFORMAT_FOURCC(wf)) format = wf;
+    }
+    kept_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view.outW, view.outH);
+    if (!kept_ && format != SDL_PIXELFORMAT_ARGB8888)
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  view.outW, view.outH);
+    if (!kept_) return false;
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
+                               const PaintState& state) {
+    SDL_RenderSetClipRect(renderer_, &region);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
+    SDL_RenderFillRect(renderer_, &region);
+    FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
+             kCanvasBase);
+    const SDL_Rect canvas = CanvasClip(view);
+    SDL_Rect clip;
+    if (SDL_IntersectRect(&region, &canvas, &clip)) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+        for (size_t k = 0; k < next_.size(); ++k)
+            if (SDL_HasIntersection(&next_[k].bounds, &clip))
+                DrawItem(items_[drawIndex_[k]], view, state);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
+                                const Viewport& view, const PaintState& state) {
+    if (noTargets_ || !EnsureKept(view)) {
+        noTargets_ = true;
+        Paint(scene, overlay, view, state);
+        stats_ = PaintStats{};
+        return;
+    }
+    scene.CollectDrawList(items_);
+    next_.clear();
+    drawIndex_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        Footprint f;
+        if (!Measure(items_[i], view, state, f)) continue;
+        next_.push_back(f);
+        drawIndex_.push_back(i);
+    }
+
+    const SDL_Rect whole{0, 0, view.outW, view.outH};
+    std::vector<SDL_Rect> dirty;
+    bool full = !keptValid_ || !(keptView_ == view);
+    if (!full) {
+        auto add = [&](const SDL_Rect& r) {
+            SDL_Rect c;
+            if (SDL_IntersectRect(&r, &whole, &c)) dirty.push_back(c);
+        };
+        std::unordered_map<const Node*, size_t> before;
+        before.reserve(shown_.size() * 2);
+        for (size_t j = 0; j < shown_.size(); ++j) before.emplace(shown_[j].node, j);
+        std::vector<char> kept(shown_.size(), 0);
+        // Nodes found in both pictures, in today's order, by yesterday's place.
+        std::vector<size_t> order, orderAt;
+        for (size_t i = 0; i < next_.size(); ++i) {
+            auto it = before.find(next_[i].node);
+            if (it == before.end()) {
+                add(next_[i].bounds);
+                continue;
+            }
+            const Footprint& old = shown_[it->second];
+            kept[it->second] = 1;
+            if (old.digest != next_[i].digest || !SDL_RectEquals(&old.bounds, &next_[i].bounds)) {
+                add(old.bounds);
+                add(next_[i].bounds);
+            }
+            order.push_back(it->second);
+            orderAt.push_back(i);
+        }
+        for (size_t j = 0; j < shown_.size(); ++j)
+            if (!kept[j]) add(shown_[j].bounds);
+        // A node drawn in another order relative to others (brought to the
+        // front): the longest run that kept its order stays, the rest repaint.
+        std::vector<size_t> tails, tailAt, prev(order.size(), SIZE_MAX);
+        for (size_t k = 0; k < order.size(); ++k) {
+            auto pos = std::lower_bound(tails.begin(), tails.end(), order[k]) - tails.begin();
+            if (size_t(pos) == tails.size()) {
+                tails.push_back(order[k]);
+                tailAt.push_back(k);
+            } else {
+                tails[size_t(pos)] = order[k];
+                tailAt[size_t(pos)] = k;
+            }
+            prev[k] = pos > 0 ? tailAt[size_t(pos) - 1] : SIZE_MAX;
+        }
+        std::vector<char> inRun(order.size(), 0);
+        for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = prev[k])
+            inRun[k] = 1;
+        for (size_t k = 0; k < order.size(); ++k)
+            if (!inRun[k]) {
+                add(shown_[order[k]].bounds);
+                add(next_[orderAt[k]].bounds);
+            }
+        // Patches that touch or nearly touch become one.
+        for (bool merged = true; merged && dirty.size() > 1;) {
+            merged = false;
+            for (size_t a = 0; a < dirty.size() && !merged; ++a)
+                for (size_t b = a + 1; b < dirty.size(); ++b) {
+                    SDL_Rect grown{dirty[a].x - 8, dirty[a].y - 8, dirty[a].w + 16,
+                                   dirty[a].h + 16};
+                    if (!SDL_HasIntersection(&grown, &dirty[b])) continue;
+                    dirty[a] = Union(dirty[a], dirty[b]);
+                    dirty.erase(dirty.begin() + long(b));
+                    merged = true;
+                    break;
+                }
+        }
+        long long area = 0;
+        for (const SDL_Rect& r : dirty) area += Area(r);
+        // Past half the picture, one pass over all of it is cheaper.
+        if (area * 2 > Area(whole) || dirty.size() > 48) full = true;
+    }
+    if (full) dirty.assign(1, whole);
+
+    if (!dirty.empty()) {
+        SDL_SetRenderTarget(renderer_, kept_);
+        for (const SDL_Rect& r : dirty) PaintRegion(r, view, state);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    long long area = 0;
+    for (const SDL_Rect& r : dirty) area += Area(r);
+    stats_.full = full;
+    stats_.regions = int(dirty.size());
+    stats_.repaintedShare = double(area) / double(std::max<long long>(Area(whole), 1));
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+    DrawOverlay(overlay);
+    shown_.swap(next_);
+    keptView_ = view;
+    keptValid_ = true;
+}
+
+bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,
+                           const PaintState& state, Footprint& out) {
+    const Node& node = *item.node;
+    const SDL_FRect dst = view.ToScreen(item.rect);
+    const float pxPerUnit = view.scale * std::abs(item.scale.y);
+    if (dst.w < 0.5f || dst.h < 0.5f) return false;
+
+    const Image* image = node.Get<Image>();
+    const Text* text = node.Get<Text>();
+    const Button* button = node.Get<Button>();
+    const Toggle* toggle = node.Get<Toggle>();
+    const Slider* slider = node.Get<Slider>();
+    const InputField* field = node.Get<InputField>();
+    const Selectable* control = button   ? static_cast<const Selectable*>(button)
+                                : toggle ? static_cast<const Selectable*>(toggle)
+                                : slider ? static_cast<const Selectable*>(slider)
+                                         : static_cast<const Selectable*>(field);
+    const bool live = control && control->enabled();
+    const bool disabled = live && !control->interactable();
+    const bool hovered = live && !disabled && state.hovered == &node;
+    const bool pressed = hovered && state.pressed == &node;
+    const bool focused = field && field->isFocused();
+
+    Digest d;
+    d.Add(dst.x);
+    d.Add(dst.y);
+    d.Add(dst.w);
+    d.Add(dst.h);
+    d.Add(pxPerUnit);
+    d.Add(live);
+    d.Add(disabled);
+    d.Add(hovered);
+    d.Add(pressed);
+    // A little slack round the rectangle for filtering and rounding.
+    SDL_Rect bounds = Outer(dst, 2);
+    bool draws = false;
+    if (image && image->enabled()) {
+        draws = true;
+        d.Add(1);
+        d.Add(image->sprite());
+        d.Add(image->color());
+        d.Add(int(image->type()));
+        d.Add(int(image->fillMethod()));
+        d.Add(image->fillAmount());
+        d.Add(image->preserveAspect());
+        if (IsCard(image->sprite()) && image->color().a > 0.5f)
+            bounds = Union(bounds, Outer(ShadowRect(dst, pxPerUnit), 2));
+    } else if (button && button->enabled()) {
+        draws = true;
+        d.Add(2);
+    }
+    if (toggle && toggle->enabled()) {
+        draws = draws || !image;
+        d.Add(3);
+        d.Add(toggle->isOn());
+        d.Add(toggle->graphic() != nullptr);
+    }
+    if (slider && slider->enabled()) {
+        draws = true;
+        d.Add(4);
+        d.Add(slider->normalizedValue());
+        const float knob = std::min(dst.h, 52.f * pxPerUnit);
+        bounds = Union(bounds, Outer(dst, knob / 2 + 6));
+    }
+    if (field && field->enabled()) {
+        draws = true;
+        d.Add(5);
+        d.Add(focused);
+        d.Add(focused && state.caretVisible);
+        if (focused) bounds = Union(bounds, Outer(dst, std::max(1.5f, 3.f * pxPerUnit) + 2));
+    }
+    if (text && text->enabled() && (!text->text().empty() || focused)) {
+        draws = true;
+        d.Add(6);
+        d.Add(text->text());
+        d.Add(text->fontSize());
+        d.Add(text->color());
+        d.Add(text->bold());
+        d.Add(text->italic());
+        d.Add(int(text->alignment()));
+        d.Add(text->bestFit());
+        d.Add(text->bestFitMin());
+        // Text may run past its node's rectangle: take where it lands.
+        SDL_FRect area = dst;
+        if (field) {
+            const float pad = std::min(area.w / 4, 14.f * pxPerUnit);
+            area.x += pad;
+            area.w -= 2 * pad;
+        }
+        TextPlace p = PlaceText(*text, area, pxPerUnit);
+        if (p.e.texture)
+            bounds = Union(bounds, Outer({p.x, p.y, float(p.e.w), float(p.e.h)}, 2));
+        if (focused) bounds = Union(bounds, Outer(area, float(std::max(p.px, 8))));
+    }
+    if (!draws) return false;
+    out.node = &node;
+    out.bounds = bounds;
+    out.digest = d.h;
+    return true;
 }
 
 void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view,
@@ -189,10 +625,8 @@ void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view
         Color tint = (button || toggle) ? stateTint(image->color()) : image->color();
         if (IsCard(image->sprite()) && image->color().a > 0.5f) {
             // A soft shadow lifts cards off the table.
-            const float off = 3.f * pxPerUnit;
-            SDL_FRect sh{dst.x - dst.w * 0.07f + off * 0.4f, dst.y - dst.h * 0.05f + off,
-                         dst.w * 1.14f, dst.h * 1.1f};
-            DrawSprite("UI/shadow_card", sh, {1, 1, 1, image->color().a}, false);
+            DrawSprite("UI/shadow_card", ShadowRect(dst, pxPerUnit), {1, 1, 1, image->color().a},
+                       false);
         }
         DrawImage(*image, dst, tint, pxPerUnit);
         if (hovered && !pressed && (button || toggle) && image->color().a > 0.05f) {
@@ -288,8 +722,10 @@ void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, floa
     const bool hasBorder =
         sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3];
     if (image.type() == ImageType::Filled) {
-        Tex t = SpriteTexture(image.sprite(), *sprite, dst.w);
-        DrawFilled(t.texture, t.w, t.h, dst, image, tint, mode);
+        const SDL_FRect d = Snapped(dst);
+        if (d.w < 1 || d.h < 1) return;
+        Tex t = ExactTexture(image.sprite(), *sprite, int(d.w), int(d.h));
+        DrawFilled(t.texture, t.w, t.h, d, image, tint, mode);
         return;
     }
     DrawSprite(image.sprite(), dst, tint, hasBorder, pxPerUnit, mode);
@@ -301,13 +737,18 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
     if (!sprite || !sprite->surface) return;
     const bool hasBorder =
         sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3];
-    Tex t = SpriteTexture(name, *sprite, (sliced && hasBorder) ? 1e9f : dst.w);
-    if (!t.texture) return;
-    SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
-    SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
-    SDL_SetTextureBlendMode(t.texture, mode);
     if (!(sliced && hasBorder)) {
-        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+        // Drawn one to one from a texture of the size it is shown at.
+        const SDL_FRect d = Snapped(dst);
+        if (d.w < 1 || d.h < 1) return;
+        Tex t = ExactTexture(name, *sprite, int(d.w), int(d.h));
+        if (!t.texture) return;
+        SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
+        SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
+        // An opaque picture at full strength (the baize) is copied, not blended.
+        const bool copy = t.opaque && mode == SDL_BLENDMODE_BLEND && To8(tint.a) == 255;
+        SDL_SetTextureBlendMode(t.texture, copy ? SDL_BLENDMODE_NONE : mode);
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         return;
     }
@@ -320,23 +761,60 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
     const float fitY = std::min(1.f, dst.h / std::max(tp + b, 1e-3f));
     const float fit = std::min(fitX, fitY);
     l *= fit, r *= fit, tp *= fit, b *= fit;
-    const int sl = sprite->border[0], st = sprite->border[1], sr = sprite->border[2],
-              sb = sprite->border[3];
     // Whole pixels, so neighbouring slices neither overlap nor leave a gap.
     const float xs[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - r),
                          std::round(dst.x + dst.w)};
     const float ys[4] = {std::round(dst.y), std::round(dst.y + tp), std::round(dst.y + dst.h - b),
                          std::round(dst.y + dst.h)};
-    const int us[4] = {0, sl, t.w - sr, t.w};
-    const int vs[4] = {0, st, t.h - sb, t.h};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            SDL_Rect s{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
-            SDL_FRect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            SDL_RenderCopyF(renderer_, t.texture, &s, &d);
-        }
+    const int w = int(xs[3] - xs[0]), h = int(ys[3] - ys[0]);
+    if (w < 1 || h < 1) return;
+    Tex t = SlicedTexture(name, *sprite, {int(xs[1] - xs[0]), int(ys[1] - ys[0]), int(xs[3] - xs[2]),
+                                          int(ys[3] - ys[2])},
+                          w, h);
+    if (!t.texture) return;
+    SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
+    SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
+    SDL_SetTextureBlendMode(t.texture, mode);
+    const SDL_FRect d{xs[0], ys[0], float(w), float(h)};
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+}
+
+ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Sprite& sprite,
+                                              std::array<int, 4> edges, int w, int h) {
+    // Made once per size and border: the nine pieces resampled on their own,
+    // so no piece bleeds into its neighbour, then kept as one picture.
+    const std::string key = name + "#" + std::to_string(edges[0]) + "," +
+                            std::to_string(edges[1]) + "," + std::to_string(edges[2]) + "," +
+                            std::to_string(edges[3]);
+    return CachedTexture(key, w, h, [&]() -> SurfacePtr {
+        SDL_Surface* src = sprite.surface.get();
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!out) return out;
+        SDL_FillRect(out.get(), nullptr, 0);
+        const int us[4] = {0, sprite.border[0], src->w - sprite.border[2], src->w};
+        const int vs[4] = {0, sprite.border[1], src->h - sprite.border[3], src->h};
+        const int xs[4] = {0, edges[0], w - edges[2], w};
+        const int ys[4] = {0, edges[1], h - edges[3], h};
+        SDL_LockSurface(src);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const int sw = us[i + 1] - us[i], sh = vs[j + 1] - vs[j];
+                const int dw = xs[i + 1] - xs[i], dh = ys[j + 1] - ys[j];
+                if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+                SurfacePtr piece(SDL_CreateRGBSurfaceWithFormatFrom(
+                    static_cast<uint8_t*>(src->pixels) + vs[j] * src->pitch + us[i] * 4, sw, sh,
+                    32, src->pitch, SDL_PIXELFORMAT_ARGB8888));
+                if (!piece) continue;
+                SurfacePtr sized = Resample(piece.get(), dw, dh);
+                if (!sized) continue;
+                SDL_SetSurfaceBlendMode(sized.get(), SDL_BLENDMODE_NONE);
+                SDL_Rect at{xs[i], ys[j], dw, dh};
+                SDL_BlitSurface(sized.get(), nullptr, out.get(), &at);
+            }
+        SDL_UnlockSurface(src);
+        return out;
+    });
 }
 
 void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst,
@@ -432,24 +910,46 @@ int ScenePainter::FittedPixelSize(const Text& text, float width, float height, i
     return best;
 }
 
+ScenePainter::TextPlace ScenePainter::PlaceText(const Text& text, SDL_FRect dst,
+                                                float pxPerUnit) {
+    TextPlace p;
+    p.x = dst.x;
+    p.y = dst.y;
+    p.px = int(std::lround(text.fontSize() * pxPerUnit));
+    if (p.px < 3 || dst.w < 1) {
+        p.px = 0;
+        return p;
+    }
+    p.px = FittedPixelSize(text, dst.w, dst.h, p.px);
+    const TextAlignX ax = AlignX(text.alignment());
+    const int row = AlignRow(text.alignment());
+    p.e = text_.Get(text.text(), p.px, StyleOf(text), std::max(1, int(dst.w)), ax);
+    if (p.e.texture) {
+        const float x = ax == TextAlignX::Left     ? dst.x
+                        : ax == TextAlignX::Center ? dst.x + (dst.w - p.e.w) / 2
+                                                   : dst.x + dst.w - p.e.w;
+        const float y =
+            row == 0 ? dst.y : row == 1 ? dst.y + (dst.h - p.e.h) / 2 : dst.y + dst.h - p.e.h;
+        // Whole pixels keep glyphs crisp.
+        p.x = std::round(x);
+        p.y = std::round(y);
+    }
+    return p;
+}
+
 void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bool caret) {
-    int px = int(std::lround(text.fontSize() * pxPerUnit));
-    if (px < 3 || dst.w < 1) return;
-    px = FittedPixelSize(text, dst.w, dst.h, px);
+    const TextPlace p = PlaceText(text, dst, pxPerUnit);
+    if (p.px == 0) return;
+    const int px = p.px;
     const FontStyle style = StyleOf(text);
     const TextAlignX ax = AlignX(text.alignment());
     const int row = AlignRow(text.alignment());
     const int wrap = std::max(1, int(dst.w));
-    TextCache::Entry e = text_.Get(text.text(), px, style, wrap, ax);
+    const TextCache::Entry e = p.e;
     const int lineH = fonts_.LineHeight(px, style);
-    float x = dst.x, y = dst.y;
+    const float x = p.x, y = p.y;
     if (e.texture) {
-        x = ax == TextAlignX::Left     ? dst.x
-            : ax == TextAlignX::Center ? dst.x + (dst.w - e.w) / 2
-                                       : dst.x + dst.w - e.w;
-        y = row == 0 ? dst.y : row == 1 ? dst.y + (dst.h - e.h) / 2 : dst.y + dst.h - e.h;
-        // Whole pixels keep glyphs crisp.
-        SDL_FRect d{std::round(x), std::round(y), float(e.w), float(e.h)};
+        SDL_FRect d{x, y, float(e.w), float(e.h)};
         const Color c = text.color();
         SDL_SetTextureColorMod(e.texture, To8(c.r), To8(c.g), To8(c.b));
         SDL_SetTextureAlphaMod(e.texture, To8(c.a));

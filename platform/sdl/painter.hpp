@@ -4,11 +4,21 @@
 // round it, images with their sprites, tints and fills, texts with their
 // alignment and best fit, and the controls in their hover, pressed and
 // disabled looks.
+//
+// The window keeps its last picture of the scene and repaints only the parts
+// where something changed (a card in flight repaints two card-sized patches,
+// not 1920 x 1080 pixels). Sprites are drawn from textures made at the exact
+// pixel size they are shown at, so no picture is rescaled frame after frame.
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/geometry.hpp"
@@ -39,6 +49,7 @@ struct Viewport {
     static Viewport Fit(int w, int h);
     SDL_FRect ToScreen(const Rect& canvasRect) const;
     Vec2 ToCanvas(float sx, float sy) const;
+    friend bool operator==(const Viewport&, const Viewport&) = default;
 };
 
 // What the painter shows that the scene itself does not hold.
@@ -46,6 +57,13 @@ struct PaintState {
     const Node* hovered = nullptr;  // the usable control under the pointer
     const Node* pressed = nullptr;  // the control the pointer is held on
     bool caretVisible = true;       // the blinking caret of a focused field
+};
+
+// What the last PaintChanges() did, for the frame figures.
+struct PaintStats {
+    bool full = true;         // the whole picture was repainted
+    int regions = 0;          // patches repainted
+    double repaintedShare = 1;  // of the output's pixels
 };
 
 class ScenePainter {
@@ -59,6 +77,17 @@ class ScenePainter {
     void Paint(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
                const PaintState& state);
 
+    // Draws the frame into the output: repaints the kept picture where the
+    // scene changed since the previous call, then shows it with the overlay
+    // on top. The same pixels as Paint(). A renderer that cannot keep a
+    // picture (no render targets) gets Paint() every time.
+    void PaintChanges(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
+                      const PaintState& state);
+    // The kept picture is gone (the renderer lost its textures): the next
+    // PaintChanges() repaints everything.
+    void Invalidate();
+    const PaintStats& stats() const { return stats_; }
+
     // The font size in output pixels a text of the node would be drawn at
     // (best fit applied); exposed for tests.
     int FittedPixelSize(const Text& text, float width, float height, int px);
@@ -67,10 +96,26 @@ class ScenePainter {
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        bool opaque = false;
     };
-    // The sprite's texture at a level of detail (0 full size, each level
-    // half the one before) for drawing about targetW pixels wide.
-    Tex SpriteTexture(const std::string& name, const Sprite& sprite, float targetW);
+    // What one scene node puts on the screen: the output pixels it may touch
+    // and a digest of everything that decides them.
+    struct Footprint {
+        const Node* node = nullptr;
+        SDL_Rect bounds{};
+        uint64_t digest = 0;
+    };
+
+    // The sprite resampled to exactly w x h pixels (most recently used kept).
+    Tex ExactTexture(const std::string& name, const Sprite& sprite, int w, int h);
+    // A nine-sliced sprite made up at w x h, its borders `edges` pixels
+    // wide (left, top, right, bottom).
+    Tex SlicedTexture(const std::string& name, const Sprite& sprite, std::array<int, 4> edges,
+                      int w, int h);
+    // The texture kept under (key, w, h), made from make() (or from `asIs`
+    // when make() gives nothing) on first use.
+    Tex CachedTexture(const std::string& key, int w, int h,
+                      const std::function<SurfacePtr()>& make, SDL_Surface* asIs = nullptr);
     void DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state);
     void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
                    SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
@@ -82,12 +127,47 @@ class ScenePainter {
     void DrawOverlay(const GuiOverlay& overlay);
     void FillRect(SDL_FRect r, Color c, SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
 
+    // Where a text lands: its pixel size (0: too small to draw), its texture
+    // and the texture's top-left corner.
+    struct TextPlace {
+        int px = 0;
+        TextCache::Entry e;
+        float x = 0, y = 0;
+    };
+    TextPlace PlaceText(const Text& text, SDL_FRect dst, float pxPerUnit);
+
+    // The pixels of one node; false when it draws nothing.
+    bool Measure(const Platform::DrawItem& item, const Viewport& view, const PaintState& state,
+                 Footprint& out);
+    // Repaints the canvas inside `region` (output pixels) from the draw list.
+    void PaintRegion(const SDL_Rect& region, const Viewport& view, const PaintState& state);
+    bool EnsureKept(const Viewport& view);
+
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     Artwork& artwork_;
     TextCache text_;
-    std::map<std::pair<std::string, int>, Tex> sprites_;
     std::map<std::tuple<std::string, int, int, int, int, int>, int> fitCache_;
+
+    // Exact-size textures, most recently used first.
+    using ExactKey = std::tuple<std::string, int, int>;
+    struct ExactKeyHash {
+        size_t operator()(const ExactKey& k) const;
+    };
+    std::list<ExactKey> exactOrder_;
+    std::unordered_map<ExactKey, std::pair<Tex, std::list<ExactKey>::iterator>, ExactKeyHash>
+        exact_;
+    size_t exactPixels_ = 0;
+
+    // The kept picture and what it shows.
+    SDL_Texture* kept_ = nullptr;
+    bool keptValid_ = false;
+    bool noTargets_ = false;
+    Viewport keptView_;
+    std::vector<Platform::DrawItem> items_;
+    std::vector<Footprint> shown_, next_;
+    std::vector<size_t> drawIndex_;  // next_[i] is items_[drawIndex_[i]]
+    PaintStats stats_;
 };
 
 }  // namespace Platform::Sdl

@@ -2,6 +2,8 @@
 // shows a tip at the top, the interstitial covers the game and can be closed
 // only after two seconds, and the rewarded video grants its reward only when
 // closed after its five-second countdown.
+#include "platform/local_ads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"
-#include "platform/local_ads.hpp"
 
 namespace {
 

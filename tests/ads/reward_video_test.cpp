@@ -1,11 +1,12 @@
 // The rewarded video behind the pause-banner buttons of the start and setup
 // pages: the offer, the reward, the rewarding period's countdown on both
 // buttons, and what a cancelled offer or a missing video leaves.
+#include "ads/reward_video.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ads/reward_video.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/start_fixture.hpp"
 #include "platform/headless/fake_ads.hpp"
@@ -26,7 +27,10 @@ class RewardTest : public ::testing::Test {
         ui().Frame();
     }
     Platform::TestDriver& ui() { return run.ui(); }
-    Platform::FakeAdNetwork& ads() { return ui().ads(); }
+    // The context's network: the scriptable fake, also before the launch.
+    Platform::FakeAdNetwork& ads() {
+        return dynamic_cast<Platform::FakeAdNetwork&>(run.ctx().ads());
+    }
     RewardVideo& video() { return *RewardVideo::Find(); }
     std::string Timer(const std::string& btn) { return ui().TextOf(btn + "/Timer"); }
     float Fill(const std::string& btn) { return ui().FillOf(btn + "/Fill"); }
@@ -90,7 +94,8 @@ TEST_F(RewardTest, DevelopmentModeHasATenthOfThePeriodAndTheTestIds) {
     Offer(kStartBtn, true);
     ui().AdvanceSeconds(1);
     EXPECT_EQ(Timer(kStartBtn), "05:59");
-    EXPECT_TRUE(run.Logged("HandleRewardBasedVideoFailedToLoad event received with message: No fill"));
+    EXPECT_TRUE(
+        run.Logged("HandleRewardBasedVideoFailedToLoad event received with message: No fill"));
     ui().AdvanceSeconds(358);
     EXPECT_EQ(Timer(kStartBtn), "00:01");
     EXPECT_FALSE(Pressable(kStartBtn));
@@ -150,9 +155,18 @@ TEST_F(RewardTest, CancelKeepsTheLoadedVideoForTheNextPress) {
     EXPECT_FALSE(video().InRewardingPeriod());
     EXPECT_EQ(MsgBox::onClose().RuntimeListenerCount(), 0u);
 
-    Offer(kStartBtn, true);
+    // The start page's keys answer the offer and reach nothing beneath it.
+    ASSERT_TRUE(ui().Click(kStartBtn));
+    ui().PressKey(Platform::Key::Escape);
+    EXPECT_FALSE(MsgBox::IsShow());
+    EXPECT_FALSE(run.ctx().app().QuitRequested());
+    EXPECT_EQ(ads().rewarded.shows, 0);
+    ASSERT_TRUE(ui().Click(kStartBtn));
+    ui().PressKey(Platform::Key::Return);
     EXPECT_EQ(ads().rewarded.shows, 1);
     EXPECT_TRUE(video().InRewardingPeriod());
+    EXPECT_TRUE(ui().IsActive("PageStart"));
+    EXPECT_FALSE(ui().IsActive("PageMain"));
 }
 
 }  // namespace

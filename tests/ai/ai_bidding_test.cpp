@@ -37,6 +37,9 @@ TEST_F(AIBidding, Cases) {
         {1, kBalanced19, {B_2NT}, B_3NT},
         {0, kBalanced19, {B_3NT}, B_PASS},
         {0, kBalanced19, {}, B_1D},  // the cheapest qualifying suit, before no trump
+        // Balanced with 8 points and no biddable suit: 1NT at every level.
+        {0, "SK S4 S3 HQ H4 H3 DJ D5 D4 D3 CQ C3 C2", {}, B_1NT},
+        {1, "SK S4 S3 HQ H4 H3 DJ D5 D4 D3 CQ C3 C2", {}, B_1NT},
         {1, kSpadeHand, {B_5D}, B_PASS},
         {2, kSpadeHand, {B_6C}, B_PASS},
         {2, kExpertTwo, {B_1NT}, B_2H},

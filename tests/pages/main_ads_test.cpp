@@ -13,11 +13,11 @@
 namespace MainTest {
 namespace {
 
-// Runs `fn` at the start of every frame.
+// Runs `fn` at the end of every GUI pass (it is the last behaviour).
 class Spy : public Platform::Behaviour {
   public:
     std::function<void()> fn;
-    void Update(float) override {
+    void OnGUI() override {
         if (fn) fn();
     }
 };
@@ -80,7 +80,7 @@ class AdsTest : public MainPageTest {
 TEST_F(AdsTest, EachStyleThroughAWholeBoard) {
     struct Moment {
         TandorGame::PLAY_STATE phase;
-        bool myTurn, banner, scorePanel, interstitial, bulletin;
+        bool myTurn, banner, interstitial, bulletin;
     };
     for (int style : {0, 1}) {
         SCOPED_TRACE(style == 0 ? "banner during play" : "full screen after the board");
@@ -90,8 +90,7 @@ TEST_F(AdsTest, EachStyleThroughAWholeBoard) {
         std::vector<Moment> seen;
         spy->fn = [&] {
             seen.push_back({G().GetCurrentState(), Active("PageMain/lightMyTurn"), BannerUp(),
-                            Active("PageMain/BoardScore"), InterstitialShowing(),
-                            Active("PageBulletin")});
+                            InterstitialShowing(), Active("PageBulletin")});
         };
         // Seed 3 gives a board that brings the player less than 200.
         StartRound(3);
@@ -107,7 +106,7 @@ TEST_F(AdsTest, EachStyleThroughAWholeBoard) {
 
         size_t firstTurn = 0, panel = 0;
         while (firstTurn < seen.size() && !seen[firstTurn].myTurn) ++firstTurn;
-        while (panel < seen.size() && !seen[panel].scorePanel) ++panel;
+        while (panel < seen.size() && seen[panel].phase != TandorGame::SCORE_DETAIL) ++panel;
         ASSERT_LT(firstTurn, panel);
         ASSERT_LT(panel, seen.size());
         for (size_t i = 0; i < seen.size(); ++i) {
@@ -116,12 +115,15 @@ TEST_F(AdsTest, EachStyleThroughAWholeBoard) {
         }
         EXPECT_EQ(Ads().banners.size() - bannersBefore, style == 0 ? 1u : 0u);
         EXPECT_EQ(Shows() - showsBefore, style == 1 ? 1 : 0);
-        // The advert and the bulletin come up together.
-        for (const Moment& m : seen) {
-            if (m.interstitial) EXPECT_TRUE(m.bulletin);
+        // The advert and the bulletin come up together, as the player leaves
+        // the result panel.
+        size_t shown = 0;
+        while (shown < seen.size() && !seen[shown].interstitial) ++shown;
+        ASSERT_EQ(shown < seen.size(), style == 1);
+        if (style == 1) {
+            EXPECT_TRUE(seen[shown].bulletin);
+            EXPECT_FALSE(seen[shown - 1].bulletin);
         }
-        EXPECT_EQ(std::any_of(seen.begin(), seen.end(), [](const Moment& m) { return m.interstitial; }),
-                  style == 1);
         // The next board's panel: a closed advert does not skip it.
         for (const auto& i : Ads().interstitials) i->FireClosed();
         ui->Frame();
@@ -137,11 +139,11 @@ TEST_F(AdsTest, AStrongBoardSkipsTheNextInterstitialOnce) {
         bool shown;
     };
     const Board boards[] = {
-        {B_4H, ME, 10, false},   // 420 for the player
-        {B_1C, ME, 7, true},     // 70
-        {B_3NT, OPPO, 5, false}, // four down: 200 for the player
-        {B_2S, OPPO, 6, true},   // two down: 100
-        {B_6D, OPPO, 12, true},  // the opponent's slam
+        {B_4H, ME, 10, false},    // 420 for the player
+        {B_1C, ME, 7, true},      // 70
+        {B_3NT, OPPO, 5, false},  // four down: 200 for the player
+        {B_2S, OPPO, 6, true},    // two down: 100
+        {B_6D, OPPO, 12, true},   // the opponent's slam
     };
     int seed = 20;
     for (const Board& b : boards) {
@@ -159,6 +161,7 @@ TEST_F(AdsTest, AStrongBoardSkipsTheNextInterstitialOnce) {
 TEST_F(AdsTest, AnAdvertNotLoadedIsNotWaitedFor) {
     Config::SetShowBannerStyle(1);
     Ads().fillRate = false;
+    page->LoadInterstitialAD(false);
     ui->Frame();
     Scored(5, B_1C, ME, 7);
     const int loads = Ads().Count("Interstitial.LoadAd");
