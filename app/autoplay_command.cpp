@@ -7,7 +7,6 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -15,6 +14,7 @@
 #include "ai/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_driver.hpp"
+#include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
 #include "core/btool.hpp"
@@ -35,42 +35,6 @@ struct AutoplayOptions {
     bool json = false;
     std::string dataDir;
 };
-
-// The built-in player's seed from the deal seed, as `tandor simulate` makes it.
-int32_t PlayerSeed(int32_t dealSeed) {
-    return static_cast<int32_t>(static_cast<uint32_t>(dealSeed) * 2654435761u + 12345u);
-}
-
-// The line formats of `tandor simulate`.
-std::string ContractText(const BoardRecord& b) {
-    static const char* const kStrain[] = {"C", "D", "H", "S", "NT"};
-    std::string text =
-        std::to_string(BTool::BidLine(b.contract)) + kStrain[BTool::BidSuit(b.contract)];
-    if (b.extra == B_DOUBLE) text += "X";
-    if (b.extra == B_REDOUBLE) text += "XX";
-    return text;
-}
-
-nlohmann::ordered_json ToJson(const BoardRecord& b) {
-    nlohmann::ordered_json j;
-    j["round"] = b.round;
-    j["board"] = b.board;
-    j["level"] = b.level;
-    j["dealer"] = static_cast<int>(b.dealer);
-    j["vul"] = static_cast<int>(b.vul);
-    j["passed_out"] = b.passedOut;
-    j["deck"] = b.deck;
-    j["bids"] = b.bids;
-    j["history"] = b.history;
-    j["cardby"] = b.cardby;
-    j["contract"] = static_cast<int>(b.contract);
-    j["extra"] = static_cast<int>(b.extra);
-    j["declarer"] = static_cast<int>(b.declarer);
-    j["tricks"] = b.tricks;
-    j["score"] = b.score;
-    j["next_vul"] = static_cast<int>(b.nextVul);
-    return j;
-}
 
 std::string PlayTime(double seconds) {
     const long long s = static_cast<long long>(seconds + 0.5);
@@ -107,14 +71,13 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
 
     // A board that is not over after an hour of play is stuck.
     const long long kFramesPerBoard = 3600LL * GameApp::kFramesPerSecond;
-    int played = 0, passedOut = 0, passedInRow = 0;
-    long long totalMe = 0, totalOppo = 0;
+    BoardReport report(io.out, ao.json);
     long long frames = 0, boardStart = 0;
     const auto t0 = std::chrono::steady_clock::now();
     BoardRecord b;
     for (;;) {
         const TandorGame& g = Tandor::GetSession(-1);
-        const bool done = played >= ao.boards;
+        const bool done = report.played() >= ao.boards;
         if (done && !watcher.inBoard() && g.GetCurrentState() == TandorGame::WAIT_START) break;
         if (!tapper.Act(engine, done)) {
             io.err << "tandor autoplay: " << tapper.error() << "\n";
@@ -132,48 +95,18 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
         }
         if (!watcher.Observe(Tandor::GetSession(-1), b)) continue;
         boardStart = frames;
-        if (b.passedOut) {
-            ++passedOut;
-            if (++passedInRow > 1000) {
-                io.err << "tandor autoplay: more than 1000 boards in a row were passed out\n";
-                return 1;
-            }
-        } else {
-            ++played;
-            passedInRow = 0;
-            const bool meDeclares = b.declarer == ME;
-            const int forDeclarer = b.score > 0 ? b.score : 0;
-            const int forDefender = b.score < 0 ? -b.score : 0;
-            totalMe += meDeclares ? forDeclarer : forDefender;
-            totalOppo += meDeclares ? forDefender : forDeclarer;
+        if (!report.Add(b)) {
+            io.err << "tandor autoplay: more than 1000 boards in a row were passed out\n";
+            return 1;
         }
-        if (ao.json) {
-            io.out << ToJson(b).dump() << '\n';
-            continue;
-        }
-        io.out << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer)
-               << ", " << Name(b.vul) << ", ";
-        if (b.passedOut) {
-            io.out << "passed out\n";
-            continue;
-        }
-        const bool meDeclares = b.declarer == ME;
-        const int forDeclarer = b.score > 0 ? b.score : 0;
-        const int forDefender = b.score < 0 ? -b.score : 0;
-        io.out << ContractText(b) << " by " << Name(b.declarer) << ", " << b.tricks
-               << " tricks; ME " << (meDeclares ? forDeclarer : forDefender) << ", OPPO "
-               << (meDeclares ? forDefender : forDeclarer) << "\n";
     }
     app.NotifyQuit();
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const int played = report.played();
     const double rate = seconds > 0 ? played / seconds : 0.0;
-    if (!ao.json) {
-        io.out << played << " boards (" << passedOut << " passed out) at level " << ao.level
-               << ": ME " << totalMe << ", OPPO " << totalOppo << "; "
-               << static_cast<long long>(rate) << " boards/s\n";
-    }
+    report.Totals(ao.level, seconds);
     const double playSeconds = static_cast<double>(frames) / GameApp::kFramesPerSecond;
     char line[160];
     std::snprintf(line, sizeof line,

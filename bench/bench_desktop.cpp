@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -87,6 +88,11 @@ class TimedPresenter : public Presenter {
         const double ms = Ms(SteadyClock::now() - t0);
         all.push_back(ms);
         if (page_ != nullptr && page_->bTimerWorking) flying.push_back(ms);
+        if (std::getenv("TANDOR_BENCH_FRAMES"))
+            std::fprintf(stderr, "frame %.2f ms, %s, %d patches, %.1f%%%s\n", ms,
+                         backend_.lastPaint().full ? "full" : "partial",
+                         backend_.lastPaint().regions, backend_.lastPaint().repaintedShare * 100,
+                         page_ != nullptr && page_->bTimerWorking ? " flying" : "");
     }
     std::vector<double> all, flying;
 

@@ -330,6 +330,10 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     return true;
 }
 
+PaintStats Backend::lastPaint() const {
+    return painter_ ? painter_->stats() : PaintStats{};
+}
+
 std::string Backend::RendererName() const {
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};

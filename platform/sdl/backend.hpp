@@ -17,6 +17,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
+#include "platform/sdl/painter.hpp"
 
 namespace Platform {
 class Context;
@@ -26,7 +27,6 @@ namespace Platform::Sdl {
 
 class Fonts;
 class Artwork;
-class ScenePainter;
 
 struct WindowOptions {
     int width = 1280, height = 720;  // window size in screen points
@@ -74,6 +74,9 @@ class Backend : public Presenter {
     // The SDL renderer drawing the window ("opengl", "software", ...);
     // empty while no window is open.
     std::string RendererName() const;
+
+    // What the last frame in the window repainted.
+    PaintStats lastPaint() const;
 
     Fonts& fonts() { return *fonts_; }
     Artwork& artwork() { return *artwork_; }
