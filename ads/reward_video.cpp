@@ -208,3 +208,18 @@ std::string RewardTimeText(int sec) {
     const int d3 = (sec % 60) % 10;
     return std::to_string(d0) + std::to_string(d1) + ":" + std::to_string(d2) + std::to_string(d3);
 }
+
+void ShowPauseBannerCountdown(Platform::Button* button, Platform::Image* picture,
+                              Platform::Text* timer, const RewardVideo* video, int sec) {
+    if (sec == 0) {
+        if (timer != nullptr) timer->SetText("");
+        if (button != nullptr) {
+            button->node().SetActive(true);
+            button->SetInteractable(true);
+        }
+        return;
+    }
+    if (timer != nullptr) timer->SetText(RewardTimeText(sec));
+    if (picture != nullptr && video != nullptr)
+        picture->SetFillAmount(1.f - video->RewardingPeriodRatio());
+}

@@ -100,3 +100,9 @@ class RewardVideoLink {
 // "mm:ss" of `sec` seconds as the pause-banner button shows it: 3599 is
 // 59:59, 359 is 05:59, 59 is 00:59.
 std::string RewardTimeText(int sec);
+
+// The pause-banner button of the start and setup pages, one second of the
+// countdown on: at 0 the button is offered again, otherwise its timer shows
+// the time left and its picture fills as the period runs out.
+void ShowPauseBannerCountdown(Platform::Button* button, Platform::Image* picture,
+                              Platform::Text* timer, const RewardVideo* video, int sec);

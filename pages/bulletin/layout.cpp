@@ -3,18 +3,27 @@
 #include <array>
 #include <string>
 
+#include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
 using Platform::Color;
 using Platform::Node;
 using Platform::TextAnchor;
 using Platform::Vec2;
+using LayoutKit::Add;
+using LayoutKit::kButtonText;
+using LayoutKit::TextButton;
 
 namespace {
 
+// The sheets' texts are dense: they may shrink further than elsewhere.
+Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
+                      TextAnchor align = TextAnchor::MiddleCenter) {
+    return LayoutKit::Label(n, key, size, color, align, 14);
+}
+
 constexpr Color kLabel = Color::Rgb(0xFFF6DC);
 constexpr Color kValue = Color::Rgb(0xFFE28A);
-constexpr Color kButtonText = Color::Rgb(0x3A2606);
 
 // A panel is centred at (0, 40) when full size and scales about its top
 // right corner; its children are placed in panel coordinates and shifted.
@@ -22,24 +31,6 @@ constexpr Vec2 kPanelSize{1700, 820};
 constexpr Vec2 kPanelCentre{0, 40};
 constexpr Vec2 kPanelAnchor{kPanelCentre.x + kPanelSize.x / 2, kPanelCentre.y + kPanelSize.y / 2};
 constexpr Vec2 kPanelShift{kPanelCentre.x - kPanelAnchor.x, kPanelCentre.y - kPanelAnchor.y};
-
-Node* Add(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
-    Node* n = parent.AddChild(name);
-    n->SetLocalPosition(pos);
-    n->SetSize(size);
-    return n;
-}
-
-Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
-                      TextAnchor align = TextAnchor::MiddleCenter) {
-    auto& t = n.Add<Platform::Text>();
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(align);
-    t.SetBestFit(true, 14);
-    if (!key.empty()) n.AddBehaviour<LocTxt>(key);
-    return t;
-}
 
 Node* ImageNode(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
                 const std::string& sprite) {
@@ -169,15 +160,6 @@ void BuildHistoryPanel(Node& page) {
                   TextAnchor::MiddleRight);
         }
     }
-}
-
-Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
-                 const std::string& key) {
-    Node* b = Add(parent, name, pos, size);
-    b->Add<Platform::Image>().SetSprite("UI/button");
-    b->Add<Platform::Button>();
-    Label(*Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16}), key, 40, kButtonText).SetBold(true);
-    return b;
 }
 
 }  // namespace

@@ -4,19 +4,23 @@
 #include <string>
 
 #include "pages/help/page_help.hpp"
+#include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
 using Platform::Color;
 using Platform::Node;
 using Platform::TextAnchor;
 using Platform::Vec2;
+using LayoutKit::Add;
+using LayoutKit::kButtonText;
+using LayoutKit::Label;
+using LayoutKit::TextButton;
 
 namespace {
 
 constexpr Color kLabel = Color::Rgb(0xFFF6DC);
 constexpr Color kTitle = Color::Rgb(0xF6D77A);
 constexpr Color kValue = Color::Rgb(0xFFE28A);
-constexpr Color kButtonText = Color::Rgb(0x3A2606);
 constexpr Color kInk = Color::Rgb(0x202020);
 constexpr Color kLink = Color::Rgb(0x9AD4FF);
 
@@ -28,33 +32,6 @@ constexpr float kContractX = -590;
 constexpr float kFirstColumnX = -370;
 constexpr float kColumnStep = 160;
 constexpr float kRowStep = 66;
-
-Node* Add(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
-    Node* n = parent.AddChild(name);
-    n->SetLocalPosition(pos);
-    n->SetSize(size);
-    return n;
-}
-
-Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
-                      TextAnchor align = TextAnchor::MiddleCenter, int minSize = 16) {
-    auto& t = n.Add<Platform::Text>();
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(align);
-    t.SetBestFit(true, minSize);
-    if (!key.empty()) n.AddBehaviour<LocTxt>(key);
-    return t;
-}
-
-Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
-                 const std::string& key) {
-    Node* b = Add(parent, name, pos, size);
-    b->Add<Platform::Image>().SetSprite("UI/button");
-    b->Add<Platform::Button>();
-    Label(*Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16}), key, 38, kButtonText).SetBold(true);
-    return b;
-}
 
 float ColumnX(size_t j) {
     return kFirstColumnX + kColumnStep * static_cast<float>(j);
@@ -164,7 +141,7 @@ Node* BuildPageHelpLayout(Node& canvas) {
     Node* list = Add(*page, "List", {-760, 40}, {340, 620});
     for (size_t i = 0; i < PageHelp::kTabs.size(); ++i)
         TextButton(*list, PageHelp::kTabs[i].list, {0, 240.f - 120.f * static_cast<float>(i)},
-                   {320, 100}, kListKeys[i]);
+                   {320, 100}, kListKeys[i], 38);
 
     // The four text tabs; the scoring tab has its calculator below its text.
     static constexpr std::array<const char*, 4> kTextKeys{"help.txtoverview", "help.txtbid",
@@ -178,7 +155,7 @@ Node* BuildPageHelpLayout(Node& canvas) {
     }
     BuildScoringTab(*content);
 
-    TextButton(*page, "btnBack", {-760, -460}, {320, 96}, "comm.back");
+    TextButton(*page, "btnBack", {-760, -460}, {320, 96}, "comm.back", 38);
     page->SetActive(false);
     return page;
 }

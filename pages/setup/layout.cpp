@@ -3,18 +3,22 @@
 #include <array>
 #include <string>
 
+#include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
 using Platform::Color;
 using Platform::Node;
 using Platform::TextAnchor;
 using Platform::Vec2;
+using LayoutKit::Add;
+using LayoutKit::kButtonText;
+using LayoutKit::Label;
+using LayoutKit::TextButton;
 
 namespace {
 
 constexpr Color kLabel = Color::Rgb(0xFFF6DC);
 constexpr Color kTitle = Color::Rgb(0xF6D77A);
-constexpr Color kButtonText = Color::Rgb(0x3A2606);
 constexpr Color kInk = Color::Rgb(0x202020);
 
 // Rows: a label on the left, the controls from kControlsLeft on.
@@ -22,24 +26,6 @@ constexpr float kRowLabelX = -680;
 constexpr float kControlsLeft = -470;
 constexpr float kOptionHeight = 84;
 constexpr float kGap = 20;
-
-Node* Add(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
-    Node* n = parent.AddChild(name);
-    n->SetLocalPosition(pos);
-    n->SetSize(size);
-    return n;
-}
-
-Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
-                      TextAnchor align = TextAnchor::MiddleCenter) {
-    auto& t = n.Add<Platform::Text>();
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(align);
-    t.SetBestFit(true, 16);
-    if (!key.empty()) n.AddBehaviour<LocTxt>(key);
-    return t;
-}
 
 Node* Row(Node& page, const std::string& name, float y, const std::string& labelKey) {
     Node* row = Add(page, name, {0, y}, {1800, 100});
@@ -105,15 +91,6 @@ Node* ToggleOption(Node& parent, const std::string& name, Vec2 pos, float width,
     Node* n = Option(parent, name, pos, width, key);
     n->Add<Platform::Toggle>().SetGraphic("iCheck");
     return n;
-}
-
-Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key,
-                 const char* sprite = "UI/button") {
-    Node* b = Add(parent, name, pos, size);
-    b->Add<Platform::Image>().SetSprite(sprite);
-    b->Add<Platform::Button>();
-    Label(*Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16}), key, 40, kButtonText).SetBold(true);
-    return b;
 }
 
 void BuildSpeed(Node& page, float y) {
@@ -191,7 +168,7 @@ Node* BuildPageSetupLayout(Node& canvas) {
     TextButton(*page, "btnHome", {-600, -470}, {340, 96}, "comm.home");
     TextButton(*page, "btnHelp", {-200, -470}, {340, 96}, "setup.help");
     TextButton(*page, "btnAbout", {200, -470}, {340, 96}, "setup.about");
-    TextButton(*page, "btnReset", {600, -470}, {340, 96}, "setup.reset", "UI/button_red");
+    TextButton(*page, "btnReset", {600, -470}, {340, 96}, "setup.reset", 40, "UI/button_red");
 
     Node* pause = Add(*page, "btPauseBanner", {760, 405}, {220, 80});
     pause->Add<Platform::Image>().SetSprite("UI/button");

@@ -351,17 +351,7 @@ void PageSetup::OnRewardVideoViewed() {
 }
 
 void PageSetup::OnRewardTimer(int sec) {
-    if (sec == 0) {
-        if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText("");
-        if (btPauseBanner != nullptr) {
-            btPauseBanner->node().SetActive(true);
-            btPauseBanner->SetInteractable(true);
-        }
-        return;
-    }
-    if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText(RewardTimeText(sec));
-    if (PauseBannerImage != nullptr && rewardVideo != nullptr)
-        PauseBannerImage->SetFillAmount(1.f - rewardVideo->RewardingPeriodRatio());
+    ShowPauseBannerCountdown(btPauseBanner, PauseBannerImage, PauseBannerTimer, rewardVideo, sec);
 }
 
 void PageSetup::OnPauseBanner() {

@@ -2,42 +2,20 @@
 
 #include <string>
 
+#include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
 using Platform::Color;
 using Platform::Node;
 using Platform::Vec2;
+using LayoutKit::Add;
+using LayoutKit::kButtonText;
+using LayoutKit::Label;
+using LayoutKit::TextButton;
 
 namespace {
 
 constexpr Color kLabel = Color::Rgb(0xFFF6DC);
-constexpr Color kButtonText = Color::Rgb(0x3A2606);
-
-Node* Add(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
-    Node* n = parent.AddChild(name);
-    n->SetLocalPosition(pos);
-    n->SetSize(size);
-    return n;
-}
-
-Platform::Text& Label(Node& n, const std::string& key, int size, Color color) {
-    auto& t = n.Add<Platform::Text>();
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetBestFit(true, 16);
-    if (!key.empty()) n.AddBehaviour<LocTxt>(key);
-    return t;
-}
-
-Node* TextButton(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key,
-                 int fontSize) {
-    Node* b = Add(parent, name, pos, size);
-    b->Add<Platform::Image>().SetSprite("UI/button");
-    b->Add<Platform::Button>();
-    Node* t = Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16});
-    Label(*t, key, fontSize, kButtonText).SetBold(true);
-    return b;
-}
 
 // A check box: a box with a check mark on the left, its label to the right.
 Node* CheckBox(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key) {

@@ -31,7 +31,7 @@ const char* const kRankText[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "
 // y = 1.1 (the well-known construction from two circles and two segments).
 float HeartRaw(float x, float y) {
     x = std::abs(x);
-    if (y + x > 1.f) return std::hypot(x - 0.25f, y - 0.75f) - std::sqrt(2.f) / 4.f;
+    if (y + x > 1.f) return Len(x - 0.25f, y - 0.75f) - std::sqrt(2.f) / 4.f;
     float a = x * x + (y - 1.f) * (y - 1.f);
     float m = 0.5f * std::max(x + y, 0.f);
     float b = (x - m) * (x - m) + (y - m) * (y - m);
@@ -284,7 +284,7 @@ void CourtCard(Raster& r, Fonts& fonts, int suit, int rank) {
     r.Fill(Shape::RoundBox(cx, cy, hw, hh, 8), frame);
     r.Fill(Shape::RoundBox(cx, cy, hw - 2.5f, hh - 2.5f, 6), kGoldLight);
     Paint field = [=](float x, float y) {
-        float d = std::hypot((x - cx) / hw, (y - cy) / hh);
+        float d = Len((x - cx) / hw, (y - cy) / hh);
         return Lerp(tint, tint2, std::clamp(d * 0.9f, 0.f, 1.f));
     };
     r.FillPaint(Shape::RoundBox(cx, cy, hw - 6, hh - 6, 4), field);
@@ -339,7 +339,7 @@ Sprite CardBack() {
         float u = std::fmod(std::abs(x + y), s), v = std::fmod(std::abs(x - y + 400.f), s);
         float line = std::min(std::min(u, s - u), std::min(v, s - v));
         float a = std::clamp(1.6f - line, 0.f, 1.f);
-        float glow = 1.f - std::clamp(std::hypot(x - W / 2, y - H / 2) / 170.f, 0.f, 1.f);
+        float glow = 1.f - std::clamp(Len(x - W / 2, y - H / 2) / 170.f, 0.f, 1.f);
         Rgba base = Lerp(deep, light, glow * 0.55f);
         return Lerp(base, Hex(0x6E95CC), a * 0.7f);
     };
@@ -452,17 +452,14 @@ Sprite ComputerIcon(int level) {
     r.Fill(Shape::Circle(76, 56, 6), eye);
     r.Fill(Shape::RoundBox(64, 71, 11, 2.5f, 2.5f), eye);
     // One star per level.
-    Sdf star = [](float x, float y) {
-        // Five-pointed star in unit space.
-        std::vector<Pt> pts;
-        for (int i = 0; i < 10; ++i) {
-            float a = kPi / 2 + i * kPi / 5;
-            float rad = i % 2 == 0 ? 0.5f : 0.21f;
-            pts.push_back({rad * std::cos(a), rad * std::sin(a)});
-        }
-        static const Sdf poly = Shape::Polygon(pts);
-        return poly(x, y);
-    };
+    // Five-pointed star in unit space.
+    std::vector<Pt> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = kPi / 2 + i * kPi / 5;
+        float rad = i % 2 == 0 ? 0.5f : 0.21f;
+        pts.push_back({rad * std::cos(a), rad * std::sin(a)});
+    }
+    const Sdf star = Shape::Polygon(pts);
     const int stars = level + 1;
     for (int i = 0; i < stars; ++i) {
         float x = 64 + (i - (stars - 1) / 2.f) * 22.f;
@@ -486,12 +483,12 @@ Sprite VulIcon(Fonts& fonts) {
 Sprite Light(Rgba core, Rgba glow) {
     Raster r(96, 96);
     Paint halo = [=](float x, float y) {
-        float d = std::hypot(x - 48, y - 48) / 46.f;
+        float d = Len(x - 48, y - 48) / 46.f;
         return WithAlpha(glow, std::pow(std::clamp(1.f - d, 0.f, 1.f), 1.8f));
     };
     r.FillPaint(Shape::Circle(48, 48, 46), halo);
     Paint ball = [=](float x, float y) {
-        float d = std::hypot(x - 42, y - 42) / 24.f;
+        float d = Len(x - 42, y - 42) / 24.f;
         return Lerp(kWhite, core, std::clamp(d, 0.f, 1.f));
     };
     r.FillPaint(Shape::Circle(48, 48, 18), ball);

@@ -2,16 +2,6 @@
 
 namespace Platform::Sdl {
 
-Rgba Lerp(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-Rgba WithAlpha(Rgba c, float a) {
-    c.a = a;
-    return c;
-}
-
 Mask Mask::Rotated180() const {
     Mask r{w, h, std::vector<float>(a.rbegin(), a.rend())};
     return r;
@@ -99,39 +89,44 @@ void Raster::Clear(Rgba c) {
     }
 }
 
-void Raster::Blend(int x, int y, Rgba c, float coverage) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    float a = std::clamp(c.a * coverage, 0.f, 1.f);
-    if (a <= 0) return;
-    float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-    float k = 1.f - a;
-    p[0] = c.r * a + p[0] * k;
-    p[1] = c.g * a + p[1] * k;
-    p[2] = c.b * a + p[2] * k;
-    p[3] = a + p[3] * k;
-}
-
-Rgba Raster::At(int x, int y) const {
-    const float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-    if (p[3] <= 0) return {};
-    return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
-}
-
 void Raster::Fill(const Sdf& sdf, Rgba c, float x0, float y0, float x1, float y1) {
-    FillPaint(
-        sdf, [c](float, float) { return c; }, x0, y0, x1, y1);
+    Cover(sdf, x0, y0, x1, y1, [&](int x, int y, float, float, float cov) { Blend(x, y, c, cov); });
 }
 
 void Raster::FillPaint(const Sdf& sdf, const Paint& paint, float x0, float y0, float x1, float y1) {
+    Cover(sdf, x0, y0, x1, y1,
+          [&](int x, int y, float cx, float cy, float cov) { Blend(x, y, paint(cx, cy), cov); });
+}
+
+template <class Put>
+void Raster::Cover(const Sdf& sdf, float x0, float y0, float x1, float y1, Put&& put) {
     int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
     int ix1 = std::min(w_, int(std::ceil(x1))), iy1 = std::min(h_, int(std::ceil(y1)));
-    for (int y = iy0; y < iy1; ++y) {
-        for (int x = ix0; x < ix1; ++x) {
-            float cx = x + 0.5f, cy = y + 0.5f;
-            float d = sdf(cx, cy);
-            float cov = std::clamp(0.5f - d, 0.f, 1.f);
-            if (cov <= 0) continue;
-            Blend(x, y, paint(cx, cy), cov);
+    // Tiles: one distance at a tile's centre tells whether the whole tile is
+    // outside the shape or inside it, since a distance changes by no more
+    // than the way moved (kSlack allows for shapes drawn slightly stretched).
+    // Only tiles on the edge are looked at pixel by pixel.
+    constexpr int kTile = 8;
+    constexpr float kSlack = 1.5f;
+    for (int ty = iy0; ty < iy1; ty += kTile) {
+        const int ey = std::min(ty + kTile, iy1);
+        for (int tx = ix0; tx < ix1; tx += kTile) {
+            const int ex = std::min(tx + kTile, ix1);
+            const float mx = (tx + ex) * 0.5f, my = (ty + ey) * 0.5f;
+            const float reach = kSlack * 0.5f * std::hypot(float(ex - tx), float(ey - ty));
+            const float d = sdf(mx, my);
+            if (d - reach >= 0.5f) continue;
+            const bool inside = d + reach <= -0.5f;
+            for (int y = ty; y < ey; ++y)
+                for (int x = tx; x < ex; ++x) {
+                    const float cx = x + 0.5f, cy = y + 0.5f;
+                    float cov = 1.f;
+                    if (!inside) {
+                        cov = std::clamp(0.5f - sdf(cx, cy), 0.f, 1.f);
+                        if (cov <= 0) continue;
+                    }
+                    put(x, y, cx, cy, cov);
+                }
         }
     }
 }
@@ -152,9 +147,7 @@ SurfacePtr Raster::ToSurface() const {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w_; ++x) {
             Rgba c = At(x, y);
-            auto to8 = [](float v) {
-                return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-            };
+            auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
             row[x] = (to8(c.a) << 24) | (to8(c.r) << 16) | (to8(c.g) << 8) | to8(c.b);
         }
     }
@@ -165,15 +158,15 @@ SurfacePtr Raster::ToSurface() const {
 namespace Shape {
 
 Sdf Circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+    return [=](float x, float y) { return Len(x - cx, y - cy) - r; };
 }
 
 Sdf Ellipse(float cx, float cy, float rx, float ry) {
     // A cheap approximation, exact on the axes and good enough for soft shapes.
     return [=](float x, float y) {
         float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        float k0 = std::hypot(dx, dy);
-        float k1 = std::hypot(dx / rx, dy / ry);
+        float k0 = Len(dx, dy);
+        float k1 = Len(dx / rx, dy / ry);
         return k1 > 0 ? k0 * (k0 - 1.f) / k1 : -std::min(rx, ry);
     };
 }
@@ -182,7 +175,7 @@ Sdf RoundBox(float cx, float cy, float halfW, float halfH, float radius) {
     return [=](float x, float y) {
         float qx = std::abs(x - cx) - halfW + radius;
         float qy = std::abs(y - cy) - halfH + radius;
-        float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+        float outside = Len(std::max(qx, 0.f), std::max(qy, 0.f));
         return outside + std::min(std::max(qx, qy), 0.f) - radius;
     };
 }
@@ -210,7 +203,7 @@ Sdf Capsule(float ax, float ay, float bx, float by, float r) {
         float pax = x - ax, pay = y - ay, bax = bx - ax, bay = by - ay;
         float len2 = bax * bax + bay * bay;
         float h = len2 > 0 ? std::clamp((pax * bax + pay * bay) / len2, 0.f, 1.f) : 0.f;
-        return std::hypot(pax - bax * h, pay - bay * h) - r;
+        return Len(pax - bax * h, pay - bay * h) - r;
     };
 }
 

@@ -26,8 +26,20 @@ struct Rgba {
 constexpr Rgba Hex(uint32_t rgb, float a = 1.f) {
     return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, a};
 }
-Rgba Lerp(Rgba a, Rgba b, float t);
-Rgba WithAlpha(Rgba c, float a);
+inline Rgba Lerp(Rgba a, Rgba b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+inline Rgba WithAlpha(Rgba c, float a) {
+    c.a = a;
+    return c;
+}
+
+// The length of (x, y): std::hypot guards against overflow, which pixel
+// coordinates never come near, at several times the cost.
+inline float Len(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 struct Pt {
     float x = 0, y = 0;
@@ -68,13 +80,31 @@ class Raster {
     // Draws coverage with its top-left corner at (x, y).
     void DrawMask(const Mask& m, int x, int y, Rgba c);
     // Source-over blend of one pixel.
-    void Blend(int x, int y, Rgba c, float coverage);
-    Rgba At(int x, int y) const;
+    void Blend(int x, int y, Rgba c, float coverage) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        float a = std::clamp(c.a * coverage, 0.f, 1.f);
+        if (a <= 0) return;
+        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+        float k = 1.f - a;
+        p[0] = c.r * a + p[0] * k;
+        p[1] = c.g * a + p[1] * k;
+        p[2] = c.b * a + p[2] * k;
+        p[3] = a + p[3] * k;
+    }
+    Rgba At(int x, int y) const {
+        const float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+        if (p[3] <= 0) return {};
+        return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+    }
 
     // An ARGB8888 surface with straight alpha.
     SurfacePtr ToSurface() const;
 
   private:
+    // Calls put(x, y, centreX, centreY, coverage) for each pixel of the box
+    // the shape covers.
+    template <class Put>
+    void Cover(const Sdf& sdf, float x0, float y0, float x1, float y1, Put&& put);
     int w_, h_;
     std::vector<float> px_;  // premultiplied RGBA
 };
