@@ -7,6 +7,7 @@
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "core/tandor.hpp"
+#include "core/text_fields.hpp"
 #include "platform/context.hpp"
 
 using namespace Bridge::Base;
@@ -174,15 +175,7 @@ std::string GameDataRec::GetString() const {
 
 bool GameDataRec::FromString(const std::string& str) {
     if (str.empty()) return false;
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = str.find(',', start);
-        fields.push_back(
-            str.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string> fields = SplitFields(str, ',');
     auto reject = [&](const std::string& why) {
         Platform::Log("GameDataRec.FromString: " + why + ", record kept: " + str);
         return false;
@@ -195,12 +188,9 @@ bool GameDataRec::FromString(const std::string& str) {
     }
     std::array<int, 12> values{};
     for (size_t k = 0; k < 12; ++k) {
-        const std::string& f = fields[k + 1];
-        const char* b = f.data();
-        const char* e = b + f.size();
-        auto [ptr, ec] = std::from_chars(b, e, values[k]);
-        if (f.empty() || ec != std::errc() || ptr != e)
-            return reject("field " + std::to_string(k + 1) + " is not a decimal integer");
+        const auto v = ParseDecimal(fields[k + 1]);
+        if (!v) return reject("field " + std::to_string(k + 1) + " is not a decimal integer");
+        values[k] = *v;
     }
     for (size_t i = 0; i < 4; ++i) {
         isvoid[i] = voids[i] - '0';

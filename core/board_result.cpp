@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "core/btool.hpp"
+#include "core/text_fields.hpp"
 #include "platform/context.hpp"
 
 namespace Bridge::Base {
@@ -33,11 +34,9 @@ VULNERABLE AfterGame(VULNERABLE v, SEAT declarer) {
 
 // A whole part as a decimal integer in [lo, hi].
 bool ParsePart(std::string_view part, int lo, int hi, int& out) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-    if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return false;
-    if (v < lo || v > hi) return false;
-    out = v;
+    const auto v = ParseDecimal(part);
+    if (!v || *v < lo || *v > hi) return false;
+    out = *v;
     return true;
 }
 

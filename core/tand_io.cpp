@@ -9,6 +9,7 @@
 
 #include "ai/tandor_ai.hpp"
 #include "core/tandor_game.hpp"
+#include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
@@ -16,27 +17,6 @@
 namespace Bridge::Base {
 
 namespace {
-
-std::vector<std::string> SplitSpaces(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t sp = s.find(' ', start);
-        out.push_back(s.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
-        if (sp == std::string::npos) break;
-        start = sp + 1;
-    }
-    return out;
-}
-
-std::optional<int32_t> ParseInt(const std::string& s) {
-    int32_t v = 0;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [ptr, ec] = std::from_chars(b, e, v);
-    if (s.empty() || ec != std::errc() || ptr != e) return std::nullopt;
-    return v;
-}
 
 // Everything a saved game holds, read into a scratch copy first so that a
 // value that does not fit leaves the session untouched.
@@ -80,7 +60,7 @@ class Reader {
     bool Int(const std::string& what, int32_t& out, int32_t lo, int32_t hi) {
         std::string t;
         if (!Token(what, t)) return false;
-        auto v = ParseInt(t);
+        auto v = ParseDecimal(t);
         if (!v) return Fail(what + ": not a decimal integer '" + t + "'");
         if (*v < lo || *v > hi) return Fail(what + ": out of range " + t);
         out = *v;
@@ -126,7 +106,7 @@ class Reader {
         if (t.size() != static_cast<size_t>(n) * 2)
             return Fail(what + ": " + std::to_string(n) + " cards expected in '" + t + "'");
         for (size_t i = 0; i < t.size(); i += 2) {
-            auto v = ParseInt(t.substr(i, 2));
+            auto v = ParseDecimal(t.substr(i, 2));
             if (!v || *v < 1 || *v > 52) return Fail(what + ": bad card '" + t.substr(i, 2) + "'");
             out.emplace_back(static_cast<int>(*v));
         }
@@ -225,7 +205,7 @@ std::string TandIO::GetCardListStr(const CardList& card) {
 CardList TandIO::GetFromCardListStr(const std::string& str) {
     CardList out;
     for (size_t i = 0; i + 1 < str.size(); i += 2) {
-        auto v = ParseInt(str.substr(i, 2));
+        auto v = ParseDecimal(str.substr(i, 2));
         out.emplace_back(v ? *v : 0);
     }
     return out;
@@ -330,8 +310,8 @@ void TandIO::SaveState() {
 bool TandIO::LoadState() {
     std::string value = UTool::GameData::Read(Key());
     if (value.empty()) return false;
-    auto tokens = SplitSpaces(value);
-    auto ver = ParseInt(tokens[0]);
+    auto tokens = SplitFields(value, ' ');
+    auto ver = ParseDecimal(tokens[0]);
     if (!ver || *ver != Config::LogDataVer) {
         Platform::Log("TandIO.LoadState(" + tag + "): data version '" + tokens[0] + "' is not " +
                       std::to_string(Config::LogDataVer));

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <vector>
 
 #include "core/selection.hpp"
+#include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "shell/game_data.hpp"
 
@@ -19,27 +19,6 @@ struct HistoryState {
 };
 HistoryState& State() {
     return Platform::Context::Current().State<HistoryState>();
-}
-
-std::optional<int32_t> ParseInt(const std::string& s) {
-    int32_t v = 0;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [ptr, ec] = std::from_chars(b, e, v);
-    if (s.empty() || ec != std::errc() || ptr != e) return std::nullopt;
-    return v;
-}
-
-std::vector<std::string> SplitColons(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(':', start);
-        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
 }
 
 }  // namespace
@@ -60,14 +39,14 @@ void SumData::Init() {
 }
 
 bool SumData::fromString(const std::string& str) {
-    auto parts = SplitColons(str);
+    auto parts = Bridge::Base::SplitFields(str, ':');
     if (parts.size() != 21) {
         Platform::Log("HistoryData.fromString: wrong strs count " + std::to_string(parts.size()));
         return false;
     }
     std::array<int32_t, 21> v{};
     for (size_t i = 0; i < 21; ++i) {
-        auto n = ParseInt(parts[i]);
+        auto n = Bridge::Base::ParseDecimal(parts[i]);
         if (!n) {
             Platform::Log("HistoryData.fromString: field " + std::to_string(i + 1) +
                           " is not a number: " + str);
@@ -114,7 +93,7 @@ void SumData::Clear() {
 }
 
 int SumData::I(const std::string& s) {
-    return ParseInt(s).value_or(0);
+    return Bridge::Base::ParseDecimal(s).value_or(0);
 }
 
 void SumData::ReportRound(int score) {

@@ -1,11 +1,11 @@
 #include "pages/setup/page_setup.hpp"
 
-#include <charconv>
 #include <functional>
 #include <variant>
 #include <vector>
 
 #include "core/tandor.hpp"
+#include "core/text_fields.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/start/page_start.hpp"
 #include "platform/context.hpp"
@@ -35,14 +35,9 @@ const std::string* StringAt(const std::vector<Platform::MessageValue>& list, siz
 
 std::optional<int32_t> PageSetup::ParseSeed(const std::string& text) {
     if (text.empty() || text.size() > 10) return std::nullopt;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    // from_chars takes a leading minus but neither a plus nor white space,
-    // and fails on a sign alone or a value out of range.
-    int32_t value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last) return std::nullopt;
-    return value;
+    // A leading minus but neither a plus nor white space; a sign alone or a
+    // value out of range fails.
+    return Bridge::Base::ParseDecimal(text);
 }
 
 Platform::Node* PageSetup::Find(const std::string& path) const {
