@@ -2,6 +2,7 @@
 // player's store in the data directory, with the log in "tandor.log" there.
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string>
 
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
@@ -20,8 +21,25 @@ struct PlayOptions {
     bool fullscreen = false;
 };
 
+#if defined(TANDOR_HAVE_SDL)
+// What to do instead, for a machine without a screen.
+void NoDisplayHelp(CommandIO& io, const std::string& why) {
+    io.err << "tandor: cannot open the game window: " << why << ".\n"
+           << "The game needs a graphical desktop: run `tandor play` (or `make play`) in a "
+              "terminal of your desktop session, or log in with `ssh -X` from one.\n"
+           << "Without a display, `tandor screenshot --out table.png` draws the game into a "
+              "picture and `tandor autoplay` plays boards through the game's pages.\n";
+}
+#endif
+
 int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
 #if defined(TANDOR_HAVE_SDL)
+    // Before anything is set up or written: without a screen there is no game.
+    std::string why;
+    if (!Platform::Sdl::Backend::FindDisplay(why)) {
+        NoDisplayHelp(io, why);
+        return 1;
+    }
     Platform::ScopedContext ctx;
     const std::string dataDir = DataDirectory(opts);
     Platform::InstallFileLog(ctx.get(), dataDir, opts.verbose);
@@ -33,8 +51,8 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
     Platform::Sdl::WindowOptions window;
     window.fullscreen = po.fullscreen;
     if (!backend.Run(game.engine(), window)) {
-        io.err << "tandor: the game window could not be opened (is there a display?); see "
-               << dataDir << "/tandor.log\n";
+        io.err << "tandor: the game window could not be opened; see " << dataDir
+               << "/tandor.log\n";
         return 1;
     }
     game.NotifyQuit();

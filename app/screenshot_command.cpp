@@ -56,7 +56,8 @@ struct ScreenshotOptions {
 // was fading in has settled).
 class MomentWatch {
   public:
-    MomentWatch(Platform::Scene& scene, Moment at) : scene_(scene), at_(at) {
+    MomentWatch(Platform::Scene& scene, Moment at, int level)
+        : scene_(scene), at_(at), level_(level) {
         if (Platform::Node* n = scene.Find("Canvas/PageMain")) page_ = n->GetBehaviour<PageMain>();
     }
 
@@ -67,7 +68,7 @@ class MomentWatch {
         const bool quiet = !MsgBox::IsShow();
         switch (at_) {
             case Moment::Start:
-                return quiet && Active("PageStart");
+                return quiet && Active("PageStart") && LevelChosen();
             case Moment::Setup:
                 return quiet && Active("PageSetup");
             case Moment::Help:
@@ -106,6 +107,8 @@ class MomentWatch {
     std::string Detour() const {
         if (MsgBox::IsShow()) return {};
         switch (at_) {
+            case Moment::Start:
+                return Active("PageStart") && !LevelChosen() ? LevelPath() : std::string();
             case Moment::Setup:
             case Moment::Help:
             case Moment::About:
@@ -125,6 +128,13 @@ class MomentWatch {
     }
 
   private:
+    std::string LevelPath() const { return "PageStart/Level/lvl" + std::to_string(level_); }
+    // The start page shows the level asked for.
+    bool LevelChosen() const {
+        Platform::Node* n = scene_.Find("Canvas/" + LevelPath());
+        auto* t = n != nullptr ? n->Get<Platform::Toggle>() : nullptr;
+        return t == nullptr || t->isOn();
+    }
     bool Active(const std::string& path) const {
         Platform::Node* n = scene_.Find("Canvas/" + path);
         return n != nullptr && n->activeInHierarchy();
@@ -137,6 +147,7 @@ class MomentWatch {
 
     Platform::Scene& scene_;
     Moment at_;
+    int level_;
     PageMain* page_ = nullptr;
 };
 
@@ -163,10 +174,16 @@ constexpr long long kFrameLimit = 2LL * 3600 * GameApp::kFramesPerSecond;
 
 bool TapNode(Platform::Engine& engine, Platform::Scene& scene, const std::string& path) {
     Platform::Node* n = scene.Find("Canvas/" + path);
-    auto* b = n != nullptr ? n->Get<Platform::Button>() : nullptr;
-    if (b == nullptr || !b->IsUsable()) return false;
-    engine.Post([b] { b->Click(); });
-    return true;
+    if (n == nullptr) return false;
+    if (auto* b = n->Get<Platform::Button>(); b != nullptr && b->IsUsable()) {
+        engine.Post([b] { b->Click(); });
+        return true;
+    }
+    if (auto* t = n->Get<Platform::Toggle>(); t != nullptr && t->IsUsable()) {
+        engine.Post([t] { t->Click(); });
+        return true;
+    }
+    return false;
 }
 
 int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOptions& opts) {
@@ -178,9 +195,13 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
     }
     const Moment at = MomentNames().at(so.at);
 
-    // No display needed: nothing here opens a window, and should anything
-    // start SDL's video it gets the offscreen driver.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // No display needed: the picture is drawn by SDL's software renderer
+    // into memory, and should anything start SDL's video meanwhile it gets
+    // the offscreen driver.
+    struct OffscreenVideo {
+        OffscreenVideo() { SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"); }
+        ~OffscreenVideo() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+    } offscreen;
 
     Platform::ScopedContext ctx;
     if (opts.verbose)
@@ -205,7 +226,7 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
     Platform::Engine& engine = app.engine();
     engine.SetScreenSize(w, h);
     AutoTapper tapper(app.scene(), player, so.level);
-    MomentWatch watch(app.scene(), at);
+    MomentWatch watch(app.scene(), at, so.level);
 
     int held = 0;
     for (long long frame = 0; frame < kFrameLimit; ++frame) {
@@ -255,7 +276,8 @@ void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts
     auto seed = std::make_shared<int64_t>(0);
     auto* cmd = app.add_subcommand(
         "screenshot",
-        "Play to a moment of the game and write a PNG of the window (no display needed)");
+        "Play to a moment of the game and write a PNG of the window (no display needed; "
+        "on a store of its own, so your games are not touched)");
     cmd->add_option("--out", so->out, "The PNG file to write")->required();
     cmd->add_option("--size", so->size, "The window's size in pixels, WIDTHxHEIGHT")
         ->capture_default_str();

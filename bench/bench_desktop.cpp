@@ -5,8 +5,9 @@
 //   StartToFirstFrame   from an empty process state (fonts, artwork, sound,
 //                       the whole scene) to the first picture presented;
 //   WholeBoard          one board played through the pages by the built-in
-//                       player in a 1920 x 1080 window: the time to present
-//                       each frame while cards fly (median, 95th percentile,
+//                       player in a 1920 x 1080 window, after a second and a
+//                       half on the start page: the time to present each
+//                       frame while cards fly (median, 95th percentile,
 //                       slowest) and the process's peak resident memory;
 //   IdleTable           the table waiting for the player's card, in real
 //                       time at the game's 30 frames per second: the share of
@@ -66,14 +67,23 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// The window on the offscreen driver with the software renderer.
+// The window on the offscreen driver, with SDL's software renderer or with
+// the renderer the game picks for itself (on a machine without a graphics
+// card, OpenGL drawn by Mesa's software rasterizer). Sound goes to SDL's
+// dummy device, so the clips are made and mixed as on a desktop.
 struct OffscreenWindow {
-    OffscreenWindow() {
+    explicit OffscreenWindow(bool softwareRenderer = true) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        // The window's own pixels, as on an X11 desktop, rather than a GL
-        // texture standing in for them.
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (softwareRenderer) {
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+            // The window's own pixels, as on an X11 desktop, rather than a GL
+            // texture standing in for them.
+            setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        } else {
+            unsetenv("SDL_RENDER_DRIVER");
+            unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        }
     }
 };
 
@@ -123,6 +133,7 @@ struct Game {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     OffscreenWindow offscreen;
+    double coldMs = -1;
     for (auto _ : state) {
         const auto t0 = SteadyClock::now();
         double firstFrameMs = 0;
@@ -140,12 +151,16 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             if (!ran) state.SkipWithError("no window on the offscreen driver");
         }
         state.SetIterationTime(firstFrameMs / 1000.0);
+        // The first start in the process also loads the fonts' files and
+        // fontconfig's cache, as a player's start of the game does.
+        if (coldMs < 0) coldMs = firstFrameMs;
     }
+    state.counters["first_start_ms"] = coldMs;
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WholeBoard(benchmark::State& state) {
-    OffscreenWindow offscreen;
+    OffscreenWindow offscreen(state.range(0) == 0);
     for (auto _ : state) {
         Game game;
         Engine& engine = game.app->engine();
@@ -154,18 +169,27 @@ void BM_WholeBoard(benchmark::State& state) {
         TandorApp::BoardWatcher watcher(0);
         TimedPresenter timed(game.backend, FindPageMain(game.app->scene()));
         TandorApp::BoardRecord done;
-        bool started = false, over = false;
+        bool started = false, looked = false, over = false;
         std::string renderer;
+        SteadyClock::time_point shown;
         long long frames = 0;
         const bool ran = game.backend.Run(
             engine, Sdl::WindowOptions{1920, 1080}, [&] {
                 if (!started) {
-                    renderer = game.backend.RendererName();
-                    // Game time moves a fixed 1/30 s per frame as at 30 frames
-                    // per second, but the frames come as fast as they are made.
                     started = true;
-                    engine.SetClock(std::make_unique<FixedClock>(1.0 / 30));
+                    renderer = game.backend.RendererName();
                     engine.SetPresenter(&timed);
+                    shown = SteadyClock::now();
+                }
+                if (!looked) {
+                    // The player looks at the start page for a moment, in
+                    // real time, before pressing Play.
+                    if (SteadyClock::now() - shown < std::chrono::milliseconds(1500)) return false;
+                    looked = true;
+                    // From here game time moves a fixed 1/30 s per frame as
+                    // at 30 frames per second, but the frames come as fast
+                    // as they are made.
+                    engine.SetClock(std::make_unique<FixedClock>(1.0 / 30));
                 }
                 Context::Current().app().SetTargetFrameRate(240);
                 if (watcher.Observe(Bridge::Base::Tandor::GetSession(-1), done) && !done.passedOut)
@@ -185,7 +209,12 @@ void BM_WholeBoard(benchmark::State& state) {
         state.counters["peak_rss_mb"] = PeakRssMb();
     }
 }
-BENCHMARK(BM_WholeBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeBoard)
+    ->ArgName("game_renderer")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_IdleTable(benchmark::State& state) {
     OffscreenWindow offscreen;

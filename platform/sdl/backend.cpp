@@ -35,6 +35,40 @@ int ButtonIndex(Uint8 sdlButton) {
     }
 }
 
+// Whether the renderer is OpenGL carried out on the processor: Mesa's
+// llvmpipe or softpipe, or another software rasterizer.
+bool CpuDrawnOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* text = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!text) return false;
+    const std::string gl = text;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// No graphics device node at all (a container, a virtual machine without
+// a display adapter): OpenGL could only be drawn in software.
+bool NoGraphicsDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        (void)entry;
+        return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
 // Keys whose auto-repeat the game should see (editing and moving in text).
 bool Repeats(Key k) {
     return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
@@ -214,7 +248,57 @@ void Backend::UpdateHover(Engine& engine) {
     }
 }
 
+namespace {
+bool Set(const char* env) {
+    const char* v = SDL_getenv(env);
+    return v != nullptr && *v != '\0';
+}
+}  // namespace
+
+bool Backend::FindDisplay(std::string& why) {
+    const bool asked = Set("SDL_VIDEODRIVER");
+#if defined(__linux__)
+    // Only the drivers of the displays named, then the console's own
+    // screen: never SDL's offscreen fallback, and no Wayland library
+    // complaining about a desktop that is not there.
+    std::string drivers;
+    if (Set("DISPLAY")) drivers += "x11,";
+    if (Set("WAYLAND_DISPLAY")) drivers += "wayland,";
+    drivers += "KMSDRM";
+    if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (asked || (driver != "offscreen" && driver != "dummy")) {
+            // The window goes where the display was found.
+            if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+            return true;
+        }
+        why = "SDL found no screen to show a window on";
+    } else {
+        why = std::string("SDL could not open it: ") + SDL_GetError();
+    }
+    if (!asked) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (asked) {
+        why = std::string("SDL_VIDEODRIVER=") + SDL_getenv("SDL_VIDEODRIVER") + ": " + why;
+    } else if (Set("WAYLAND_DISPLAY")) {
+        why = std::string("the display WAYLAND_DISPLAY=") + SDL_getenv("WAYLAND_DISPLAY") +
+              " does not answer";
+    } else if (Set("DISPLAY")) {
+        why = std::string("the display DISPLAY=") + SDL_getenv("DISPLAY") + " does not answer";
+    } else {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    return false;
+}
+
 bool Backend::Run(Engine& engine, const WindowOptions& options, const std::function<bool()>& stop) {
+    std::string why;
+    if (!FindDisplay(why)) {
+        Log("Window: cannot open: " + why);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log(std::string("Window: cannot start the video system: ") + SDL_GetError());
         return false;
@@ -235,8 +319,27 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     SDL_SetWindowMinimumSize(window_, 480, 270);
     if (const Sprite* icon = artwork_->Get("Pics/icons_s"))
         SDL_SetWindowIcon(window_, icon->surface.get());
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (NoGraphicsDevice()) {
+        // Any OpenGL here would be drawn in software (see below); not even
+        // loading it saves its memory.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && CpuDrawnOpenGl(renderer_)) {
+        // OpenGL drawn by the processor (no graphics driver) is slower than
+        // SDL's own software renderer for a picture repainted in patches,
+        // and holds far more memory: use that one instead.
+        Log("Window: OpenGL is drawn in software here; using the software renderer");
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Log(std::string("Window: no renderer: ") + SDL_GetError());
@@ -298,7 +401,10 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
             }
         }
 
-        // Sleep till the next frame; wake early only to take events in.
+        // Sleep till the next frame. Events wait in SDL's queue meanwhile:
+        // the engine takes input in at the start of a frame anyway, and
+        // SDL's own wait for events polls every millisecond on some video
+        // drivers, which costs an idle table its processor time.
         int fps = app.TargetFrameRate();
         if (fps <= 0 || fps > 240) fps = 30;
         next += freq / uint64_t(fps);
@@ -306,16 +412,14 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
         if (now > next + freq / 4) next = now;  // fell far behind: do not rush to catch up
         bool warming = true;
         while (now < next) {
-            int ms = int((next - now) * 1000 / freq);
-            // Idle: draw a picture ahead of its first showing (each takes
-            // well under a frame).
-            if (warming && ms > 20) {
+            const int ms = int((next - now) * 1000 / freq);
+            if (ms < 1) break;
+            // Idle: draw a picture ahead of its first showing (each takes a
+            // few milliseconds).
+            if (warming && ms > 8) {
                 warming = artwork_->DrawNextUnused();
-                now = SDL_GetPerformanceCounter();
-                continue;
-            }
-            if (SDL_WaitEventTimeout(nullptr, std::max(ms, 1)) == 1) {
-                while (SDL_PollEvent(&e)) HandleEvent(e, engine);
+            } else {
+                SDL_Delay(Uint32(ms));
             }
             now = SDL_GetPerformanceCounter();
         }

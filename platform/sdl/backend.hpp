@@ -57,9 +57,16 @@ class Backend : public Presenter {
     // and (with `sound`) SDL_mixer sound. Call before building the scene.
     void InstallServices(Context& ctx, bool sound = true);
 
+    // Whether there is a display a person can see to open the window on.
+    // SDL falls back to its offscreen driver when it finds none, so a window
+    // "opened" there would show nobody anything: that counts as no display,
+    // unless SDL_VIDEODRIVER asks for it. False, with the reason in `why`.
+    static bool FindDisplay(std::string& why);
+
     // Opens the window and runs frames until the application asks to quit
     // (AppServices::QuitRequested(), which the window's close button sets)
-    // or `stop` says so. False when no window could be opened (logged).
+    // or `stop` says so. False when no window could be opened (logged), also
+    // when FindDisplay() finds no display.
     bool Run(Engine& engine, const WindowOptions& options = {},
              const std::function<bool()>& stop = {});
 

@@ -249,8 +249,9 @@ size_t ScenePainter::ExactKeyHash::operator()(const ExactKey& k) const {
     return h * 1000003u ^ std::hash<int>{}(std::get<2>(k));
 }
 
-ScenePainter::ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwork)
-    : renderer_(renderer), fonts_(fonts), artwork_(artwork), text_(renderer, fonts, 768) {}
+ScenePainter::ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwork, Keep keep)
+    : renderer_(renderer), fonts_(fonts), artwork_(artwork), text_(renderer, fonts, 768),
+      keep_(keep) {}
 
 ScenePainter::~ScenePainter() {
     for (auto& [key, slot] : exact_)
@@ -292,7 +293,7 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
     // screen has room for and let the least recently drawn sizes go.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const size_t budget = std::max<size_t>(size_t(outW) * size_t(outH) * 5 / 2, 1u << 21);
+    const size_t budget = std::max<size_t>(size_t(outW) * size_t(outH) * 3 / 2, 1u << 21);
     while ((exactPixels_ > budget || exact_.size() > 512) && exact_.size() > 1) {
         auto last = exact_.find(exactOrder_.back());
         if (last->second.first.texture) SDL_DestroyTexture(last->second.first.texture);
@@ -385,7 +386,10 @@ void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
 
 void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
                                 const Viewport& view, const PaintState& state) {
-    if (noTargets_ || !EnsureKept(view)) {
+    // SDL's software renderer keeps its pixels from one frame to the next:
+    // the picture is kept in the output itself. Others keep it in a texture.
+    const bool direct = keep_ == Keep::Auto && Software();
+    if (!direct && (noTargets_ || !EnsureKept(view))) {
         noTargets_ = true;
         Paint(scene, overlay, view, state);
         stats_ = PaintStats{};
@@ -446,6 +450,11 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
             }
             prev[k] = pos > 0 ? tailAt[size_t(pos) - 1] : SIZE_MAX;
         }
+        // Labels of the overlay lie over the kept picture in the output.
+        if (direct) {
+            for (const SDL_Rect& r : shownLabels_) add(r);
+            for (const SDL_Rect& r : LabelRects(overlay)) add(r);
+        }
         std::vector<char> inRun(order.size(), 0);
         for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = prev[k])
             inRun[k] = 1;
@@ -475,11 +484,9 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
     }
     if (full) dirty.assign(1, whole);
 
-    if (!dirty.empty()) {
-        SDL_SetRenderTarget(renderer_, kept_);
-        for (const SDL_Rect& r : dirty) PaintRegion(r, view, state);
-        SDL_SetRenderTarget(renderer_, nullptr);
-    }
+    if (!direct && !dirty.empty()) SDL_SetRenderTarget(renderer_, kept_);
+    for (const SDL_Rect& r : dirty) PaintRegion(r, view, state);
+    if (!direct && !dirty.empty()) SDL_SetRenderTarget(renderer_, nullptr);
     long long area = 0;
     for (const SDL_Rect& r : dirty) area += Area(r);
     stats_.full = full;
@@ -487,11 +494,32 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
     stats_.repaintedShare = double(area) / double(std::max<long long>(Area(whole), 1));
 
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+    if (!direct) SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
     DrawOverlay(overlay);
+    shownLabels_ = direct ? LabelRects(overlay) : std::vector<SDL_Rect>{};
     shown_.swap(next_);
     keptView_ = view;
     keptValid_ = true;
+}
+
+bool ScenePainter::Software() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+           std::string(info.name) == "software";
+}
+
+std::vector<SDL_Rect> ScenePainter::LabelRects(const GuiOverlay& overlay) {
+    std::vector<SDL_Rect> rects;
+    for (const GuiLabel& l : overlay.labels()) {
+        if (l.text.empty()) continue;
+        const int px = l.fontSize > 0 ? l.fontSize : 16;
+        TextCache::Entry e =
+            text_.Get(l.text, px, FontStyle::Regular, l.w > 0 ? int(l.w) : 0, TextAlignX::Left);
+        if (!e.texture) continue;
+        // With the shadow a pixel down and to the right.
+        rects.push_back(Outer({std::round(l.x), std::round(l.y), float(e.w + 1), float(e.h + 1)}, 1));
+    }
+    return rects;
 }
 
 bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,

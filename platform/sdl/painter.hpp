@@ -68,7 +68,11 @@ struct PaintStats {
 
 class ScenePainter {
   public:
-    ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwork);
+    // Where PaintChanges() keeps the picture: in the output itself when the
+    // renderer keeps its pixels between frames (SDL's software renderer),
+    // else in a texture; or always in a texture (to test that way).
+    enum class Keep { Auto, Texture };
+    ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwork, Keep keep = Keep::Auto);
     ~ScenePainter();
     ScenePainter(const ScenePainter&) = delete;
     ScenePainter& operator=(const ScenePainter&) = delete;
@@ -142,6 +146,9 @@ class ScenePainter {
     // Repaints the canvas inside `region` (output pixels) from the draw list.
     void PaintRegion(const SDL_Rect& region, const Viewport& view, const PaintState& state);
     bool EnsureKept(const Viewport& view);
+    bool Software() const;
+    // Where the overlay's labels land in the output.
+    std::vector<SDL_Rect> LabelRects(const GuiOverlay& overlay);
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
@@ -160,6 +167,7 @@ class ScenePainter {
     size_t exactPixels_ = 0;
 
     // The kept picture and what it shows.
+    Keep keep_;
     SDL_Texture* kept_ = nullptr;
     bool keptValid_ = false;
     bool noTargets_ = false;
@@ -167,6 +175,7 @@ class ScenePainter {
     std::vector<Platform::DrawItem> items_;
     std::vector<Footprint> shown_, next_;
     std::vector<size_t> drawIndex_;  // next_[i] is items_[drawIndex_[i]]
+    std::vector<SDL_Rect> shownLabels_;
     PaintStats stats_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "platform/context.hpp"
 #include "platform/scene.hpp"
@@ -45,14 +46,26 @@ SdlAudio::SdlAudio() {
     channels_ = channels;
     Mix_AllocateChannels(kChannels);
     ownerOf_.assign(kChannels, 0);
+    // The clips are made on a worker thread, effects first and the music
+    // last, so the window opens without waiting for them; the first play of
+    // a clip not made yet waits for it.
+    std::vector<std::pair<std::string, std::promise<PcmClip>>> jobs;
     for (const std::string& name : Synth::ClipNames()) {
-        if (name == "Sounds/music") {
-            pending_.emplace(name, std::async(std::launch::async,
-                                              [name, freq] { return Synth::Make(name, freq); }));
-            continue;
-        }
-        AddClip(name, Synth::Make(name, freq));
+        std::promise<PcmClip> made;
+        pending_.emplace(name, made.get_future());
+        jobs.emplace_back(name, std::move(made));
     }
+    std::stable_partition(jobs.begin(), jobs.end(),
+                          [](const auto& job) { return job.first != "Sounds/music"; });
+    maker_ = std::thread([jobs = std::move(jobs), freq]() mutable {
+        for (auto& [name, made] : jobs) {
+            try {
+                made.set_value(Synth::Make(name, freq));
+            } catch (...) {
+                made.set_exception(std::current_exception());
+            }
+        }
+    });
 }
 
 void SdlAudio::AddClip(const std::string& name, PcmClip&& pcm) {
@@ -81,8 +94,7 @@ void SdlAudio::AddClip(const std::string& name, PcmClip&& pcm) {
 }
 
 SdlAudio::~SdlAudio() {
-    for (auto& [name, f] : pending_)
-        if (f.valid()) f.wait();
+    if (maker_.joinable()) maker_.join();
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [name, clip] : chunks_) Mix_FreeChunk(clip.chunk);  // the samples are ours
@@ -95,9 +107,13 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::ChunkFor(const std::string& clip) {
     if (clip.empty()) return nullptr;
     if (auto p = pending_.find(clip); p != pending_.end()) {
-        PcmClip pcm = p->second.get();
+        std::future<PcmClip> made = std::move(p->second);
         pending_.erase(p);
-        AddClip(clip, std::move(pcm));
+        try {
+            AddClip(clip, made.get());
+        } catch (const std::exception& e) {
+            Log("Audio: clip " + clip + " could not be made: " + e.what());
+        }
     }
     auto it = chunks_.find(clip);
     if (it != chunks_.end()) return it->second.chunk;

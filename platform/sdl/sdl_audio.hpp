@@ -1,6 +1,6 @@
 #pragma once
 // Sound through SDL_mixer. Every clip is synthesized at start-up (see
-// audio_synth.hpp) into a mixer chunk; each AudioSource plays on a channel of
+// audio_synth.hpp), on a worker thread, into a mixer chunk; each AudioSource plays on a channel of
 // its own while it plays. With no audio device the game is silent and says
 // so once in the log.
 #include <SDL_mixer.h>
@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.hpp"
@@ -49,9 +50,10 @@ class SdlAudio : public AudioDevice {
     bool open_ = false;
     int rate_ = 0;
     std::map<std::string, Clip> chunks_;
-    // Long clips are made on a worker thread while the game starts; the
-    // first play of one waits for it if it is not ready yet.
+    // Clips are made on a worker thread while the game starts; the first
+    // play of one waits for it if it is not ready yet.
     std::map<std::string, std::future<PcmClip>> pending_;
+    std::thread maker_;
     uint16_t format_ = 0;
     int channels_ = 0;
     std::map<uint64_t, int> channelOf_;  // source id -> its channel

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -279,6 +280,92 @@ TEST_F(SdlRenderTest, BestFitShrinksUntilTheTextFits) {
     t.SetBestFit(true, 20);
     EXPECT_EQ(painter.FittedPixelSize(t, 200, 10, 30), 20) << "never below the minimum";
     SDL_DestroyRenderer(r);
+}
+
+// The window keeps its picture and repaints only where something changed:
+// after each change the kept picture must be the one a full repaint draws,
+// whether it is kept in the output itself or in a texture.
+TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
+    for (auto keep : {ScenePainter::Keep::Auto, ScenePainter::Keep::Texture}) {
+        SCOPED_TRACE(keep == ScenePainter::Keep::Auto ? "kept in the output" : "kept in a texture");
+        ScopedContext fresh;
+        Scene& scene = CurrentScene();
+        Node* canvas = BuildSampleTable(scene);
+        const int w = 640, h = 360;
+        SurfacePtr keptPixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr fullPixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_Renderer* rk = SDL_CreateSoftwareRenderer(keptPixels.get());
+        SDL_Renderer* rf = SDL_CreateSoftwareRenderer(fullPixels.get());
+        ASSERT_NE(rk, nullptr);
+        ASSERT_NE(rf, nullptr);
+        {
+            ScenePainter patches(rk, backend.fonts(), backend.artwork(), keep);
+            const Viewport view = Viewport::Fit(w, h);
+            GuiOverlay& overlay = CurrentEngine().overlay();
+            auto differing = [&](PaintState st) {
+                patches.PaintChanges(scene, overlay, view, st);
+                SDL_RenderPresent(rk);
+                ScenePainter full(rf, backend.fonts(), backend.artwork());
+                full.Paint(scene, overlay, view, st);
+                SDL_RenderPresent(rf);
+                int count = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        SDL_Color a = PixelAt(keptPixels.get(), x, y);
+                        SDL_Color b = PixelAt(fullPixels.get(), x, y);
+                        count += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+                    }
+                return count;
+            };
+            // The overlay is refilled by each frame's GUI pass: the line is
+            // put back after every frame.
+            std::string line;
+            auto label = [&](const std::string& text) { line = text; };
+            Node* drop = canvas->Find("dropMy");
+            Node* panel = canvas->Find("panel");
+            Node* ok = panel->Find("btnOk");
+            const std::pair<const char*, std::function<void()>> changes[] = {
+                {"first picture", [] {}},
+                {"nothing changed", [] {}},
+                {"a card moves across others", [&] { drop->SetLocalPosition({-380, -300}); }},
+                {"the card grows in flight", [&] { drop->SetLocalScale(1.35f); }},
+                {"a card is brought to the front", [&] { canvas->Find("my3")->SetAsLastSibling(); }},
+                {"a text changes",
+                 [&] { panel->Find("title")->Get<Text>()->SetText("Contract 4♠ X"); }},
+                {"a picture changes and fades",
+                 [&] {
+                     Image* img = canvas->Find("open")->Get<Image>();
+                     img->SetSprite("Cards/c2");
+                     img->SetColor({1, 1, 1, 0.5f});
+                 }},
+                {"a node is hidden", [&] { canvas->Find("eye")->SetActive(false); }},
+                {"a node is destroyed", [&] { canvas->Find("my0")->Destroy(); }},
+                {"a panel with its children moves", [&] { panel->SetLocalPosition({600, 60}); }},
+                {"a fill runs down",
+                 [&] { canvas->Find("fill")->Get<Image>()->SetFillAmount(0.2f); }},
+                {"a diagnostic line shows", [&] { label("dbg: PLAY_CARD turn=ME"); }},
+                {"the line changes", [&] { label("dbg: PLAY_CARD turn=OPPO tricks 3/2"); }},
+                {"the line goes", [&] { label(""); }},
+            };
+            for (const auto& [what, change] : changes) {
+                change();
+                CurrentEngine().RunFrame();
+                overlay.BeginPass();
+                if (!line.empty()) overlay.Label(20, 20, 300, 20, line, 14, Color::Rgb(0xFFFF80));
+                overlay.EndPass();
+                EXPECT_EQ(differing({}), 0) << what;
+            }
+            EXPECT_EQ(differing({ok, nullptr}), 0) << "the pointer over a button";
+            EXPECT_EQ(differing({ok, ok}), 0) << "the button held down";
+            EXPECT_EQ(differing({}), 0) << "the pointer gone";
+            EXPECT_EQ(patches.stats().regions, 1);
+            EXPECT_LT(patches.stats().repaintedShare, 0.1) << "one button repainted everything";
+            differing({});
+            EXPECT_EQ(patches.stats().regions, 0) << "an unchanged scene was repainted";
+        }
+        SDL_DestroyRenderer(rk);
+        SDL_DestroyRenderer(rf);
+    }
 }
 
 // The window loop on SDL's offscreen video driver: a click on a button runs
