@@ -51,8 +51,7 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
     Platform::Sdl::WindowOptions window;
     window.fullscreen = po.fullscreen;
     if (!backend.Run(game.engine(), window)) {
-        io.err << "tandor: the game window could not be opened; see " << dataDir
-               << "/tandor.log\n";
+        io.err << "tandor: the game window could not be opened; see " << dataDir << "/tandor.log\n";
         return 1;
     }
     game.NotifyQuit();

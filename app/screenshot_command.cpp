@@ -37,9 +37,9 @@ enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Setup, Help, Ab
 
 const std::map<std::string, Moment>& MomentNames() {
     static const std::map<std::string, Moment> names{
-        {"start", Moment::Start},     {"bid", Moment::Bid},         {"exchange", Moment::Exchange},
-        {"play", Moment::Play},       {"score", Moment::Score},     {"bulletin", Moment::Bulletin},
-        {"setup", Moment::Setup},     {"help", Moment::Help},       {"about", Moment::About}};
+        {"start", Moment::Start}, {"bid", Moment::Bid},     {"exchange", Moment::Exchange},
+        {"play", Moment::Play},   {"score", Moment::Score}, {"bulletin", Moment::Bulletin},
+        {"setup", Moment::Setup}, {"help", Moment::Help},   {"about", Moment::About}};
     return names;
 }
 
@@ -65,7 +65,8 @@ class MomentWatch {
     bool Showing() const {
         const TandorGame& g = Tandor::GetSession(-1);
         const auto state = g.GetCurrentState();
-        const bool quiet = !MsgBox::IsShow();
+        // No message box and no house advert over the page.
+        const bool quiet = !MsgBox::IsShow() && !Active("AdLayer/Interstitial");
         switch (at_) {
             case Moment::Start:
                 return quiet && Active("PageStart") && LevelChosen();
@@ -76,10 +77,10 @@ class MomentWatch {
             case Moment::About:
                 return quiet && Active("PageAbout");
             case Moment::Bulletin:
-                return Active("PageBulletin") && state == TandorGame::WAIT_START;
+                return quiet && Active("PageBulletin") && state == TandorGame::WAIT_START;
             case Moment::Score:
-                return quiet && state == TandorGame::SCORE_DETAIL && Active("PageMain/BoardScore") &&
-                       Still();
+                return quiet && state == TandorGame::SCORE_DETAIL &&
+                       Active("PageMain/BoardScore") && Still();
             case Moment::Bid:
                 // The player to call, with at least one call made before (the
                 // history then shows too).
@@ -88,8 +89,8 @@ class MomentWatch {
             case Moment::Exchange:
             case Moment::Play: {
                 const bool exchange = at_ == Moment::Exchange;
-                if (!quiet || state != (exchange ? TandorGame::PLAY_TABLECARD
-                                                 : TandorGame::PLAY_CARD))
+                if (!quiet ||
+                    state != (exchange ? TandorGame::PLAY_TABLECARD : TandorGame::PLAY_CARD))
                     return false;
                 // A few tricks in, with one card led and lying on the table.
                 const size_t cards = g.PlayHistory.size();
@@ -103,9 +104,13 @@ class MomentWatch {
     }
 
     // The next tap the picture needs that the built-in player does not make
-    // (the setup, help and about pages are off its road); empty for none.
+    // (the level on the start page, the way to the setup, help and about
+    // pages, an advert's close button); empty for none.
     std::string Detour() const {
         if (MsgBox::IsShow()) return {};
+        // The advert after a board closes once its button shows.
+        if (Active("AdLayer/Interstitial/body/btnClose"))
+            return "AdLayer/Interstitial/body/btnClose";
         switch (at_) {
             case Moment::Start:
                 return Active("PageStart") && !LevelChosen() ? LevelPath() : std::string();
@@ -284,9 +289,9 @@ void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts
     cmd->add_option("--level", so->level, "The opponent's level: 0 beginner, 1 advanced, 2 expert")
         ->check(CLI::Range(0, 2))
         ->capture_default_str();
-    auto* seedOpt = cmd->add_option("--seed", *seed,
-                                    "Deal from this manual seed: the same picture every time")
-                        ->check(CLI::Range(int64_t{0}, int64_t{2147483646}));
+    auto* seedOpt =
+        cmd->add_option("--seed", *seed, "Deal from this manual seed: the same picture every time")
+            ->check(CLI::Range(int64_t{0}, int64_t{2147483646}));
     std::vector<std::string> moments;
     for (const auto& [name, m] : MomentNames()) moments.push_back(name);
     cmd->add_option("--at", so->at,

@@ -142,12 +142,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             int calls = 0;
             // The loop asks before each frame: the second ask follows the
             // first frame, drawn and presented.
-            const bool ran = game.backend.Run(game.app->engine(), Sdl::WindowOptions{1280, 720},
-                                              [&] {
-                                                  if (++calls == 2)
-                                                      firstFrameMs = Ms(SteadyClock::now() - t0);
-                                                  return calls >= 2;
-                                              });
+            const bool ran =
+                game.backend.Run(game.app->engine(), Sdl::WindowOptions{1280, 720}, [&] {
+                    if (++calls == 2) firstFrameMs = Ms(SteadyClock::now() - t0);
+                    return calls >= 2;
+                });
             if (!ran) state.SkipWithError("no window on the offscreen driver");
         }
         state.SetIterationTime(firstFrameMs / 1000.0);
@@ -173,31 +172,30 @@ void BM_WholeBoard(benchmark::State& state) {
         std::string renderer;
         SteadyClock::time_point shown;
         long long frames = 0;
-        const bool ran = game.backend.Run(
-            engine, Sdl::WindowOptions{1920, 1080}, [&] {
-                if (!started) {
-                    started = true;
-                    renderer = game.backend.RendererName();
-                    engine.SetPresenter(&timed);
-                    shown = SteadyClock::now();
-                }
-                if (!looked) {
-                    // The player looks at the start page for a moment, in
-                    // real time, before pressing Play.
-                    if (SteadyClock::now() - shown < std::chrono::milliseconds(1500)) return false;
-                    looked = true;
-                    // From here game time moves a fixed 1/30 s per frame as
-                    // at 30 frames per second, but the frames come as fast
-                    // as they are made.
-                    engine.SetClock(std::make_unique<FixedClock>(1.0 / 30));
-                }
-                Context::Current().app().SetTargetFrameRate(240);
-                if (watcher.Observe(Bridge::Base::Tandor::GetSession(-1), done) && !done.passedOut)
-                    over = true;
-                if (over || ++frames > 30 * 3600) return true;
-                tapper.Act(engine);
-                return false;
-            });
+        const bool ran = game.backend.Run(engine, Sdl::WindowOptions{1920, 1080}, [&] {
+            if (!started) {
+                started = true;
+                renderer = game.backend.RendererName();
+                engine.SetPresenter(&timed);
+                shown = SteadyClock::now();
+            }
+            if (!looked) {
+                // The player looks at the start page for a moment, in
+                // real time, before pressing Play.
+                if (SteadyClock::now() - shown < std::chrono::milliseconds(1500)) return false;
+                looked = true;
+                // From here game time moves a fixed 1/30 s per frame as
+                // at 30 frames per second, but the frames come as fast
+                // as they are made.
+                engine.SetClock(std::make_unique<FixedClock>(1.0 / 30));
+            }
+            Context::Current().app().SetTargetFrameRate(240);
+            if (watcher.Observe(Bridge::Base::Tandor::GetSession(-1), done) && !done.passedOut)
+                over = true;
+            if (over || ++frames > 30 * 3600) return true;
+            tapper.Act(engine);
+            return false;
+        });
         if (!ran || !over) state.SkipWithError("the board did not finish in the window");
         state.SetLabel(renderer);
         state.counters["frames"] = double(timed.all.size());
@@ -230,40 +228,38 @@ void BM_IdleTable(benchmark::State& state) {
         SteadyClock::time_point t0;
         double cpuShare = 0;
         TimedPresenter timed(game.backend, page);
-        const bool ran = game.backend.Run(
-            engine, Sdl::WindowOptions{1920, 1080}, [&] {
-                AppServices& app = Context::Current().app();
-                if (!started) {
-                    started = true;
-                    engine.SetClock(std::make_unique<FixedClock>(1.0 / 30));
-                }
-                if (!idle) {
-                    // Fast forward to the play, three tricks in, the player to lead or follow.
-                    app.SetTargetFrameRate(240);
-                    const TandorGame& g = Bridge::Base::Tandor::GetSession(-1);
-                    const bool settled = page != nullptr && !page->bTimerWorking &&
-                                         !page->bWaitClearCard && !page->isAIWorking &&
-                                         !page->curtip;
-                    if (g.GetCurrentState() == TandorGame::PLAY_CARD && g.GetTurn() == Bridge::Base::ME &&
-                        g.PlayHistory.size() >= 52 + 6 && settled) {
-                        idle = true;
-                        engine.SetClock(std::make_unique<Sdl::RealClock>());
-                        app.SetTargetFrameRate(30);
-                        engine.SetPresenter(&timed);
-                        cpu0 = CpuSeconds();
-                        t0 = SteadyClock::now();
-                        return false;
-                    }
-                    if (++frames > 30 * 3600) return true;
-                    tapper.Act(engine);
+        const bool ran = game.backend.Run(engine, Sdl::WindowOptions{1920, 1080}, [&] {
+            AppServices& app = Context::Current().app();
+            if (!started) {
+                started = true;
+                engine.SetClock(std::make_unique<FixedClock>(1.0 / 30));
+            }
+            if (!idle) {
+                // Fast forward to the play, three tricks in, the player to lead or follow.
+                app.SetTargetFrameRate(240);
+                const TandorGame& g = Bridge::Base::Tandor::GetSession(-1);
+                const bool settled = page != nullptr && !page->bTimerWorking &&
+                                     !page->bWaitClearCard && !page->isAIWorking && !page->curtip;
+                if (g.GetCurrentState() == TandorGame::PLAY_CARD &&
+                    g.GetTurn() == Bridge::Base::ME && g.PlayHistory.size() >= 52 + 6 && settled) {
+                    idle = true;
+                    engine.SetClock(std::make_unique<Sdl::RealClock>());
+                    app.SetTargetFrameRate(30);
+                    engine.SetPresenter(&timed);
+                    cpu0 = CpuSeconds();
+                    t0 = SteadyClock::now();
                     return false;
                 }
-                ++idleFrames;
-                const double wall = Ms(SteadyClock::now() - t0) / 1000.0;
-                if (wall < 10.0) return false;
-                cpuShare = (CpuSeconds() - cpu0) / wall;
-                return true;
-            });
+                if (++frames > 30 * 3600) return true;
+                tapper.Act(engine);
+                return false;
+            }
+            ++idleFrames;
+            const double wall = Ms(SteadyClock::now() - t0) / 1000.0;
+            if (wall < 10.0) return false;
+            cpuShare = (CpuSeconds() - cpu0) / wall;
+            return true;
+        });
         if (!ran || !idle) state.SkipWithError("the table never waited for the player");
         state.counters["cpu_percent"] = cpuShare * 100.0;
         state.counters["idle_frames"] = double(idleFrames);

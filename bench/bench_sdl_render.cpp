@@ -1,7 +1,7 @@
-// What the desktop backend costs: drawing the card art on first use, and
+// What the desktop backend costs: drawing the card art on first use,
 // painting a full table (background, two hands, the stock, a text panel)
-// into a 1280 x 720 and a 1920 x 1080 picture with warm caches, on SDL's
-// software renderer (a lower bound for a window's frame cost).
+// into a 1280 x 720 and a 1920 x 1080 picture with warm caches, and
+// repainting it as one card crosses it, on SDL's software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -85,6 +85,40 @@ void BM_PaintTable(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_PaintTable)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The same table with one card crossing it, painted as the window paints a
+// frame: only the patches the card left and entered.
+void BM_PaintMovingCard(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    ScopedContext ctx;
+    BuildTable(CurrentScene());
+    Node* card = CurrentScene().root().Find("Canvas")->AddChild("flying");
+    card->SetSize({110, 160});
+    card->Add<Image>().SetSprite("Cards/sk");
+    Fonts fonts;
+    Artwork art(fonts);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        ScenePainter painter(r, fonts, art);
+        const Viewport view = Viewport::Fit(w, h);
+        painter.PaintChanges(CurrentScene(), CurrentEngine().overlay(), view, {});
+        double share = 0;
+        int step = 0;
+        for (auto _ : state) {
+            card->SetLocalPosition(
+                {float(-600 + (step % 60) * 20), float(-300 + (step % 60) * 10)});
+            ++step;
+            painter.PaintChanges(CurrentScene(), CurrentEngine().overlay(), view, {});
+            share += painter.stats().repaintedShare;
+        }
+        state.counters["repainted_share"] =
+            share / double(std::max<int64_t>(state.iterations(), 1));
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_PaintMovingCard)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,6 +35,12 @@ int ButtonIndex(Uint8 sdlButton) {
     }
 }
 
+// An environment variable set to something.
+bool Set(const char* env) {
+    const char* v = SDL_getenv(env);
+    return v != nullptr && *v != '\0';
+}
+
 // Whether the renderer is OpenGL carried out on the processor: Mesa's
 // llvmpipe or softpipe, or another software rasterizer.
 bool CpuDrawnOpenGl(SDL_Renderer* renderer) {
@@ -169,6 +175,9 @@ void Backend::HandleEvent(const SDL_Event& e, Engine& engine) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED: {
+                    // A new size brings new window pixels: the kept picture is gone.
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && painter_)
+                        painter_->Invalidate();
                     int w = 0, h = 0;
                     SDL_GetRendererOutputSize(renderer_, &w, &h);
                     engine.SetScreenSize(w, h);
@@ -248,23 +257,22 @@ void Backend::UpdateHover(Engine& engine) {
     }
 }
 
-namespace {
-bool Set(const char* env) {
-    const char* v = SDL_getenv(env);
-    return v != nullptr && *v != '\0';
-}
-}  // namespace
-
 bool Backend::FindDisplay(std::string& why) {
     const bool asked = Set("SDL_VIDEODRIVER");
 #if defined(__linux__)
-    // Only the drivers of the displays named, then the console's own
-    // screen: never SDL's offscreen fallback, and no Wayland library
-    // complaining about a desktop that is not there.
+    // A desktop is named by DISPLAY (X11) or WAYLAND_DISPLAY. Without
+    // either there is nothing to show a window on, unless SDL_VIDEODRIVER
+    // names a driver of its own (a console's KMSDRM screen, say).
+    if (!asked && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    // Only the drivers of the displays named: never SDL's offscreen
+    // fallback, and no Wayland library complaining about a desktop that is
+    // not there.
     std::string drivers;
-    if (Set("DISPLAY")) drivers += "x11,";
-    if (Set("WAYLAND_DISPLAY")) drivers += "wayland,";
-    drivers += "KMSDRM";
+    if (Set("DISPLAY")) drivers += "x11";
+    if (Set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
     if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
@@ -282,13 +290,11 @@ bool Backend::FindDisplay(std::string& why) {
     if (!asked) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (asked) {
         why = std::string("SDL_VIDEODRIVER=") + SDL_getenv("SDL_VIDEODRIVER") + ": " + why;
-    } else if (Set("WAYLAND_DISPLAY")) {
+    } else if (Set("WAYLAND_DISPLAY") && !Set("DISPLAY")) {
         why = std::string("the display WAYLAND_DISPLAY=") + SDL_getenv("WAYLAND_DISPLAY") +
               " does not answer";
     } else if (Set("DISPLAY")) {
         why = std::string("the display DISPLAY=") + SDL_getenv("DISPLAY") + " does not answer";
-    } else {
-        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     }
     return false;
 }
@@ -319,7 +325,9 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     SDL_SetWindowMinimumSize(window_, 480, 270);
     if (const Sprite* icon = artwork_->Get("Pics/icons_s"))
         SDL_SetWindowIcon(window_, icon->surface.get());
-    if (NoGraphicsDevice()) {
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as asked.
+    const bool chosen = Set("SDL_RENDER_DRIVER");
+    if (!chosen && NoGraphicsDevice()) {
         // Any OpenGL here would be drawn in software (see below); not even
         // loading it saves its memory.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -328,7 +336,7 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     if (!renderer_)
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ && CpuDrawnOpenGl(renderer_)) {
+    if (!chosen && renderer_ && CpuDrawnOpenGl(renderer_)) {
         // OpenGL drawn by the processor (no graphics driver) is slower than
         // SDL's own software renderer for a picture repainted in patches,
         // and holds far more memory: use that one instead.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "platform/overlay.hpp"
@@ -81,8 +81,8 @@ SurfacePtr Resample(SDL_Surface* src, int w, int h) {
         float* r = &ring[slot * size_t(w) * 4];
         if (ringRow[slot] == sy) return r;
         ringRow[slot] = sy;
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                            sy * src->pitch);
+        const auto* in = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
         for (int x = 0; x < w; ++x) {
             const int first = across.first[size_t(x)], n = across.count[size_t(x)];
             const float* wt = &across.weight[size_t(across.at[size_t(x)])];
@@ -123,8 +123,8 @@ SurfacePtr Resample(SDL_Surface* src, int w, int h) {
             }
             const float inv = 1.f / a;
             auto ch = [&](float v) { return uint32_t(std::clamp(v * inv, 0.f, 255.f) + 0.5f); };
-            o[x] = (uint32_t(a * 255.f + 0.5f) << 24) | (ch(c[0]) << 16) | (ch(c[1]) << 8) |
-                   ch(c[2]);
+            o[x] =
+                (uint32_t(a * 255.f + 0.5f) << 24) | (ch(c[0]) << 16) | (ch(c[1]) << 8) | ch(c[2]);
         }
     }
     SDL_UnlockSurface(out.get());
@@ -139,7 +139,7 @@ bool Opaque(SDL_Surface* s) {
     bool all = true;
     for (int y = 0; y < s->h && all; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                             y * s->pitch);
+                                                            y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 0xFF) {
                 all = false;
@@ -250,7 +250,10 @@ size_t ScenePainter::ExactKeyHash::operator()(const ExactKey& k) const {
 }
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwork, Keep keep)
-    : renderer_(renderer), fonts_(fonts), artwork_(artwork), text_(renderer, fonts, 768),
+    : renderer_(renderer),
+      fonts_(fonts),
+      artwork_(artwork),
+      text_(renderer, fonts, 768),
       keep_(keep) {}
 
 ScenePainter::~ScenePainter() {
@@ -261,10 +264,13 @@ ScenePainter::~ScenePainter() {
 
 ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Sprite& sprite, int w,
                                              int h) {
-    return CachedTexture(name, w, h, [&]() -> SurfacePtr {
-        if (sprite.surface->w == w && sprite.surface->h == h) return nullptr;
-        return Resample(sprite.surface.get(), w, h);
-    }, sprite.surface.get());
+    return CachedTexture(
+        name, w, h,
+        [&]() -> SurfacePtr {
+            if (sprite.surface->w == w && sprite.surface->h == h) return nullptr;
+            return Resample(sprite.surface.get(), w, h);
+        },
+        sprite.surface.get());
 }
 
 ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int h,
@@ -384,8 +390,8 @@ void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
-                                const Viewport& view, const PaintState& state) {
+void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
+                                const PaintState& state) {
     // SDL's software renderer keeps its pixels from one frame to the next:
     // the picture is kept in the output itself. Others keep it in a texture.
     const bool direct = keep_ == Keep::Auto && Software();
@@ -450,11 +456,6 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
             }
             prev[k] = pos > 0 ? tailAt[size_t(pos) - 1] : SIZE_MAX;
         }
-        // Labels of the overlay lie over the kept picture in the output.
-        if (direct) {
-            for (const SDL_Rect& r : shownLabels_) add(r);
-            for (const SDL_Rect& r : LabelRects(overlay)) add(r);
-        }
         std::vector<char> inRun(order.size(), 0);
         for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = prev[k])
             inRun[k] = 1;
@@ -463,6 +464,16 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay,
                 add(shown_[order[k]].bounds);
                 add(next_[orderAt[k]].bounds);
             }
+        // Labels of the overlay lie over the kept picture in the output.
+        if (direct) {
+            for (const SDL_Rect& r : shownLabels_) add(r);
+            for (const SDL_Rect& r : LabelRects(overlay)) add(r);
+        }
+        // A new page, or most of one: one pass over everything is cheaper
+        // than sorting out the patches.
+        long long raw = 0;
+        for (const SDL_Rect& r : dirty) raw += Area(r);
+        if (dirty.size() > 96 || raw > Area(whole)) dirty.assign(1, whole);
         // Patches that touch or nearly touch become one.
         for (bool merged = true; merged && dirty.size() > 1;) {
             merged = false;
@@ -517,7 +528,8 @@ std::vector<SDL_Rect> ScenePainter::LabelRects(const GuiOverlay& overlay) {
             text_.Get(l.text, px, FontStyle::Regular, l.w > 0 ? int(l.w) : 0, TextAlignX::Left);
         if (!e.texture) continue;
         // With the shadow a pixel down and to the right.
-        rects.push_back(Outer({std::round(l.x), std::round(l.y), float(e.w + 1), float(e.h + 1)}, 1));
+        rects.push_back(
+            Outer({std::round(l.x), std::round(l.y), float(e.w + 1), float(e.h + 1)}, 1));
     }
     return rects;
 }
@@ -612,8 +624,7 @@ bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,
             area.w -= 2 * pad;
         }
         TextPlace p = PlaceText(*text, area, pxPerUnit);
-        if (p.e.texture)
-            bounds = Union(bounds, Outer({p.x, p.y, float(p.e.w), float(p.e.h)}, 2));
+        if (p.e.texture) bounds = Union(bounds, Outer({p.x, p.y, float(p.e.w), float(p.e.h)}, 2));
         if (focused) bounds = Union(bounds, Outer(area, float(std::max(p.px, 8))));
     }
     if (!draws) return false;
@@ -796,9 +807,9 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
                          std::round(dst.y + dst.h)};
     const int w = int(xs[3] - xs[0]), h = int(ys[3] - ys[0]);
     if (w < 1 || h < 1) return;
-    Tex t = SlicedTexture(name, *sprite, {int(xs[1] - xs[0]), int(ys[1] - ys[0]), int(xs[3] - xs[2]),
-                                          int(ys[3] - ys[2])},
-                          w, h);
+    Tex t = SlicedTexture(
+        name, *sprite,
+        {int(xs[1] - xs[0]), int(ys[1] - ys[0]), int(xs[3] - xs[2]), int(ys[3] - ys[2])}, w, h);
     if (!t.texture) return;
     SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
     SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
@@ -812,9 +823,8 @@ ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Spr
                                               std::array<int, 4> edges, int w, int h) {
     // Made once per size and border: the nine pieces resampled on their own,
     // so no piece bleeds into its neighbour, then kept as one picture.
-    const std::string key = name + "#" + std::to_string(edges[0]) + "," +
-                            std::to_string(edges[1]) + "," + std::to_string(edges[2]) + "," +
-                            std::to_string(edges[3]);
+    const std::string key = name + "#" + std::to_string(edges[0]) + "," + std::to_string(edges[1]) +
+                            "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]);
     return CachedTexture(key, w, h, [&]() -> SurfacePtr {
         SDL_Surface* src = sprite.surface.get();
         SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -831,8 +841,8 @@ ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Spr
                 const int dw = xs[i + 1] - xs[i], dh = ys[j + 1] - ys[j];
                 if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
                 SurfacePtr piece(SDL_CreateRGBSurfaceWithFormatFrom(
-                    static_cast<uint8_t*>(src->pixels) + vs[j] * src->pitch + us[i] * 4, sw, sh,
-                    32, src->pitch, SDL_PIXELFORMAT_ARGB8888));
+                    static_cast<uint8_t*>(src->pixels) + vs[j] * src->pitch + us[i] * 4, sw, sh, 32,
+                    src->pitch, SDL_PIXELFORMAT_ARGB8888));
                 if (!piece) continue;
                 SurfacePtr sized = Resample(piece.get(), dw, dh);
                 if (!sized) continue;
@@ -938,8 +948,7 @@ int ScenePainter::FittedPixelSize(const Text& text, float width, float height, i
     return best;
 }
 
-ScenePainter::TextPlace ScenePainter::PlaceText(const Text& text, SDL_FRect dst,
-                                                float pxPerUnit) {
+ScenePainter::TextPlace ScenePainter::PlaceText(const Text& text, SDL_FRect dst, float pxPerUnit) {
     TextPlace p;
     p.x = dst.x;
     p.y = dst.y;
@@ -956,8 +965,9 @@ ScenePainter::TextPlace ScenePainter::PlaceText(const Text& text, SDL_FRect dst,
         const float x = ax == TextAlignX::Left     ? dst.x
                         : ax == TextAlignX::Center ? dst.x + (dst.w - p.e.w) / 2
                                                    : dst.x + dst.w - p.e.w;
-        const float y =
-            row == 0 ? dst.y : row == 1 ? dst.y + (dst.h - p.e.h) / 2 : dst.y + dst.h - p.e.h;
+        const float y = row == 0   ? dst.y
+                        : row == 1 ? dst.y + (dst.h - p.e.h) / 2
+                                   : dst.y + dst.h - p.e.h;
         // Whole pixels keep glyphs crisp.
         p.x = std::round(x);
         p.y = std::round(y);

@@ -61,8 +61,8 @@ struct PaintState {
 
 // What the last PaintChanges() did, for the frame figures.
 struct PaintStats {
-    bool full = true;         // the whole picture was repainted
-    int regions = 0;          // patches repainted
+    bool full = true;           // the whole picture was repainted
+    int regions = 0;            // patches repainted
     double repaintedShare = 1;  // of the output's pixels
 };
 
@@ -118,8 +118,8 @@ class ScenePainter {
                       int w, int h);
     // The texture kept under (key, w, h), made from make() (or from `asIs`
     // when make() gives nothing) on first use.
-    Tex CachedTexture(const std::string& key, int w, int h,
-                      const std::function<SurfacePtr()>& make, SDL_Surface* asIs = nullptr);
+    Tex CachedTexture(const std::string& key, int w, int h, const std::function<SurfacePtr()>& make,
+                      SDL_Surface* asIs = nullptr);
     void DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state);
     void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
                    SDL_BlendMode mode = SDL_BLENDMODE_BLEND);

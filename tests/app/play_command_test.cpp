@@ -35,8 +35,8 @@ TEST(PlayCommand, WithoutADisplaySaysWhatToDoAndWritesNothing) {
     GTEST_SKIP() << "built without SDL2";
 #else
     Unset display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tandor-play-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tandor-play-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     for (std::vector<std::string> args : {std::vector<std::string>{"--data-dir", dir.string()},
                                           {"--data-dir", dir.string(), "play"}}) {

@@ -44,7 +44,9 @@ class ScreenshotCommand : public ::testing::Test {
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const {
+        return (dir_ / name).string();
+    }
     fs::path dir_;
 };
 
@@ -69,8 +71,8 @@ Picture Load(const std::string& path) {
     std::set<uint32_t> seen;
     p.digest = 1469598103934665603ull;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             seen.insert(row[x] & 0xFFFFFF);
             p.digest = (p.digest ^ row[x]) * 1099511628211ull;
@@ -132,8 +134,8 @@ TEST_F(ScreenshotCommand, BadOptionsWriteNothing) {
         EXPECT_FALSE(r.err.empty()) << args.back();
         EXPECT_FALSE(fs::exists(out)) << args.back();
     }
-    const Result r = Tandor({"screenshot", "--out", Path("no-such-dir/x.png"), "--at", "start",
-                             "--size", "64x36"});
+    const Result r = Tandor(
+        {"screenshot", "--out", Path("no-such-dir/x.png"), "--at", "start", "--size", "64x36"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
 }

@@ -292,8 +292,10 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
         Scene& scene = CurrentScene();
         Node* canvas = BuildSampleTable(scene);
         const int w = 640, h = 360;
-        SurfacePtr keptPixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        SurfacePtr fullPixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr keptPixels(
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr fullPixels(
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         SDL_Renderer* rk = SDL_CreateSoftwareRenderer(keptPixels.get());
         SDL_Renderer* rf = SDL_CreateSoftwareRenderer(fullPixels.get());
         ASSERT_NE(rk, nullptr);
@@ -327,9 +329,13 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
             const std::pair<const char*, std::function<void()>> changes[] = {
                 {"first picture", [] {}},
                 {"nothing changed", [] {}},
-                {"a card moves across others", [&] { drop->SetLocalPosition({-380, -300}); }},
+                {"a card moves across others",
+                 [&] {
+                     drop->SetLocalPosition({-380, -300});
+                 }},
                 {"the card grows in flight", [&] { drop->SetLocalScale(1.35f); }},
-                {"a card is brought to the front", [&] { canvas->Find("my3")->SetAsLastSibling(); }},
+                {"a card is brought to the front",
+                 [&] { canvas->Find("my3")->SetAsLastSibling(); }},
                 {"a text changes",
                  [&] { panel->Find("title")->Get<Text>()->SetText("Contract 4♠ X"); }},
                 {"a picture changes and fades",
@@ -340,7 +346,10 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
                  }},
                 {"a node is hidden", [&] { canvas->Find("eye")->SetActive(false); }},
                 {"a node is destroyed", [&] { canvas->Find("my0")->Destroy(); }},
-                {"a panel with its children moves", [&] { panel->SetLocalPosition({600, 60}); }},
+                {"a panel with its children moves",
+                 [&] {
+                     panel->SetLocalPosition({600, 60});
+                 }},
                 {"a fill runs down",
                  [&] { canvas->Find("fill")->Get<Image>()->SetFillAmount(0.2f); }},
                 {"a diagnostic line shows", [&] { label("dbg: PLAY_CARD turn=ME"); }},
