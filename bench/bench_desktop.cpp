@@ -1,6 +1,7 @@
 // What the desktop game costs a player's machine, measured in the game's own
-// window on SDL's offscreen video driver (no display needed) with the
-// software renderer, the slowest path a player can end up on:
+// window on SDL's offscreen video driver (no display needed) with SDL's
+// software renderer, the slowest path a player can end up on (WholeBoard
+// also with the renderer the game picks for itself, game_renderer:1):
 //
 //   StartToFirstFrame   from an empty process state (fonts, artwork, sound,
 //                       the whole scene) to the first picture presented;
@@ -14,7 +15,9 @@
 //                       one core it takes over ten seconds.
 //
 // Peak memory is the process's: run one benchmark alone for its figure, e.g.
-//   bench_desktop --benchmark_filter=WholeBoard
+//   bench_desktop --benchmark_filter=WholeBoard/game_renderer:0
+// TANDOR_BENCH_FRAMES=1 lists every presented frame on standard error: its
+// time, and whether it repainted everything or patches.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

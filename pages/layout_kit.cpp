@@ -1,5 +1,7 @@
 #include "pages/layout_kit.hpp"
 
+#include <string_view>
+
 #include "shell/loc_txt.hpp"
 
 namespace LayoutKit {
@@ -29,7 +31,10 @@ Platform::Node* TextButton(Platform::Node& parent, const std::string& name, Plat
     Platform::Node* b = Add(parent, name, pos, size);
     b->Add<Platform::Image>().SetSprite(sprite);
     b->Add<Platform::Button>();
-    Label(*Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16}), key, fontSize, kButtonText)
+    // Brown ink reads on gold; the red (warning) buttons take a light one.
+    const bool red = std::string_view(sprite) == "UI/button_red";
+    Label(*Add(*b, "Text", {0, 0}, {size.x - 30, size.y - 16}), key, fontSize,
+          red ? kLightButtonText : kButtonText)
         .SetBold(true);
     return b;
 }

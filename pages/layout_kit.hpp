@@ -9,6 +9,8 @@ namespace LayoutKit {
 
 // Brown ink of the gold buttons' labels.
 constexpr Platform::Color kButtonText = Platform::Color::Rgb(0x3A2606);
+// Cream ink of the red buttons' labels.
+constexpr Platform::Color kLightButtonText = Platform::Color::Rgb(0xFFF3E0);
 
 // A child at a local position (y up, from the parent's centre) with a size.
 Platform::Node* Add(Platform::Node& parent, const std::string& name, Platform::Vec2 pos,

@@ -71,9 +71,7 @@ Node* BuildPageStartLayout(Node& canvas) {
     TextButton(*page, "btnStart", {0, -250}, {460, 120}, "start.play", 56);
     TextButton(*page, "btnSetup", {-440, -410}, {340, 96}, "start.setup", 40);
     TextButton(*page, "btnScore", {0, -410}, {340, 96}, "start.score", 40);
-    TextButton(*page, "btnExit", {440, -410}, {340, 96}, "start.exit", 40)
-        ->Get<Platform::Image>()
-        ->SetSprite("UI/button_red");
+    TextButton(*page, "btnExit", {440, -410}, {340, 96}, "start.exit", 40, "UI/button_red");
 
     Node* pause = Add(*page, "btPauseBanner", {800, -470}, {220, 90});
     pause->Add<Platform::Image>().SetSprite("UI/button");
