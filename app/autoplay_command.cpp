@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
-#include <random>
 
 #include "ai/builtin_player.hpp"
 #include "app/auto_player.hpp"
@@ -53,15 +52,7 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
     const std::string dataDir = !ao.dataDir.empty() ? ao.dataDir : opts.dataDir;
     if (!dataDir.empty()) ctx->SetPrefs(OpenPlayerStore(dataDir));
 
-    int32_t playerSeed;
-    if (ao.seed) {
-        Config::SetDealType(1);
-        Config::SetManualSeed(*ao.seed);
-        playerSeed = PlayerSeed(*ao.seed);
-    } else {
-        std::random_device rd;
-        playerSeed = static_cast<int32_t>(rd());
-    }
+    const int32_t playerSeed = PrepareDeals(ao.seed);
     BuiltinPlayer player(playerSeed);
 
     GameApp app(GameSceneOptions{opts.verbose});

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <random>
 
 #include "core/btool.hpp"
+#include "shell/config.hpp"
 
 using namespace Bridge::Base;
 
@@ -11,6 +13,16 @@ namespace TandorApp {
 
 int32_t PlayerSeed(int32_t dealSeed) {
     return static_cast<int32_t>(static_cast<uint32_t>(dealSeed) * 2654435761u + 12345u);
+}
+
+int32_t PrepareDeals(const std::optional<int32_t>& seed) {
+    if (!seed) {
+        std::random_device rd;
+        return static_cast<int32_t>(rd());
+    }
+    Config::SetDealType(1);
+    Config::SetManualSeed(*seed);
+    return PlayerSeed(*seed);
 }
 
 std::string ContractText(const BoardRecord& b) {

@@ -3,6 +3,7 @@
 // lines and the same JSON, so the two commands can be compared line by line.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/board_driver.hpp"
@@ -12,6 +13,11 @@ namespace TandorApp {
 // The built-in player's seed from the deal seed: a fixed odd multiplier
 // keeps its draws out of step with the deals of seeds S and S + 1.
 int32_t PlayerSeed(int32_t dealSeed);
+
+// With a seed: the current store deals manually from it, and the built-in
+// player's seed follows from it. Without one the deals stay as the store has
+// them and the player's seed is random. Answers the player's seed.
+int32_t PrepareDeals(const std::optional<int32_t>& seed);
 
 // "4H", "3NTX", "6DXX".
 std::string ContractText(const BoardRecord& b);

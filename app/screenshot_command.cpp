@@ -8,11 +8,11 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <regex>
 
 #include "ai/builtin_player.hpp"
 #include "app/auto_player.hpp"
+#include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
 #include "core/tandor.hpp"
@@ -158,11 +158,6 @@ class MomentWatch {
 
 #if defined(TANDOR_HAVE_SDL)
 
-// The built-in player's seed from the deal seed, as `tandor autoplay` makes it.
-int32_t PlayerSeed(int32_t dealSeed) {
-    return static_cast<int32_t>(static_cast<uint32_t>(dealSeed) * 2654435761u + 12345u);
-}
-
 bool ParseSize(const std::string& text, int& w, int& h) {
     static const std::regex form("([0-9]{1,5})[xX]([0-9]{1,5})");
     std::smatch m;
@@ -217,15 +212,7 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
     Platform::Sdl::Backend backend;
     backend.InstallServices(ctx.get(), /*sound=*/false);
 
-    int32_t playerSeed;
-    if (so.seed) {
-        Config::SetDealType(1);
-        Config::SetManualSeed(*so.seed);
-        playerSeed = PlayerSeed(*so.seed);
-    } else {
-        std::random_device rd;
-        playerSeed = static_cast<int32_t>(rd());
-    }
+    const int32_t playerSeed = PrepareDeals(so.seed);
     BuiltinPlayer player(playerSeed);
     GameApp app(GameSceneOptions{opts.verbose});
     Platform::Engine& engine = app.engine();

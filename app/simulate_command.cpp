@@ -5,7 +5,6 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
-#include <random>
 
 #include "ai/builtin_player.hpp"
 #include "app/board_driver.hpp"
@@ -38,16 +37,7 @@ int RunSimulation(const SimulateOptions& so, CommandIO& io, const GlobalOptions&
     }
     DebugSwitch() = opts.verbose;
 
-    int32_t playerSeed;
-    if (so.seed) {
-        Config::SetDealType(1);
-        Config::SetManualSeed(*so.seed);
-        playerSeed = PlayerSeed(*so.seed);
-    } else {
-        Config::SetDealType(0);
-        std::random_device rd;
-        playerSeed = static_cast<int32_t>(rd());
-    }
+    const int32_t playerSeed = PrepareDeals(so.seed);
     BuiltinPlayer player(playerSeed);
     BoardDriver driver(so.level, player);
     driver.StartSession();
