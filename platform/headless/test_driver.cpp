@@ -212,29 +212,28 @@ Vec2 TestDriver::Scale(std::string_view path) const {
     return n ? n->localScale() : Vec2{};
 }
 
+namespace {
+// The context's backend of the headless kind T, installed first when another
+// kind is there: tests read what the headless backends recorded.
+template <class T, class Base>
+T& Headless(Base& (Context::*get)(), void (Context::*set)(std::unique_ptr<Base>)) {
+    Context& ctx = Context::Current();
+    if (auto* b = dynamic_cast<T*>(&(ctx.*get)())) return *b;
+    auto fresh = std::make_unique<T>();
+    T& ref = *fresh;
+    (ctx.*set)(std::move(fresh));
+    return ref;
+}
+}  // namespace
+
 HeadlessAudio& TestDriver::audio() {
-    auto* a = dynamic_cast<HeadlessAudio*>(&Context::Current().audio());
-    if (!a) {
-        Context::Current().SetAudio(std::make_unique<HeadlessAudio>());
-        a = dynamic_cast<HeadlessAudio*>(&Context::Current().audio());
-    }
-    return *a;
+    return Headless<HeadlessAudio, AudioDevice>(&Context::audio, &Context::SetAudio);
 }
 FakeAdNetwork& TestDriver::ads() {
-    auto* a = dynamic_cast<FakeAdNetwork*>(&Context::Current().ads());
-    if (!a) {
-        Context::Current().SetAds(std::make_unique<FakeAdNetwork>());
-        a = dynamic_cast<FakeAdNetwork*>(&Context::Current().ads());
-    }
-    return *a;
+    return Headless<FakeAdNetwork, AdNetwork>(&Context::ads, &Context::SetAds);
 }
 HeadlessResources& TestDriver::resources() {
-    auto* r = dynamic_cast<HeadlessResources*>(&Context::Current().resources());
-    if (!r) {
-        Context::Current().SetResources(std::make_unique<HeadlessResources>());
-        r = dynamic_cast<HeadlessResources*>(&Context::Current().resources());
-    }
-    return *r;
+    return Headless<HeadlessResources, Resources>(&Context::resources, &Context::SetResources);
 }
 
 }  // namespace Platform

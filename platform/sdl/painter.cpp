@@ -534,6 +534,28 @@ std::vector<SDL_Rect> ScenePainter::LabelRects(const GuiOverlay& overlay) {
     return rects;
 }
 
+namespace {
+// How a control looks this frame: what the measuring pass (which decides what
+// to repaint) and the drawing pass must agree on.
+struct ControlLook {
+    bool live = false, disabled = false, hovered = false, pressed = false;
+};
+
+ControlLook LookOf(const Node& node, const Button* button, const Toggle* toggle,
+                   const Slider* slider, const InputField* field, const PaintState& state) {
+    const Selectable* control = button   ? static_cast<const Selectable*>(button)
+                                : toggle ? static_cast<const Selectable*>(toggle)
+                                : slider ? static_cast<const Selectable*>(slider)
+                                         : static_cast<const Selectable*>(field);
+    ControlLook look;
+    look.live = control && control->enabled();
+    look.disabled = look.live && !control->interactable();
+    look.hovered = look.live && !look.disabled && state.hovered == &node;
+    look.pressed = look.hovered && state.pressed == &node;
+    return look;
+}
+}  // namespace
+
 bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,
                            const PaintState& state, Footprint& out) {
     const Node& node = *item.node;
@@ -547,14 +569,8 @@ bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,
     const Toggle* toggle = node.Get<Toggle>();
     const Slider* slider = node.Get<Slider>();
     const InputField* field = node.Get<InputField>();
-    const Selectable* control = button   ? static_cast<const Selectable*>(button)
-                                : toggle ? static_cast<const Selectable*>(toggle)
-                                : slider ? static_cast<const Selectable*>(slider)
-                                         : static_cast<const Selectable*>(field);
-    const bool live = control && control->enabled();
-    const bool disabled = live && !control->interactable();
-    const bool hovered = live && !disabled && state.hovered == &node;
-    const bool pressed = hovered && state.pressed == &node;
+    const ControlLook look = LookOf(node, button, toggle, slider, field, state);
+    const bool disabled = look.disabled, hovered = look.hovered, pressed = look.pressed;
     const bool focused = field && field->isFocused();
 
     Digest d;
@@ -563,7 +579,7 @@ bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,
     d.Add(dst.w);
     d.Add(dst.h);
     d.Add(pxPerUnit);
-    d.Add(live);
+    d.Add(look.live);
     d.Add(disabled);
     d.Add(hovered);
     d.Add(pressed);
@@ -645,14 +661,8 @@ void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view
     const Toggle* toggle = node.Get<Toggle>();
     const Slider* slider = node.Get<Slider>();
     const InputField* field = node.Get<InputField>();
-    const Selectable* control = button   ? static_cast<const Selectable*>(button)
-                                : toggle ? static_cast<const Selectable*>(toggle)
-                                : slider ? static_cast<const Selectable*>(slider)
-                                         : static_cast<const Selectable*>(field);
-    const bool live = control && control->enabled();
-    const bool disabled = live && !control->interactable();
-    const bool hovered = live && !disabled && state.hovered == &node;
-    const bool pressed = hovered && state.pressed == &node;
+    const ControlLook look = LookOf(node, button, toggle, slider, field, state);
+    const bool disabled = look.disabled, hovered = look.hovered, pressed = look.pressed;
     auto stateTint = [&](Color c) {
         if (disabled) return Scaled(c, 0.62f, 0.6f);
         if (pressed) return Scaled(c, 0.8f);
