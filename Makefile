@@ -3,10 +3,13 @@ BUILD_DIR ?= build
 TEST_DIR  ?= build-test
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps build build-test bench clean
+.PHONY: play test deps deps-play build build-test bench clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+deps-play:
+	@scripts/install-deps play
 
 build: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null
