@@ -37,6 +37,9 @@ void RegisterPlayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterAutoplayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 
+// "WIDTHxHEIGHT" in pixels, each 16 to 8192 (a window's or a picture's size).
+bool ParseWindowSize(const std::string& text, int& w, int& h);
+
 // The directory of the player's store and log: --data-dir, else
 // $XDG_DATA_HOME/tandor, else ~/.local/share/tandor.
 std::string DataDirectory(const GlobalOptions& opts);

@@ -19,6 +19,7 @@ namespace {
 
 struct PlayOptions {
     bool fullscreen = false;
+    std::string size = "1280x720";
 };
 
 #if defined(TANDOR_HAVE_SDL)
@@ -33,6 +34,12 @@ void NoDisplayHelp(CommandIO& io, const std::string& why) {
 #endif
 
 int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
+    int w = 0, h = 0;
+    if (!ParseWindowSize(po.size, w, h)) {
+        io.err << "tandor play: --size must be WIDTHxHEIGHT, each 16 to 8192, not \"" << po.size
+               << "\"\n";
+        return 2;
+    }
 #if defined(TANDOR_HAVE_SDL)
     // Before anything is set up or written: without a screen there is no game.
     std::string why;
@@ -50,6 +57,8 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
     GameApp game(GameSceneOptions{opts.verbose}, /*fixedClock=*/false);
     Platform::Sdl::WindowOptions window;
     window.fullscreen = po.fullscreen;
+    window.width = w;
+    window.height = h;
     if (!backend.Run(game.engine(), window)) {
         io.err << "tandor: the game window could not be opened; see " << dataDir << "/tandor.log\n";
         return 1;
@@ -72,6 +81,9 @@ void RegisterPlayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts) {
     auto po = std::make_shared<PlayOptions>();
     auto* cmd = app.add_subcommand("play", "Start the game (the default)");
     cmd->add_flag("--fullscreen", po->fullscreen, "Start in full screen (F11 switches)");
+    cmd->add_option("--size", po->size,
+                    "The window's size in screen points, WIDTHxHEIGHT (at least 320x180)")
+        ->capture_default_str();
     cmd->callback([po, &io, &opts] { io.exitCode = RunPlay(*po, io, opts); });
 }
 

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 
 #include "ai/builtin_player.hpp"
 #include "app/auto_player.hpp"
@@ -158,15 +157,6 @@ class MomentWatch {
 
 #if defined(TANDOR_HAVE_SDL)
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    static const std::regex form("([0-9]{1,5})[xX]([0-9]{1,5})");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) return false;
-    w = std::stoi(m[1]);
-    h = std::stoi(m[2]);
-    return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-}
-
 // Frames the moment must hold before the picture is taken.
 constexpr int kSettleFrames = 5;
 // A moment not reached in this much simulated play is not coming.
@@ -188,7 +178,7 @@ bool TapNode(Platform::Engine& engine, Platform::Scene& scene, const std::string
 
 int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOptions& opts) {
     int w = 0, h = 0;
-    if (!ParseSize(so.size, w, h)) {
+    if (!ParseWindowSize(so.size, w, h)) {
         io.err << "tandor screenshot: --size must be WIDTHxHEIGHT, each 16 to 8192, not \""
                << so.size << "\"\n";
         return 2;
