@@ -1,9 +1,10 @@
-# The two set-up commands: `make play` and `make test`.
+# The set-up commands: `make play`, `make test`, `make package`, `make install`.
 BUILD_DIR ?= build
 TEST_DIR  ?= build-test
+PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps deps-play build build-test bench clean
+.PHONY: play test package install deps deps-play deps-package build build-test bench clean
 
 deps:
 	@scripts/install-deps test
@@ -11,8 +12,12 @@ deps:
 deps-play:
 	@scripts/install-deps play
 
-build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null
+deps-package:
+	@scripts/install-deps package
+
+# The game alone: no tests, so no GoogleTest needed.
+build: deps-play
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tandor
 
 play: build
@@ -25,7 +30,17 @@ build-test: deps
 test: build-test
 	@ctest --test-dir $(TEST_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
-bench: build
+# The Debian package, tandor_VERSION_ARCH.deb in $(BUILD_DIR).
+package: deps-package build
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs under $(PREFIX) (run as root for /usr/local).
+install: build
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+bench: deps build
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && "$$b"; done
 

@@ -59,6 +59,7 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
     window.fullscreen = po.fullscreen;
     window.width = w;
     window.height = h;
+    window.appId = TANDOR_APP_ID;
     if (!backend.Run(game.engine(), window)) {
         io.err << "tandor: the game window could not be opened; see " << dataDir << "/tandor.log\n";
         return 1;

@@ -33,14 +33,19 @@ bool IsSafeResourceName(std::string_view name) {
 
 std::vector<std::string> AssetSearchDirs() {
     std::vector<std::string> dirs;
+    // Found from where the program is, never from a path fixed when it was
+    // built: the installed game (and a moved copy of the install) finds its
+    // share folder, a build tree the assets linked beside its programs.
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
         buf[n] = '\0';
-        dirs.push_back((fs::path(buf).parent_path() / "assets").string());
+        const fs::path here = fs::path(buf).parent_path();
+        dirs.push_back((here / "assets").string());
+        dirs.push_back((here / TANDOR_ASSETS_FROM_BINARY).lexically_normal().string());
+    } else {
+        Log("Text assets: cannot tell where the program is (/proc/self/exe)");
     }
-    dirs.emplace_back(TANDOR_INSTALL_DATADIR);
-    dirs.push_back((fs::path(TANDOR_SOURCE_DIR) / "assets").string());
     return dirs;
 }
 

@@ -23,8 +23,8 @@ class Resources {
 // refused rather than let out of the assets folder.
 bool IsSafeResourceName(std::string_view name);
 
-// Where text assets are looked for, in order: <exe dir>/assets, the install
-// prefix's data folder, the source tree's assets folder.
+// Where text assets are looked for, in order: <exe dir>/assets (a build
+// tree), <exe dir>/../share/tandor (installed).
 std::vector<std::string> AssetSearchDirs();
 // Reads assets/<name>.txt from the first folder that has it; logs and
 // returns nothing for an unsafe name or when no folder has it.

@@ -578,6 +578,45 @@ Sprite Logo() {
     return Make(r, {0, 0, 0, 0}, 1.f);
 }
 
+// Two cards fanned on a baize tile: the ace of spades in front of a heart.
+// Everything is in fractions of the size, so it reads from 16 to 1024
+// pixels; the pips are large since at 48 pixels little else shows.
+SurfacePtr DrawAppIcon(int size) {
+    const float S = float(size);
+    Raster r(size, size);
+    Sdf tile = Shape::RoundBox(S / 2, S / 2, 0.47f * S, 0.47f * S, 0.21f * S);
+    Sdf felt = Shape::Grow(tile, -0.025f * S);
+    r.Fill(tile, Hex(0x0B3A20));
+    r.FillPaint(felt, [=](float x, float y) {
+        float d = std::clamp(Len(x - S * 0.5f, y - S * 0.42f) / (S * 0.62f), 0.f, 1.f);
+        return Lerp(Hex(0x36A862), Hex(0x0F4A28), d * d);
+    });
+    r.Fill(Shape::Ring(felt, std::max(1.f, 0.012f * S)), kGold);
+
+    struct Fanned {
+        float cx, cy, angle;
+        int suit;
+        float pipX, pipY, pipSize;  // in the card's own frame, fractions of S, y up
+    };
+    const Fanned cards[2] = {{0.37f, 0.53f, 0.32f, 2, -0.06f, 0.12f, 0.19f},
+                             {0.61f, 0.50f, -0.17f, 3, 0.f, 0.f, 0.30f}};
+    for (const Fanned& c : cards) {
+        const float cx = c.cx * S, cy = c.cy * S;
+        Sdf unitCard = Shape::RoundBox(0, 0, 0.215f, 0.31f, 0.045f);
+        Sdf card = Shape::Place(unitCard, cx, cy, S, c.angle);
+        Sdf shadow = Shape::Place(unitCard, cx + 0.018f * S, cy + 0.026f * S, S, c.angle);
+        r.Fill(Shape::Grow(shadow, 0.01f * S), Hex(0x000000, 0.3f));
+        r.Fill(Shape::Grow(card, std::max(0.75f, 0.007f * S)), Hex(0x5E6166));
+        r.Fill(card, Hex(0xFBFAF6));
+        // The pip's place turns with its card (y up in the card's frame).
+        const float co = std::cos(c.angle), si = std::sin(c.angle);
+        const float px = cx + (c.pipX * co - c.pipY * si) * S;
+        const float py = cy - (c.pipX * si + c.pipY * co) * S;
+        r.Fill(Shape::Place(SuitUnit(c.suit), px, py, c.pipSize * S, c.angle), SuitColour(c.suit));
+    }
+    return r.ToSurface();
+}
+
 // ---- controls (nine-sliced) ---------------------------------------------------
 
 Sprite Panel(Rgba top, Rgba bottom, Rgba rim, float alpha) {
@@ -717,6 +756,11 @@ std::string Artwork::CardSpriteName(int cardId) {
     if (cardId < 1 || cardId > 52) return {};
     int suit = (cardId - 1) / 13, rank = (cardId - 1) % 13;
     return std::string("Cards/") + kSuitLetters[suit] + kRankLetters[rank];
+}
+
+SurfacePtr Artwork::AppIcon(int size) {
+    if (size < 16 || size > 1024) return nullptr;
+    return DrawAppIcon(size);
 }
 
 const std::vector<std::string>& Artwork::Names() {

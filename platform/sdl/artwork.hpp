@@ -65,6 +65,9 @@ class Artwork {
     // "Cards/" + name for a card identity 1 … 52 (clubs 2 … ace, then
     // diamonds, hearts, spades); empty outside that range.
     static std::string CardSpriteName(int cardId);
+    // The application's icon, `size` pixels square (the window's icon, and
+    // the desktop menu's at 48 to 512 pixels); null outside 16 to 1024.
+    static SurfacePtr AppIcon(int size);
 
   private:
     Sprite Draw(std::string_view name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/context.hpp"
@@ -300,6 +301,12 @@ bool Backend::FindDisplay(std::string& why) {
 }
 
 bool Backend::Run(Engine& engine, const WindowOptions& options, const std::function<bool()>& stop) {
+    // SDL reads these from the environment when its video starts; a value the
+    // player set is kept.
+    if (!options.appId.empty()) {
+        ::setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     std::string why;
     if (!FindDisplay(why)) {
         Log("Window: cannot open: " + why);
@@ -323,8 +330,7 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
-    if (const Sprite* icon = artwork_->Get("Pics/icons_s"))
-        SDL_SetWindowIcon(window_, icon->surface.get());
+    if (SurfacePtr icon = Artwork::AppIcon(64)) SDL_SetWindowIcon(window_, icon.get());
     // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as asked.
     const bool chosen = Set("SDL_RENDER_DRIVER");
     if (!chosen && NoGraphicsDevice()) {

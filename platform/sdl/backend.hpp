@@ -32,6 +32,9 @@ struct WindowOptions {
     int width = 1280, height = 720;  // window size in screen points
     bool fullscreen = false;
     std::string title = "Tandor";
+    // The desktop entry's id, given to the window as its class (X11) and
+    // app id (Wayland) so the desktop shows the entry's name and icon for it.
+    std::string appId = {};
 };
 
 // Real time between frames, held to at most a quarter second so a stalled

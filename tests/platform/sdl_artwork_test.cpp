@@ -99,6 +99,22 @@ TEST_F(ArtworkTest, FacesAreRoundedAndRedOnlyForHeartsAndDiamonds) {
     }
 }
 
+// The desktop's icon: square at each size asked, a rounded tile (clear
+// corners, solid middle) with the heart showing at the smallest size too.
+TEST_F(ArtworkTest, AppIconIsARoundedTileAtEverySize) {
+    for (int size : {16, 48, 512}) {
+        SurfacePtr icon = Artwork::AppIcon(size);
+        ASSERT_TRUE(icon) << size;
+        ASSERT_EQ(icon->w, size);
+        ASSERT_EQ(icon->h, size);
+        EXPECT_EQ(PixelAt(icon.get(), 0, 0).a, 0) << size;
+        EXPECT_EQ(PixelAt(icon.get(), size - 1, size - 1).a, 0) << size;
+        EXPECT_EQ(PixelAt(icon.get(), size / 2, size / 2).a, 255) << size;
+        EXPECT_GT(CountInk(icon.get()).red, size * size / 200) << size;
+    }
+    for (int size : {0, 15, 1025}) EXPECT_FALSE(Artwork::AppIcon(size)) << size;
+}
+
 TEST_F(ArtworkTest, UnknownNameGivesNothingAndIsLoggedOnce) {
     ctx->captureLog = true;
     EXPECT_EQ(art.Get("Pics/no_such_picture"), nullptr);
