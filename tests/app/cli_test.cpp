@@ -4,30 +4,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <sstream>
 
-#include "app/commands.hpp"
+#include "app/command_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Tandor(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    TandorApp::CommandIO io{in, out, err};
-    const int code = TandorApp::Run(args, io);
-    return {code, out.str(), err.str()};
-}
+using TandorTest::Result;
+using TandorTest::Tandor;
+using TandorTest::Unset;
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -73,24 +59,6 @@ TEST(Cli, CommonOptionsWorkOnEitherSideOfTheCommand) {
     EXPECT_TRUE(Has(score.out, "\"Score\":400,")) << score.out;
     fs::remove_all(dir);
 }
-
-// Unsets a variable for the test's lifetime.
-class Unset {
-  public:
-    explicit Unset(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v;
-        unsetenv(name);
-    }
-    ~Unset() {
-        if (saved_) setenv(name_, saved_->c_str(), 1);
-    }
-    Unset(const Unset&) = delete;
-    Unset& operator=(const Unset&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 TEST(Cli, ExitStatuses) {
     Unset display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");

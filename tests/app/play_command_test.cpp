@@ -3,32 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 
-#include "app/commands.hpp"
+#include "app/command_fixture.hpp"
 
 namespace {
 
-// Unsets a variable for the test's lifetime.
-class Unset {
-  public:
-    explicit Unset(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v;
-        unsetenv(name);
-    }
-    ~Unset() {
-        if (saved_) setenv(name_, saved_->c_str(), 1);
-    }
-    Unset(const Unset&) = delete;
-    Unset& operator=(const Unset&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using TandorTest::Unset;
 
 TEST(PlayCommand, WithoutADisplaySaysWhatToDoAndWritesNothing) {
 #if !defined(TANDOR_HAVE_SDL)

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/commands.hpp"
+#include "app/command_fixture.hpp"
 
 #if defined(TANDOR_HAVE_SDL)
 #include <SDL_image.h>
@@ -18,19 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Tandor(std::vector<std::string> args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    TandorApp::CommandIO io{in, out, err};
-    const int code = TandorApp::Run(args, io);
-    return {code, out.str(), err.str()};
-}
+using TandorTest::Result;
+using TandorTest::Tandor;
 
 class ScreenshotCommand : public ::testing::Test {
   protected:
