@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 TEST_DIR  ?= build-test
 PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: play test package install deps deps-play deps-package build build-test bench clean
 
