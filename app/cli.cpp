@@ -39,6 +39,8 @@ std::unique_ptr<CLI::App> MakeApp(CommandIO& io, GlobalOptions& opts) {
     RegisterSimulateCommand(*app, io, opts);
     RegisterAutoplayCommand(*app, io, opts);
     RegisterScreenshotCommand(*app, io, opts);
+    RegisterAnalyzeCommand(*app, io, opts);
+    RegisterBoardsCommand(*app, io, opts);
     return app;
 }
 

@@ -36,6 +36,8 @@ void RegisterSimulateCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterPlayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterAutoplayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
+void RegisterAnalyzeCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
+void RegisterBoardsCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 
 // The directory of the player's store and log: --data-dir, else
 // $XDG_DATA_HOME/tandor, else ~/.local/share/tandor.
