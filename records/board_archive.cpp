@@ -120,20 +120,18 @@ std::vector<Board> Read(int level) {
     return boards;
 }
 
-void Keep(const TandorGame& g) {
-    if (g.ResultHistory.empty()) return;
-    auto level = ParseDecimal(g.gameIO.tag);
-    if (!level || *level < 0 || *level > 2) return;
-    std::vector<Board> boards = Read(*level);
-    const BoardResult& r = g.ResultHistory.back();
+Board FromSession(const TandorGame& g, const std::vector<Board>& kept) {
     Board b;
-    b.level = *level;
+    auto level = ParseDecimal(g.gameIO.tag);
+    b.level = level ? *level : 0;
     b.board = static_cast<int>(g.ResultHistory.size());
-    const int lastRound = boards.empty() ? 0 : boards.back().round;
-    b.round = (b.board == 1 || boards.empty()) ? lastRound + 1 : lastRound;
+    const int lastRound = kept.empty() ? 0 : kept.back().round;
+    b.round = (b.board == 1 || kept.empty()) ? lastRound + 1 : lastRound;
     b.vul = g.VulStat;
-    b.nextVul = r.NextBoardVul;
-    b.score = r.Score;
+    if (!g.ResultHistory.empty()) {
+        b.nextVul = g.ResultHistory.back().NextBoardVul;
+        b.score = g.ResultHistory.back().Score;
+    }
     BoardRecordData& d = b.data;
     d.dealer = g.Dealer;
     for (const Card& c : g.CardDeck) d.deck.push_back(c.IDint());
@@ -144,9 +142,18 @@ void Keep(const TandorGame& g) {
     d.extra = g.ExtraX;
     d.declarer = g.Declarer;
     d.tricks = g.nDeclarerWinTrick;
+    return b;
+}
+
+void Keep(const TandorGame& g) {
+    if (g.ResultHistory.empty()) return;
+    auto level = ParseDecimal(g.gameIO.tag);
+    if (!level || *level < 0 || *level > 2) return;
+    std::vector<Board> boards = Read(*level);
+    Board b = FromSession(g, boards);
     // Only a board the rules can replay is kept, so the stored value always reads back.
     BoardReplay replay;
-    if (std::string e = ReplayBoard(d, replay); !e.empty()) {
+    if (std::string e = ReplayBoard(b.data, replay); !e.empty()) {
         Platform::Log("BoardArchive.Keep: board not kept, " + e);
         return;
     }

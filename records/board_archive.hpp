@@ -38,6 +38,10 @@ std::string Decode(const std::string& text, int level, std::vector<Board>& out);
 // stored value does not fit.
 std::vector<Board> Read(int level);
 
+// The board the session has just scored (its last result), numbered after
+// the boards `kept` of its level.
+Board FromSession(const Bridge::Base::TandorGame& g, const std::vector<Board>& kept);
+
 // Keeps the board the session has just scored (its last result), dropping
 // the oldest beyond kKept.
 void Keep(const Bridge::Base::TandorGame& g);
