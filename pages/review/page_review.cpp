@@ -77,8 +77,16 @@ void PageReview::PageActive() {
 
 void PageReview::Update(float /*dt*/) {
     const auto& input = Platform::CurrentEngine().input();
-    if (input.GetKeyDown(Platform::Key::Escape)) {
+    // Back on the key's release, a frame later: the page returned to must
+    // see neither the press nor the release (the table page goes back on a
+    // release of its own).
+    if (backPending_) {
+        backPending_ = false;
         OnBack();
+        return;
+    }
+    if (input.GetKeyUp(Platform::Key::Escape)) {
+        backPending_ = true;
     } else if (input.GetKeyDown(Platform::Key::Left)) {
         Step(-1);
     } else if (input.GetKeyDown(Platform::Key::Right)) {
@@ -114,6 +122,7 @@ bool PageReview::Load(const BoardArchive::Board& board) {
     DdSolver solver(16);
     judge_ = JudgeBoard(solver, replay_);
     step_ = 0;
+    backPending_ = false;
     return true;
 }
 

@@ -46,6 +46,7 @@ class PageReview : public Platform::Behaviour {
     Bridge::Base::DdJudgement judge_;
     std::string from_ = "PageMain";
     int step_ = 0;
+    bool backPending_ = false;
 };
 
 // "4♥", "3NT", "Pass", "X": a call in the current language.
