@@ -71,10 +71,10 @@ Node* BuildPageReviewLayout(Node& canvas) {
     Node* trick = Add(*middle, "Trick", {0, 0}, {1800, 320});
     TrickCard(*trick, "Oppo", -90, "review.oppo");
     TrickCard(*trick, "Me", 90, "review.you");
-    CardSlot(*trick, "Shown", {420, 40}, kCard);
-    Label(*Add(*trick, "ShownName", {420, 145}, {260, 44}), "review.shown", 28, kLabel);
-    CardSlot(*trick, "Hidden", {600, 40}, kCard);
-    Label(*Add(*trick, "HiddenName", {600, 145}, {260, 44}), "review.hidden", 28, kLabel);
+    CardSlot(*trick, "Shown", {430, 40}, kCard);
+    Label(*Add(*trick, "ShownName", {430, 145}, {270, 44}), "review.shown", 28, kLabel);
+    CardSlot(*trick, "Hidden", {720, 40}, kCard);
+    Label(*Add(*trick, "HiddenName", {720, 145}, {270, 44}), "review.hidden", 28, kLabel);
     Label(*Add(*middle, "txtInfo", {0, -130}, {1500, 48}), "", 34, kLabel);
 
     TextButton(*page, "btnPrev", {-420, -450}, {300, 92}, "review.prev");

@@ -262,7 +262,8 @@ void PageReview::Show() {
         ShowCard("Middle/Trick/Shown", tr.shown);
         ShowCard("Middle/Trick/Hidden", tr.hidden);
         SetText("txtStep", Fill(Tr("review.exchange"), {std::to_string(t)}));
-        SetText("Middle/txtInfo", Fill(Tr("review.exwin"), {SeatName(tr.winner), SeatName(OtherSeat(tr.winner))}));
+        SetText("Middle/txtInfo", Fill(Tr("review.exwin"), {SeatName(tr.leader), SeatName(tr.winner),
+                                                            SeatName(OtherSeat(tr.winner))}));
     } else {
         hands[0] = replay_.playHands[0];
         hands[1] = replay_.playHands[1];
@@ -274,7 +275,7 @@ void PageReview::Show() {
         }
         for (int k = 0; k < t; ++k) won += replay_.play[static_cast<size_t>(k)].winner == declarer ? 1 : 0;
         SetText("txtStep", Fill(Tr("review.trick"), {std::to_string(t)}));
-        SetText("Middle/txtInfo", Fill(Tr("review.trickwin"), {SeatName(tr.winner), std::to_string(won),
+        SetText("Middle/txtInfo", Fill(Tr("review.trickwin"), {SeatName(tr.leader), SeatName(tr.winner), std::to_string(won),
                                                                std::to_string(t - won)}));
         if (judge_.ok()) {
             for (size_t k = 2 * static_cast<size_t>(t - 1); k < 2 * static_cast<size_t>(t) && k < judge_.steps.size(); ++k) {
