@@ -78,18 +78,18 @@ std::string Key(int level) {
     return "BoardArchive." + std::to_string(level);
 }
 
+std::string EncodeBoard(const Board& b) {
+    const BoardRecordData& d = b.data;
+    return std::to_string(b.round) + ';' + std::to_string(b.board) + ';' + std::to_string(d.dealer) + ';' +
+           std::to_string(b.vul) + ';' + JoinIds(d.deck) + ';' + JoinIds(d.bids) + ';' + JoinIds(d.history) +
+           ';' + JoinIds(d.cardby) + ';' + std::to_string(d.contract) + ';' + std::to_string(d.extra) + ';' +
+           std::to_string(d.declarer) + ';' + std::to_string(d.tricks) + ';' + std::to_string(b.score) + ';' +
+           std::to_string(b.nextVul);
+}
+
 std::string Encode(const std::vector<Board>& boards) {
     std::string s = kVersion;
-    for (const Board& b : boards) {
-        const BoardRecordData& d = b.data;
-        s += '|';
-        s += std::to_string(b.round) + ';' + std::to_string(b.board) + ';' +
-             std::to_string(d.dealer) + ';' + std::to_string(b.vul) + ';' + JoinIds(d.deck) + ';' +
-             JoinIds(d.bids) + ';' + JoinIds(d.history) + ';' + JoinIds(d.cardby) + ';' +
-             std::to_string(d.contract) + ';' + std::to_string(d.extra) + ';' +
-             std::to_string(d.declarer) + ';' + std::to_string(d.tricks) + ';' +
-             std::to_string(b.score) + ';' + std::to_string(b.nextVul);
-    }
+    for (const Board& b : boards) s += '|' + EncodeBoard(b);
     return s;
 }
 
@@ -120,13 +120,12 @@ std::vector<Board> Read(int level) {
     return boards;
 }
 
-Board FromSession(const TandorGame& g, const std::vector<Board>& kept) {
+Board FromSession(const TandorGame& g, int lastRound) {
     Board b;
     auto level = ParseDecimal(g.gameIO.tag);
     b.level = level ? *level : 0;
     b.board = static_cast<int>(g.ResultHistory.size());
-    const int lastRound = kept.empty() ? 0 : kept.back().round;
-    b.round = (b.board == 1 || kept.empty()) ? lastRound + 1 : lastRound;
+    b.round = (b.board == 1 || lastRound == 0) ? lastRound + 1 : lastRound;
     b.vul = g.VulStat;
     if (!g.ResultHistory.empty()) {
         b.nextVul = g.ResultHistory.back().NextBoardVul;
@@ -145,21 +144,52 @@ Board FromSession(const TandorGame& g, const std::vector<Board>& kept) {
     return b;
 }
 
+namespace {
+
+// What this context last wrote for each level, so that keeping a board
+// appends to a value already checked instead of reading all of it again.
+struct WrittenState {
+    struct Level {
+        std::string text;
+        size_t count = 0;
+        int lastRound = 0;
+    };
+    Level levels[3];
+};
+
+}  // namespace
+
 void Keep(const TandorGame& g) {
     if (g.ResultHistory.empty()) return;
     auto level = ParseDecimal(g.gameIO.tag);
     if (!level || *level < 0 || *level > 2) return;
-    std::vector<Board> boards = Read(*level);
-    Board b = FromSession(g, boards);
+    auto& w = Platform::Context::Current().State<WrittenState>().levels[*level];
+    const std::string stored = UTool::GameData::Read(Key(*level), "");
+    if (stored.empty() || stored != w.text) {
+        const std::vector<Board> boards = Read(*level);
+        w.text = Encode(boards);
+        w.count = boards.size();
+        w.lastRound = boards.empty() ? 0 : boards.back().round;
+    }
+    Board b = FromSession(g, w.lastRound);
     // Only a board the rules can replay is kept, so the stored value always reads back.
     BoardReplay replay;
     if (std::string e = ReplayBoard(b.data, replay); !e.empty()) {
         Platform::Log("BoardArchive.Keep: board not kept, " + e);
         return;
     }
-    boards.push_back(std::move(b));
-    if (boards.size() > kKept) boards.erase(boards.begin(), boards.end() - kKept);
-    UTool::GameData::Write(Key(*level), Encode(boards));
+    std::string text = w.text + '|' + EncodeBoard(b);
+    size_t count = w.count + 1;
+    if (count > kKept) {
+        // Drop the oldest: the version, then from the second board on.
+        const size_t second = text.find('|', std::string(kVersion).size() + 1);
+        text = kVersion + text.substr(second);
+        --count;
+    }
+    UTool::GameData::Write(Key(*level), text);
+    w.text = std::move(text);
+    w.count = count;
+    w.lastRound = b.round;
 }
 
 }  // namespace BoardArchive

@@ -39,8 +39,8 @@ std::string Decode(const std::string& text, int level, std::vector<Board>& out);
 std::vector<Board> Read(int level);
 
 // The board the session has just scored (its last result), numbered after
-// the boards `kept` of its level.
-Board FromSession(const Bridge::Base::TandorGame& g, const std::vector<Board>& kept);
+// the newest kept board's round `lastRound` (0: none kept).
+Board FromSession(const Bridge::Base::TandorGame& g, int lastRound);
 
 // Keeps the board the session has just scored (its last result), dropping
 // the oldest beyond kKept.

@@ -311,7 +311,7 @@ bool ReviewLastBoard(const std::string& from) {
     const auto kept = BoardArchive::Read(SessionLevel(g));
     // The kept copy carries the round's number; the session itself serves
     // when the store could not keep it.
-    BoardArchive::Board b = BoardArchive::FromSession(g, kept);
+    BoardArchive::Board b = BoardArchive::FromSession(g, kept.empty() ? 0 : kept.back().round);
     if (!kept.empty() && kept.back().data.deck == b.data.deck && kept.back().data.history == b.data.history)
         b = kept.back();
     return PageReview::Open(from, b);

@@ -67,6 +67,14 @@ TEST(BoardArchive, KeepsTheLastFiftyAndRejectsAValueThatDoesNotFit) {
         EXPECT_EQ(ctx->captured.back().rfind("BoardArchive.Read(2): rejected, ", 0), 0u)
             << ctx->captured.back();
     }
+
+    // The next board kept starts the list again from the refused value.
+    do {
+        ASSERT_TRUE(driver.PlayDeal(b)) << driver.error();
+    } while (b.passedOut);
+    const auto fresh = BoardArchive::Read(2);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0].data.history, b.history);
 }
 
 }  // namespace
