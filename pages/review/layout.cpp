@@ -38,9 +38,9 @@ void HandRow(Node& page, const std::string& name, float y, const std::string& na
 
 // One card of the trick with the player's name over it and its mark under it.
 void TrickCard(Node& parent, const std::string& name, float x, const std::string& nameKey) {
-    CardSlot(parent, name, {x, 40}, kCard);
-    Label(*Add(parent, name + "Name", {x, 145}, {240, 44}), nameKey, 30, kLabel);
-    Label(*Add(parent, name + "Mark", {x, -72}, {160, 56}), "", 44, kMark).SetBold(true);
+    CardSlot(parent, name, {x, 62}, kCard);
+    Label(*Add(parent, name + "Name", {x, 162}, {240, 40}), nameKey, 30, kLabel);
+    Label(*Add(parent, name + "Mark", {x, -42}, {160, 50}), "", 44, kMark).SetBold(true);
 }
 
 }  // namespace
@@ -71,11 +71,12 @@ Node* BuildPageReviewLayout(Node& canvas) {
     Node* trick = Add(*middle, "Trick", {0, 0}, {1800, 320});
     TrickCard(*trick, "Oppo", -90, "review.oppo");
     TrickCard(*trick, "Me", 90, "review.you");
-    CardSlot(*trick, "Shown", {430, 40}, kCard);
-    Label(*Add(*trick, "ShownName", {430, 145}, {270, 44}), "review.shown", 28, kLabel);
-    CardSlot(*trick, "Hidden", {720, 40}, kCard);
-    Label(*Add(*trick, "HiddenName", {720, 145}, {270, 44}), "review.hidden", 28, kLabel);
-    Label(*Add(*middle, "txtInfo", {0, -130}, {1500, 48}), "", 34, kLabel);
+    CardSlot(*trick, "Shown", {430, 62}, kCard);
+    Label(*Add(*trick, "ShownName", {430, 162}, {270, 40}), "review.shown", 28, kLabel);
+    CardSlot(*trick, "Hidden", {720, 62}, kCard);
+    Label(*Add(*trick, "HiddenName", {720, 162}, {270, 40}), "review.hidden", 28, kLabel);
+    Label(*Add(*middle, "txtInfo", {0, -92}, {1500, 40}), "", 32, kLabel);
+    Label(*Add(*middle, "txtBetter", {0, -134}, {1500, 38}), "", 30, kMark);
 
     TextButton(*page, "btnPrev", {-420, -450}, {300, 92}, "review.prev");
     TextButton(*page, "btnBack", {0, -450}, {300, 92}, "comm.back");

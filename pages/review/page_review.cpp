@@ -59,6 +59,14 @@ std::string CallText(BID_NO bid) {
     return std::to_string(BTool::BidLine(bid)) + (s == S_NT ? Tr("review.nt") : kSuit[s]);
 }
 
+std::string CardText(const Card& c) {
+    static const char* const kSuit[] = {"\u2663", "\u2666", "\u2665", "\u2660"};
+    static const char* const kRank[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    const int idx = c.IDint() - 1;
+    if (idx < 0 || idx >= 52) return "?";
+    return std::string(kSuit[idx / 13]) + kRank[idx % 13];
+}
+
 void PageReview::Awake() {
     Answer("PageActive", [this] { PageActive(); });
     auto wire = [this](const char* path, std::function<void()> fn) {
@@ -118,9 +126,8 @@ bool PageReview::Load(const BoardArchive::Board& board) {
     }
     board_ = board;
     replay_ = std::move(replay);
-    // A small table: one board's play is judged in a few milliseconds.
-    DdSolver solver(16);
-    judge_ = JudgeBoard(solver, replay_);
+    solver_.Clear();
+    judge_ = JudgeBoard(solver_, replay_);
     step_ = 0;
     backPending_ = false;
     return true;
@@ -183,6 +190,35 @@ void PageReview::ShowHands(const CardList& me, const CardList& oppo) {
     }
 }
 
+std::string PageReview::BetterCards(size_t k) {
+    // The position just before the card: the play so far taken from the
+    // hands at the first lead.
+    DdPosition p{{replay_.playHands[0], replay_.playHands[1]}, BTool::BidSuit(replay_.contract),
+                 HandIndex(replay_.play[k / 2].leader), Card()};
+    for (size_t i = 0; i < k; ++i) {
+        const ReplayTrick& tr = replay_.play[i / 2];
+        const bool lead = i % 2 == 0;
+        const SEAT seat = lead ? tr.leader : OtherSeat(tr.leader);
+        CardList& h = p.hands[HandIndex(seat)];
+        h = Without(h, lead ? tr.led : tr.followed);
+        if (i / 2 == k / 2) p.led = tr.led;
+    }
+    const auto values = solver_.CardValues(p);
+    int best = -1;
+    for (const DdCardValue& v : values) best = std::max(best, v.tricks);
+    CardList cards;
+    for (const DdCardValue& v : values) {
+        if (v.tricks == best) cards.push_back(v.card);
+    }
+    cards = BTool::SortNewHandCard(cards, true, Config::GetSortOrder() == 0);
+    std::string out;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (i == 3) return out + ", ...";
+        out += (i > 0 ? ", " : "") + CardText(cards[i]);
+    }
+    return out;
+}
+
 void PageReview::Show() {
     if (replay_.play.empty()) return;
     const int calls = static_cast<int>(replay_.bids.size());
@@ -201,6 +237,7 @@ void PageReview::Show() {
     SetActive("Middle/Calls", false);
     SetActive("Middle/Trick", false);
     SetText("Middle/txtInfo", "");
+    SetText("Middle/txtBetter", "");
     if (Platform::Node* prev = UTool::Find(&node(), "btnPrev")) {
         if (auto* b = prev->Get<Platform::Button>()) b->SetInteractable(step_ > 0);
     }
@@ -277,14 +314,18 @@ void PageReview::Show() {
         SetText("txtStep", Fill(Tr("review.trick"), {std::to_string(t)}));
         SetText("Middle/txtInfo", Fill(Tr("review.trickwin"), {SeatName(tr.leader), SeatName(tr.winner), std::to_string(won),
                                                                std::to_string(t - won)}));
+        std::string better;
         if (judge_.ok()) {
             for (size_t k = 2 * static_cast<size_t>(t - 1); k < 2 * static_cast<size_t>(t) && k < judge_.steps.size(); ++k) {
                 const DdStep& s = judge_.steps[k];
-                if (s.lost > 0)
-                    SetText(s.hand == HandIndex(ME) ? "Middle/Trick/MeMark" : "Middle/Trick/OppoMark",
-                            "\u2212" + std::to_string(s.lost));
+                if (s.lost <= 0) continue;
+                const SEAT seat = s.hand == HandIndex(ME) ? ME : OPPO;
+                SetText(seat == ME ? "Middle/Trick/MeMark" : "Middle/Trick/OppoMark", "\u2212" + std::to_string(s.lost));
+                if (!better.empty()) better += "    ";
+                better += Fill(Tr("review.better"), {SeatName(seat), BetterCards(k)});
             }
         }
+        SetText("Middle/txtBetter", better);
     }
     const int lead = HandIndex(tr.leader);
     hands[lead] = Without(hands[lead], tr.led);

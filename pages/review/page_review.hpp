@@ -36,6 +36,9 @@ class PageReview : public Platform::Behaviour {
 
   private:
     void Show();
+    // The cards the player of play step `k` could have played for the
+    // most tricks ("♥3, ♥4").
+    std::string BetterCards(size_t k);
     void ShowHands(const Bridge::Base::CardList& me, const Bridge::Base::CardList& oppo);
     void ShowCard(const std::string& path, const Bridge::Base::Card& c);
     void SetText(const std::string& path, const std::string& text);
@@ -44,6 +47,8 @@ class PageReview : public Platform::Behaviour {
     BoardArchive::Board board_;
     Bridge::Base::BoardReplay replay_;
     Bridge::Base::DdJudgement judge_;
+    // Small: one board's positions are all it ever holds.
+    Bridge::Base::DdSolver solver_{16};
     std::string from_ = "PageMain";
     int step_ = 0;
     bool backPending_ = false;
@@ -51,6 +56,8 @@ class PageReview : public Platform::Behaviour {
 
 // "4♥", "3NT", "Pass", "X": a call in the current language.
 std::string CallText(Bridge::Base::BID_NO bid);
+// "♥10", "♠A".
+std::string CardText(const Bridge::Base::Card& c);
 
 // The board of the current level's session just scored, opened from `from`.
 bool ReviewLastBoard(const std::string& from);

@@ -124,6 +124,7 @@ TEST_F(ReviewPageTest, StepsThroughTheBoardFromBothPlaces) {
     // exactly the cards the judgement says gave tricks away.
     const auto& steps = r.judgement().steps;
     ASSERT_EQ(steps.size(), 26u);
+    int marked = 0;
     for (int t = 0; t < 13; ++t) {
         r.GoTo(r.FirstPlayStep() + t);
         for (int k = 0; k < 2; ++k) {
@@ -133,8 +134,22 @@ TEST_F(ReviewPageTest, StepsThroughTheBoardFromBothPlaces) {
             EXPECT_EQ(Text("Middle/Trick/" + who + "Mark"), s.lost > 0 ? "\u2212" + std::to_string(s.lost) : "")
                 << "trick " << t + 1;
         }
+        // A marked card names better ones, never itself.
+        const DdStep& a = steps[static_cast<size_t>(2 * t)];
+        const DdStep& b = steps[static_cast<size_t>(2 * t + 1)];
+        std::string better = Text("Middle/txtBetter");
+        EXPECT_EQ(better.empty(), a.lost == 0 && b.lost == 0) << "trick " << t + 1;
+        // Each card listed follows a space and ends at a comma.
+        better += ",";
+        for (size_t at = better.find("    "); at != std::string::npos; at = better.find("    "))
+            better.replace(at, 4, ",");
+        for (const DdStep* s : {&a, &b}) {
+            if (s->lost > 0) EXPECT_EQ(better.find(" " + CardText(s->card) + ","), std::string::npos) << better;
+            marked += s->lost > 0 ? 1 : 0;
+        }
         EXPECT_EQ(HandShown("MyHand").size(), static_cast<size_t>(12 - t));
     }
+    EXPECT_GT(marked, 0);  // the board has cards to mark, so the marks are seen
     EXPECT_FALSE(ui->IsInteractable("PageReview/btnNext"));
     ui->PressKey(Platform::Key::Right);
     ui->Frame();
