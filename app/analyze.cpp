@@ -7,7 +7,8 @@ using namespace Bridge::Base;
 namespace TandorApp {
 
 BoardRecordData RecordData(const BoardRecord& b) {
-    return {b.dealer, b.deck, b.bids, b.history, b.cardby, b.contract, b.extra, b.declarer, b.tricks};
+    return {b.dealer,   b.deck,  b.bids,     b.history, b.cardby,
+            b.contract, b.extra, b.declarer, b.tricks};
 }
 
 namespace {
@@ -47,10 +48,11 @@ AnalyzedLine AnalyzeLine(DdSolver& solver, const std::string& line) {
     BoardRecordData rec;
     int dealer = 0, contract = 0, extra = 0, declarer = 0;
     if (!IntField(j, "level", 0, 2, a.level) || !IntField(j, "dealer", 0, 6, dealer) ||
-        !IntField(j, "contract", 0, B_7NT, contract) || !IntField(j, "extra", 0, B_REDOUBLE, extra) ||
-        !IntField(j, "declarer", 0, 6, declarer) || !IntField(j, "tricks", 0, 13, rec.tricks) ||
-        !IntList(j, "deck", rec.deck) || !IntList(j, "bids", rec.bids) ||
-        !IntList(j, "history", rec.history) || !IntList(j, "cardby", rec.cardby)) {
+        !IntField(j, "contract", 0, B_7NT, contract) ||
+        !IntField(j, "extra", 0, B_REDOUBLE, extra) || !IntField(j, "declarer", 0, 6, declarer) ||
+        !IntField(j, "tricks", 0, 13, rec.tricks) || !IntList(j, "deck", rec.deck) ||
+        !IntList(j, "bids", rec.bids) || !IntList(j, "history", rec.history) ||
+        !IntList(j, "cardby", rec.cardby)) {
         a.error = "a board field is missing or out of range";
         return a;
     }

@@ -2,9 +2,9 @@
 // standard input and written back with the double-dummy judgement of their
 // play: what the declarer could make from the first lead, and the tricks
 // each side's cards gave away.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <istream>
 #include <map>
 #include <nlohmann/json.hpp>

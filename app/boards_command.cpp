@@ -62,10 +62,12 @@ int RunBoards(std::optional<int> level, bool json, CommandIO& io, const GlobalOp
 void RegisterBoardsCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts) {
     auto level = std::make_shared<int>(0);
     auto json = std::make_shared<bool>(false);
-    auto* cmd = app.add_subcommand("boards",
-                                   "The last finished boards each level keeps, oldest first");
-    auto* levelOpt = cmd->add_option("--level", *level, "Only this level: 0, 1 or 2")->check(CLI::Range(0, 2));
-    cmd->add_flag("--json", *json, "One JSON object per board on one line, as simulate writes them");
+    auto* cmd =
+        app.add_subcommand("boards", "The last finished boards each level keeps, oldest first");
+    auto* levelOpt =
+        cmd->add_option("--level", *level, "Only this level: 0, 1 or 2")->check(CLI::Range(0, 2));
+    cmd->add_flag("--json", *json,
+                  "One JSON object per board on one line, as simulate writes them");
     cmd->callback([level, json, levelOpt, &io, &opts] {
         std::optional<int> only;
         if (levelOpt->count() > 0) only = *level;

@@ -36,8 +36,8 @@ const std::vector<BoardReplay>& Boards() {
         for (int played = 0, dealt = 0; played < 100 && dealt < 1000; ++dealt) {
             if (!driver.PlayDeal(b)) break;
             if (b.passedOut) continue;
-            BoardRecordData rec{b.dealer, b.deck, b.bids, b.history, b.cardby, b.contract, b.extra,
-                                b.declarer, b.tricks};
+            BoardRecordData rec{b.dealer,   b.deck,  b.bids,     b.history, b.cardby,
+                                b.contract, b.extra, b.declarer, b.tricks};
             BoardReplay r;
             if (ReplayBoard(rec, r).empty()) {
                 boards.push_back(std::move(r));
@@ -71,7 +71,9 @@ void FullPosition(benchmark::State& state) {
                            Card()};
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(solver.Tricks(p, HandIndex(b.declarer)));
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     Report(state, us, boards.size());
 }
@@ -86,7 +88,9 @@ void JudgeWholeBoard(benchmark::State& state) {
         solver.Clear();
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(JudgeBoard(solver, b).ddTricks);
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     Report(state, us, boards.size());
 }
@@ -102,8 +106,10 @@ void ValueEveryCard(benchmark::State& state) {
         const BoardReplay& b = boards[i++ % boards.size()];
         solver.Clear();
         const auto t0 = std::chrono::steady_clock::now();
-        DdPosition p{{b.playHands[0], b.playHands[1]}, BTool::BidSuit(b.contract),
-                     HandIndex(OtherSeat(b.declarer)), Card()};
+        DdPosition p{{b.playHands[0], b.playHands[1]},
+                     BTool::BidSuit(b.contract),
+                     HandIndex(OtherSeat(b.declarer)),
+                     Card()};
         for (const ReplayTrick& t : b.play) {
             benchmark::DoNotOptimize(solver.CardValues(p).size());
             CardList& lh = p.hands[HandIndex(t.leader)];
@@ -115,7 +121,9 @@ void ValueEveryCard(benchmark::State& state) {
             p.led = Card();
             p.leader = HandIndex(t.winner);
         }
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     Report(state, us, boards.size());
 }

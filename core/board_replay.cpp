@@ -48,12 +48,14 @@ std::string CheckAuction(const BoardRecordData& rec, BoardReplay& out) {
         out.passedOut = true;
         return {};
     }
-    if (rec.contract != rec.bids[static_cast<size_t>(last)]) return "the contract is not the last bid";
+    if (rec.contract != rec.bids[static_cast<size_t>(last)])
+        return "the contract is not the last bid";
     const SEAT caller = last % 2 == 0 ? rec.dealer : OtherSeat(rec.dealer);
     if (rec.declarer != caller) return "the declarer did not make the last bid";
     BID_NO extra = B_NONE;
     for (size_t i = static_cast<size_t>(last) + 1; i < rec.bids.size(); ++i) {
-        if (rec.bids[i] == B_DOUBLE || rec.bids[i] == B_REDOUBLE) extra = static_cast<BID_NO>(rec.bids[i]);
+        if (rec.bids[i] == B_DOUBLE || rec.bids[i] == B_REDOUBLE)
+            extra = static_cast<BID_NO>(rec.bids[i]);
     }
     if (rec.extra != extra) return "the doubling does not match the calls";
     return {};
@@ -71,7 +73,8 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
     if (rec.deck.size() != 52) return "the deck does not hold 52 cards";
     std::array<bool, 53> seen{};
     for (int id : rec.deck) {
-        if (id < I_C2 || id > I_SA || seen[static_cast<size_t>(id)]) return "the deck is not 52 different cards";
+        if (id < I_C2 || id > I_SA || seen[static_cast<size_t>(id)])
+            return "the deck is not 52 different cards";
         seen[static_cast<size_t>(id)] = true;
     }
     for (size_t i = 0; i < 26; ++i) out.dealt[i % 2].push_back(Card(rec.deck[i]));
@@ -84,7 +87,8 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
         return {};
     }
     if (rec.declarer != ME && rec.declarer != OPPO) return "the declarer is not ME or OPPO";
-    if (rec.history.size() != 78) return "the history does not hold the 78 cards of a finished board";
+    if (rec.history.size() != 78)
+        return "the history does not hold the 78 cards of a finished board";
 
     const SUIT trump = BTool::BidSuit(rec.contract);
     CardList hands[2] = {out.dealt[0], out.dealt[1]};
@@ -103,7 +107,8 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
         tr.followed = card(k + 1);
         CardList& lh = hands[HandIndex(leader)];
         CardList& fh = hands[HandIndex(follower)];
-        if (!Take(lh, tr.led)) return "exchange trick " + std::to_string(t + 1) + ": the led card is not held";
+        if (!Take(lh, tr.led))
+            return "exchange trick " + std::to_string(t + 1) + ": the led card is not held";
         if (!FollowsSuit(fh, tr.led, tr.followed) || !Take(fh, tr.followed))
             return "exchange trick " + std::to_string(t + 1) + ": the second card does not follow";
         tr.winner = LeaderWins(tr.led, tr.followed, trump) ? leader : follower;
@@ -115,9 +120,11 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
             const SEAT seat = SeatOf(rec.cardby[i]);
             const bool won = (rec.cardby[i] & 2) != 0;
             if (rec.cardby[i] < 0 || rec.cardby[i] > 3 || won != (seat == tr.winner))
-                return "exchange trick " + std::to_string(t + 1) + ": the stock went to the wrong player";
+                return "exchange trick " + std::to_string(t + 1) +
+                       ": the stock went to the wrong player";
             if (!(card(i) == (won ? tr.shown : tr.hidden)))
-                return "exchange trick " + std::to_string(t + 1) + ": a card taken is not the stock's";
+                return "exchange trick " + std::to_string(t + 1) +
+                       ": a card taken is not the stock's";
             hands[HandIndex(seat)].push_back(card(i));
         }
         if (SeatOf(rec.cardby[k + 2]) == SeatOf(rec.cardby[k + 3]))
@@ -163,8 +170,8 @@ DdJudgement JudgeBoard(DdSolver& solver, const BoardReplay& b) {
         plays.push_back(t.led);
         plays.push_back(t.followed);
     }
-    return solver.JudgePlay(b.playHands, BTool::BidSuit(b.contract), HandIndex(OtherSeat(b.declarer)), plays,
-                            HandIndex(b.declarer));
+    return solver.JudgePlay(b.playHands, BTool::BidSuit(b.contract),
+                            HandIndex(OtherSeat(b.declarer)), plays, HandIndex(b.declarer));
 }
 
 }  // namespace Bridge::Base

@@ -34,22 +34,22 @@ struct DdCardValue {
 struct DdStep {
     int hand = 0;
     Card card;
-    int best = 0;  // the declarer's tricks before the card, with perfect play from there
+    int best = 0;   // the declarer's tricks before the card, with perfect play from there
     int after = 0;  // the same after it
-    int lost = 0;  // tricks this card gave away to the other side (0 for a perfect card)
+    int lost = 0;   // tricks this card gave away to the other side (0 for a perfect card)
 };
 
 struct DdJudgement {
-    std::string error;  // empty when the play was legal
-    int ddTricks = 0;   // the declarer's tricks with perfect play from the first lead
-    int made = 0;       // the declarer's tricks in the play as it went
+    std::string error;     // empty when the play was legal
+    int ddTricks = 0;      // the declarer's tricks with perfect play from the first lead
+    int made = 0;          // the declarer's tricks in the play as it went
     int lost[2] = {0, 0};  // tricks each hand's cards gave away
     std::vector<DdStep> steps;
     bool ok() const { return error.empty(); }
 };
 
 class DdSolver {
-public:
+  public:
     // A table of 2^tableBits entries (16 bytes each), kept across calls:
     // what it holds stays true for any later position of the same strain.
     explicit DdSolver(int tableBits = 18);
@@ -70,14 +70,14 @@ public:
     // cards in the order played (leader, follower; the winner leads next),
     // `declarer` the hand whose tricks are counted. A card not held or not
     // following suit ends the judgement with an error.
-    DdJudgement JudgePlay(const CardList hands[2], SUIT trump, int firstLeader, const CardList& plays,
-                          int declarer);
+    DdJudgement JudgePlay(const CardList hands[2], SUIT trump, int firstLeader,
+                          const CardList& plays, int declarer);
 
     // Forgets the table.
     void Clear();
     uint64_t nodes() const { return nodes_; }
 
-private:
+  private:
     using Mask = uint64_t;
     struct Entry {
         uint64_t key = 0;

@@ -68,7 +68,8 @@ std::string DecodeBoard(const std::string& text, int level, Board& b) {
     BoardReplay replay;
     if (std::string e = ReplayBoard(b.data, replay); !e.empty()) return e;
     BoardResult r(b.data.contract, b.data.extra, b.data.declarer, b.vul, b.vul, b.data.tricks);
-    if (r.Score != b.score || r.NextBoardVul != b.nextVul) return "the score does not match the result";
+    if (r.Score != b.score || r.NextBoardVul != b.nextVul)
+        return "the score does not match the result";
     return {};
 }
 
@@ -80,11 +81,12 @@ std::string Key(int level) {
 
 std::string EncodeBoard(const Board& b) {
     const BoardRecordData& d = b.data;
-    return std::to_string(b.round) + ';' + std::to_string(b.board) + ';' + std::to_string(d.dealer) + ';' +
-           std::to_string(b.vul) + ';' + JoinIds(d.deck) + ';' + JoinIds(d.bids) + ';' + JoinIds(d.history) +
-           ';' + JoinIds(d.cardby) + ';' + std::to_string(d.contract) + ';' + std::to_string(d.extra) + ';' +
-           std::to_string(d.declarer) + ';' + std::to_string(d.tricks) + ';' + std::to_string(b.score) + ';' +
-           std::to_string(b.nextVul);
+    return std::to_string(b.round) + ';' + std::to_string(b.board) + ';' +
+           std::to_string(d.dealer) + ';' + std::to_string(b.vul) + ';' + JoinIds(d.deck) + ';' +
+           JoinIds(d.bids) + ';' + JoinIds(d.history) + ';' + JoinIds(d.cardby) + ';' +
+           std::to_string(d.contract) + ';' + std::to_string(d.extra) + ';' +
+           std::to_string(d.declarer) + ';' + std::to_string(d.tricks) + ';' +
+           std::to_string(b.score) + ';' + std::to_string(b.nextVul);
 }
 
 std::string Encode(const std::vector<Board>& boards) {

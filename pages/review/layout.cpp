@@ -4,13 +4,13 @@
 
 #include "pages/layout_kit.hpp"
 
+using LayoutKit::Add;
+using LayoutKit::Label;
+using LayoutKit::TextButton;
 using Platform::Color;
 using Platform::Node;
 using Platform::TextAnchor;
 using Platform::Vec2;
-using LayoutKit::Add;
-using LayoutKit::Label;
-using LayoutKit::TextButton;
 
 namespace {
 

@@ -20,7 +20,8 @@ std::string Fill(std::string text, std::initializer_list<std::string> values) {
     int n = 1;
     for (const std::string& v : values) {
         const std::string mark = "#" + std::to_string(n++);
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + v.size()))
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + v.size()))
             text.replace(at, mark.size(), v);
     }
     return text;
@@ -61,7 +62,8 @@ std::string CallText(BID_NO bid) {
 
 std::string CardText(const Card& c) {
     static const char* const kSuit[] = {"\u2663", "\u2666", "\u2665", "\u2660"};
-    static const char* const kRank[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    static const char* const kRank[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                        "9", "10", "J", "Q", "K", "A"};
     const int idx = c.IDint() - 1;
     if (idx < 0 || idx >= 52) return "?";
     return std::string(kSuit[idx / 13]) + kRank[idx % 13];
@@ -71,7 +73,8 @@ void PageReview::Awake() {
     Answer("PageActive", [this] { PageActive(); });
     auto wire = [this](const char* path, std::function<void()> fn) {
         Platform::Node* n = UTool::Find(&node(), path);
-        if (auto* b = n ? n->Get<Platform::Button>() : nullptr) b->onClick.AddListener(std::move(fn));
+        if (auto* b = n ? n->Get<Platform::Button>() : nullptr)
+            b->onClick.AddListener(std::move(fn));
     };
     wire("btnPrev", [this] { Step(-1); });
     wire("btnNext", [this] { Step(1); });
@@ -175,7 +178,8 @@ void PageReview::ShowCard(const std::string& path, const Card& c) {
 
 void PageReview::ShowHands(const CardList& me, const CardList& oppo) {
     const bool shcd = Config::GetSortOrder() == 0;
-    const CardList rows[2] = {BTool::SortNewHandCard(me, true, shcd), BTool::SortNewHandCard(oppo, false, shcd)};
+    const CardList rows[2] = {BTool::SortNewHandCard(me, true, shcd),
+                              BTool::SortNewHandCard(oppo, false, shcd)};
     const char* names[2] = {"MyHand", "OppoHand"};
     for (int r = 0; r < 2; ++r) {
         const CardList& h = rows[r];
@@ -183,7 +187,8 @@ void PageReview::ShowHands(const CardList& me, const CardList& oppo) {
             const std::string path = std::string(names[r]) + "/c" + std::to_string(i);
             ShowCard(path, i < h.size() ? h[i] : Card());
             if (Platform::Node* n = UTool::Find(&node(), path)) {
-                const float x = (static_cast<float>(i) - (static_cast<float>(h.size()) - 1.f) / 2.f) * 100.f;
+                const float x =
+                    (static_cast<float>(i) - (static_cast<float>(h.size()) - 1.f) / 2.f) * 100.f;
                 n->SetLocalPosition({x, 0});
             }
         }
@@ -193,8 +198,10 @@ void PageReview::ShowHands(const CardList& me, const CardList& oppo) {
 std::string PageReview::BetterCards(size_t k) {
     // The position just before the card: the play so far taken from the
     // hands at the first lead.
-    DdPosition p{{replay_.playHands[0], replay_.playHands[1]}, BTool::BidSuit(replay_.contract),
-                 HandIndex(replay_.play[k / 2].leader), Card()};
+    DdPosition p{{replay_.playHands[0], replay_.playHands[1]},
+                 BTool::BidSuit(replay_.contract),
+                 HandIndex(replay_.play[k / 2].leader),
+                 Card()};
     for (size_t i = 0; i < k; ++i) {
         const ReplayTrick& tr = replay_.play[i / 2];
         const bool lead = i % 2 == 0;
@@ -226,13 +233,15 @@ void PageReview::Show() {
     std::string contract = CallText(replay_.contract);
     if (replay_.extra == B_DOUBLE) contract += "X";
     if (replay_.extra == B_REDOUBLE) contract += "XX";
-    SetText("txtTitle", Fill(Tr("review.heading"), {std::to_string(board_.round), std::to_string(board_.board),
-                                                    contract, SeatName(declarer)}));
-    SetText("txtAnalysis", judge_.ok() ? Fill(Tr("review.analysis"),
-                                              {std::to_string(judge_.ddTricks), std::to_string(judge_.made),
-                                               std::to_string(judge_.lost[HandIndex(ME)]),
-                                               std::to_string(judge_.lost[HandIndex(OPPO)])})
-                                       : std::string());
+    SetText("txtTitle",
+            Fill(Tr("review.heading"), {std::to_string(board_.round), std::to_string(board_.board),
+                                        contract, SeatName(declarer)}));
+    SetText("txtAnalysis", judge_.ok()
+                               ? Fill(Tr("review.analysis"),
+                                      {std::to_string(judge_.ddTricks), std::to_string(judge_.made),
+                                       std::to_string(judge_.lost[HandIndex(ME)]),
+                                       std::to_string(judge_.lost[HandIndex(OPPO)])})
+                               : std::string());
     SetActive("Middle/Stock", false);
     SetActive("Middle/Calls", false);
     SetActive("Middle/Trick", false);
@@ -255,7 +264,8 @@ void PageReview::Show() {
                 ShowCard("Middle/Stock/c" + std::to_string(i), replay_.stock[25 - i]);
             return;
         }
-        SetText("txtStep", Fill(Tr("review.auction"), {std::to_string(step_), std::to_string(calls)}));
+        SetText("txtStep",
+                Fill(Tr("review.auction"), {std::to_string(step_), std::to_string(calls)}));
         SetActive("Middle/Calls", true);
         std::string text;
         SEAT caller = replay_.dealer;
@@ -272,7 +282,8 @@ void PageReview::Show() {
     const int exchangeTrick = step_ - calls;  // 1..13, then the play
     const bool exchange = exchangeTrick <= 13;
     const int t = exchange ? exchangeTrick : exchangeTrick - 13;
-    const ReplayTrick& tr = (exchange ? replay_.exchange : replay_.play)[static_cast<size_t>(t - 1)];
+    const ReplayTrick& tr =
+        (exchange ? replay_.exchange : replay_.play)[static_cast<size_t>(t - 1)];
     const Card& meCard = tr.leader == ME ? tr.led : tr.followed;
     const Card& oppoCard = tr.leader == ME ? tr.followed : tr.led;
     ShowCard("Middle/Trick/Me", meCard);
@@ -299,8 +310,9 @@ void PageReview::Show() {
         ShowCard("Middle/Trick/Shown", tr.shown);
         ShowCard("Middle/Trick/Hidden", tr.hidden);
         SetText("txtStep", Fill(Tr("review.exchange"), {std::to_string(t)}));
-        SetText("Middle/txtInfo", Fill(Tr("review.exwin"), {SeatName(tr.leader), SeatName(tr.winner),
-                                                            SeatName(OtherSeat(tr.winner))}));
+        SetText("Middle/txtInfo",
+                Fill(Tr("review.exwin"),
+                     {SeatName(tr.leader), SeatName(tr.winner), SeatName(OtherSeat(tr.winner))}));
     } else {
         hands[0] = replay_.playHands[0];
         hands[1] = replay_.playHands[1];
@@ -310,17 +322,21 @@ void PageReview::Show() {
             hands[HandIndex(p.leader)] = Without(hands[HandIndex(p.leader)], p.led);
             hands[1 - HandIndex(p.leader)] = Without(hands[1 - HandIndex(p.leader)], p.followed);
         }
-        for (int k = 0; k < t; ++k) won += replay_.play[static_cast<size_t>(k)].winner == declarer ? 1 : 0;
+        for (int k = 0; k < t; ++k)
+            won += replay_.play[static_cast<size_t>(k)].winner == declarer ? 1 : 0;
         SetText("txtStep", Fill(Tr("review.trick"), {std::to_string(t)}));
-        SetText("Middle/txtInfo", Fill(Tr("review.trickwin"), {SeatName(tr.leader), SeatName(tr.winner), std::to_string(won),
-                                                               std::to_string(t - won)}));
+        SetText("Middle/txtInfo",
+                Fill(Tr("review.trickwin"), {SeatName(tr.leader), SeatName(tr.winner),
+                                             std::to_string(won), std::to_string(t - won)}));
         std::string better;
         if (judge_.ok()) {
-            for (size_t k = 2 * static_cast<size_t>(t - 1); k < 2 * static_cast<size_t>(t) && k < judge_.steps.size(); ++k) {
+            for (size_t k = 2 * static_cast<size_t>(t - 1);
+                 k < 2 * static_cast<size_t>(t) && k < judge_.steps.size(); ++k) {
                 const DdStep& s = judge_.steps[k];
                 if (s.lost <= 0) continue;
                 const SEAT seat = s.hand == HandIndex(ME) ? ME : OPPO;
-                SetText(seat == ME ? "Middle/Trick/MeMark" : "Middle/Trick/OppoMark", "\u2212" + std::to_string(s.lost));
+                SetText(seat == ME ? "Middle/Trick/MeMark" : "Middle/Trick/OppoMark",
+                        "\u2212" + std::to_string(s.lost));
                 if (!better.empty()) better += "    ";
                 better += Fill(Tr("review.better"), {SeatName(seat), BetterCards(k)});
             }
@@ -341,8 +357,8 @@ int SessionLevel(const TandorGame& g) {
 }
 
 bool SameResult(const BoardArchive::Board& b, const BoardResult& r) {
-    return b.data.contract == r.Contract && b.data.extra == r.ExtraX && b.data.declarer == r.Declarer &&
-           b.data.tricks == r.ResultTrick;
+    return b.data.contract == r.Contract && b.data.extra == r.ExtraX &&
+           b.data.declarer == r.Declarer && b.data.tricks == r.ResultTrick;
 }
 
 }  // namespace
@@ -353,7 +369,8 @@ bool ReviewLastBoard(const std::string& from) {
     // The kept copy carries the round's number; the session itself serves
     // when the store could not keep it.
     BoardArchive::Board b = BoardArchive::FromSession(g, kept.empty() ? 0 : kept.back().round);
-    if (!kept.empty() && kept.back().data.deck == b.data.deck && kept.back().data.history == b.data.history)
+    if (!kept.empty() && kept.back().data.deck == b.data.deck &&
+        kept.back().data.history == b.data.history)
         b = kept.back();
     return PageReview::Open(from, b);
 }
@@ -369,6 +386,7 @@ bool ReviewRoundBoard(const std::string& from, int index) {
         if (b.board == index + 1 && SameResult(b, g.ResultHistory[static_cast<size_t>(index)]))
             return PageReview::Open(from, b);
     }
-    Platform::Log("ReviewRoundBoard: board " + std::to_string(index + 1) + " of the round is not kept");
+    Platform::Log("ReviewRoundBoard: board " + std::to_string(index + 1) +
+                  " of the round is not kept");
     return false;
 }

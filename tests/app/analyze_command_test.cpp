@@ -64,7 +64,8 @@ TEST(AnalyzeCommand, JudgesEveryBoardOfARun) {
         }
         ++judged;
         // The line comes back whole, with the three figures after it.
-        EXPECT_EQ(out[i].substr(0, boards[i].size() - 1), boards[i].substr(0, boards[i].size() - 1));
+        EXPECT_EQ(out[i].substr(0, boards[i].size() - 1),
+                  boards[i].substr(0, boards[i].size() - 1));
         const int dd = j["dd_tricks"], me = j["dd_lost_me"], oppo = j["dd_lost_oppo"];
         const int tricks = j["tricks"];
         EXPECT_GE(me, 0);
@@ -95,13 +96,18 @@ TEST(AnalyzeCommand, AnswersABrokenLineInItsPlaceAndGoesOn) {
         "not json",
         "[1,2,3]",
         edit([](auto& j) { j.erase("deck"); }),
-        edit([](auto& j) { j["deck"][1] = j["deck"][0]; }),           // a card dealt twice
-        edit([](auto& j) { std::swap(j["history"][0], j["history"][1]); }),  // played out of hand
+        edit([](auto& j) { j["deck"][1] = j["deck"][0]; }),                    // a card dealt twice
+        edit([](auto& j) { std::swap(j["history"][0], j["history"][1]); }),    // played out of hand
         edit([](auto& j) { std::swap(j["history"][52], j["history"][54]); }),  // the play reordered
-        edit([](auto& j) { j["cardby"][2] = 3 - j["cardby"][2].template get<int>(); }),  // stock to the wrong hand
+        edit([](auto& j) {
+            j["cardby"][2] = 3 - j["cardby"][2].template get<int>();
+        }),  // stock to the wrong hand
         edit([](auto& j) { j["tricks"] = (j["tricks"].template get<int>() + 1) % 14; }),
         edit([](auto& j) { j["contract"] = 40; }),
-        edit([](auto& j) { j["history"].erase(77); j["cardby"].erase(77); }),
+        edit([](auto& j) {
+            j["history"].erase(77);
+            j["cardby"].erase(77);
+        }),
     };
     std::string input = good + "\n";
     for (const auto& b : broken) input += b + "\n" + good + "\n";
@@ -121,8 +127,8 @@ TEST(AnalyzeCommand, AnswersABrokenLineInItsPlaceAndGoesOn) {
 }
 
 TEST(BoardsCommand, KeptBoardsReadBackAsTheRunWroteThem) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tandor-boards-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tandor-boards-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const Result run = Tandor({"autoplay", "--boards", "6", "--seed", "11", "--level", "1",
                                "--json", "--data-dir", dir.string()});

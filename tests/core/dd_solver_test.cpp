@@ -102,7 +102,8 @@ TEST(DdSolver, AgreesWithPlainSearchOnRandomEndings) {
         const Plain plain{p.trump};
         const int want0 = plain.Tricks0(p.hands[0], p.hands[1], p.leader, p.led);
         std::string where = "round " + std::to_string(round) + " trump " + std::to_string(p.trump) +
-                            " leader " + std::to_string(p.leader) + " led " + std::to_string(p.led.IDint());
+                            " leader " + std::to_string(p.leader) + " led " +
+                            std::to_string(p.led.IDint());
         for (const CardList& h : p.hands) where += " |" + Ids(h);
         ASSERT_EQ(solver.Tricks(p, 0), want0) << where;
         ASSERT_EQ(solver.Tricks(p, 1), n - want0) << where;
@@ -131,10 +132,10 @@ TEST(DdSolver, AgreesWithPlainSearchOnRandomEndings) {
 TEST(DdSolver, KnownPositions) {
     DdSolver solver;
     // Top cards in every suit: all thirteen, whoever leads and whatever is trumps.
-    const CardList tops = Cards({I_SA, I_SK, I_SQ, I_SJ, I_HA, I_HK, I_HQ, I_DA, I_DK, I_DQ, I_CA,
-                                 I_CK, I_CQ});
-    const CardList lows = Cards({I_ST, I_S9, I_S8, I_HJ, I_HT, I_H9, I_DJ, I_DT, I_D9, I_CJ, I_CT,
-                                 I_C9, I_C8});
+    const CardList tops =
+        Cards({I_SA, I_SK, I_SQ, I_SJ, I_HA, I_HK, I_HQ, I_DA, I_DK, I_DQ, I_CA, I_CK, I_CQ});
+    const CardList lows =
+        Cards({I_ST, I_S9, I_S8, I_HJ, I_HT, I_H9, I_DJ, I_DT, I_D9, I_CJ, I_CT, I_C9, I_C8});
     // With clubs trumps the other hand's fourth club cannot be drawn: it ruffs.
     for (SUIT t : {S_NT, S_HEART, S_CLUB}) {
         for (int leader : {0, 1}) {

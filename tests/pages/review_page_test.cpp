@@ -38,8 +38,9 @@ class ReviewPageTest : public ::testing::Test {
         ctx->SetLogSink({});
         Config::SetDealType(1);
         Config::SetManualSeed(31);
-        ui = std::make_unique<Platform::TestDriver>(
-            [](Platform::Scene& s) { TandorApp::BuildGameScene(s, {false, false}); });
+        ui = std::make_unique<Platform::TestDriver>([](Platform::Scene& s) {
+            TandorApp::BuildGameScene(s, {false, false});
+        });
         player = std::make_unique<BuiltinPlayer>(8);
         tapper = std::make_unique<TandorApp::AutoTapper>(ui->scene(), *player, 1);
     }
@@ -55,7 +56,9 @@ class ReviewPageTest : public ::testing::Test {
         return false;
     }
 
-    PageReview& Review() { return *ui->scene().Find("Canvas/PageReview")->GetBehaviour<PageReview>(); }
+    PageReview& Review() {
+        return *ui->scene().Find("Canvas/PageReview")->GetBehaviour<PageReview>();
+    }
     std::string Text(const std::string& path) { return ui->TextOf("PageReview/" + path); }
     std::set<std::string> HandShown(const std::string& row) {
         std::set<std::string> out;
@@ -116,7 +119,8 @@ TEST_F(ReviewPageTest, StepsThroughTheBoardFromBothPlaces) {
     EXPECT_EQ(ui->SpriteOf("PageReview/Middle/Trick/Shown"), Sprite(g.CardDeck[51]));
     EXPECT_EQ(ui->SpriteOf("PageReview/Middle/Trick/Hidden"), Sprite(g.CardDeck[50]));
     const Card firstLed = g.PlayHistory[0];
-    EXPECT_EQ(ui->SpriteOf(g.Declarer == ME ? "PageReview/Middle/Trick/Me" : "PageReview/Middle/Trick/Oppo"),
+    EXPECT_EQ(ui->SpriteOf(g.Declarer == ME ? "PageReview/Middle/Trick/Me"
+                                            : "PageReview/Middle/Trick/Oppo"),
               Sprite(firstLed));
     EXPECT_EQ(HandShown("MyHand").size() + HandShown("OppoHand").size(), 24u);
 
@@ -131,7 +135,8 @@ TEST_F(ReviewPageTest, StepsThroughTheBoardFromBothPlaces) {
             const DdStep& s = steps[static_cast<size_t>(2 * t + k)];
             const std::string who = s.hand == 0 ? "Me" : "Oppo";
             EXPECT_EQ(ui->SpriteOf("PageReview/Middle/Trick/" + who), Sprite(s.card));
-            EXPECT_EQ(Text("Middle/Trick/" + who + "Mark"), s.lost > 0 ? "\u2212" + std::to_string(s.lost) : "")
+            EXPECT_EQ(Text("Middle/Trick/" + who + "Mark"),
+                      s.lost > 0 ? "\u2212" + std::to_string(s.lost) : "")
                 << "trick " << t + 1;
         }
         // A marked card names better ones, never itself.
@@ -144,7 +149,9 @@ TEST_F(ReviewPageTest, StepsThroughTheBoardFromBothPlaces) {
         for (size_t at = better.find("    "); at != std::string::npos; at = better.find("    "))
             better.replace(at, 4, ",");
         for (const DdStep* s : {&a, &b}) {
-            if (s->lost > 0) EXPECT_EQ(better.find(" " + CardText(s->card) + ","), std::string::npos) << better;
+            if (s->lost > 0) {
+                EXPECT_EQ(better.find(" " + CardText(s->card) + ","), std::string::npos) << better;
+            }
             marked += s->lost > 0 ? 1 : 0;
         }
         EXPECT_EQ(HandShown("MyHand").size(), static_cast<size_t>(12 - t));
@@ -162,9 +169,9 @@ TEST_F(ReviewPageTest, StepsThroughTheBoardFromBothPlaces) {
     EXPECT_TRUE(ui->IsActive("PageMain/BoardScore"));
 
     // On to the bulletin; a tap on the round's first board opens it again.
-    ASSERT_TRUE(PlayUntil([&] { return ui->IsActive("PageBulletin") &&
-                                       ui->IsActive("PageBulletin/NextBtn"); },
-                          /*stopAtBulletin=*/true));
+    ASSERT_TRUE(PlayUntil(
+        [&] { return ui->IsActive("PageBulletin") && ui->IsActive("PageBulletin/NextBtn"); },
+        /*stopAtBulletin=*/true));
     ASSERT_TRUE(ui->Click("PageBulletin/SessionData/Board1"));
     ui->Frame();
     ASSERT_TRUE(ui->IsActive("PageReview"));
