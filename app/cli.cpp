@@ -67,6 +67,8 @@ std::unique_ptr<CLI::App> MakeApp(CommandIO& io, GlobalOptions& opts) {
     RegisterSimulateCommand(*app, io, opts);
     RegisterAutoplayCommand(*app, io, opts);
     RegisterScreenshotCommand(*app, io, opts);
+    RegisterAnalyzeCommand(*app, io, opts);
+    RegisterBoardsCommand(*app, io, opts);
     for (CLI::App* sub : app->get_subcommands([](CLI::App*) { return true; })) {
         AddCommonOptions(*sub, opts);
         const std::string own = sub->get_footer();

@@ -36,6 +36,8 @@ void RegisterSimulateCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterPlayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterAutoplayCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
+void RegisterAnalyzeCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
+void RegisterBoardsCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts);
 
 // "WIDTHxHEIGHT" in pixels, each 16 to 8192 (a window's or a picture's size).
 bool ParseWindowSize(const std::string& text, int& w, int& h);

@@ -10,6 +10,8 @@
 #include "pages/help/page_help.hpp"
 #include "pages/main/layout.hpp"
 #include "pages/msgbox/layout.hpp"
+#include "pages/review/layout.hpp"
+#include "pages/review/page_review.hpp"
 #include "pages/setup/layout.hpp"
 #include "pages/setup/page_setup.hpp"
 #include "pages/start/layout.hpp"
@@ -34,6 +36,7 @@ void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options) {
     BuildPageSetupLayout(*canvas)->AddBehaviour<PageSetup>();
     BuildPageHelpLayout(*canvas)->AddBehaviour<PageHelp>();
     BuildPageAboutLayout(*canvas)->AddBehaviour<PageAbout>();
+    BuildPageReviewLayout(*canvas)->AddBehaviour<PageReview>();
     BuildMsgBoxLayout(*canvas);
     canvas->AddBehaviour<DbgLinesOverlay>();
 }

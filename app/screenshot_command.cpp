@@ -17,6 +17,7 @@
 #include "core/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
+#include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 
@@ -32,13 +33,14 @@ namespace TandorApp {
 
 namespace {
 
-enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Setup, Help, About };
+enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Setup, Help, About, Review };
 
 const std::map<std::string, Moment>& MomentNames() {
     static const std::map<std::string, Moment> names{
         {"start", Moment::Start}, {"bid", Moment::Bid},     {"exchange", Moment::Exchange},
         {"play", Moment::Play},   {"score", Moment::Score}, {"bulletin", Moment::Bulletin},
-        {"setup", Moment::Setup}, {"help", Moment::Help},   {"about", Moment::About}};
+        {"setup", Moment::Setup}, {"help", Moment::Help},   {"about", Moment::About},
+        {"review", Moment::Review}};
     return names;
 }
 
@@ -75,6 +77,8 @@ class MomentWatch {
                 return quiet && Active("PageHelp");
             case Moment::About:
                 return quiet && Active("PageAbout");
+            case Moment::Review:
+                return quiet && Active("PageReview") && ReviewAtTarget();
             case Moment::Bulletin:
                 return quiet && Active("PageBulletin") && state == TandorGame::WAIT_START;
             case Moment::Score:
@@ -113,6 +117,14 @@ class MomentWatch {
         switch (at_) {
             case Moment::Start:
                 return Active("PageStart") && !LevelChosen() ? LevelPath() : std::string();
+            case Moment::Review:
+                // The board's first trick with a card marked, reached from
+                // the result panel's review button.
+                if (Active("PageReview")) return ReviewAtTarget() ? std::string() : "PageReview/btnNext";
+                if (Tandor::GetSession(-1).GetCurrentState() == TandorGame::SCORE_DETAIL &&
+                    Active("PageMain/BoardScore/ReviewBtn"))
+                    return "PageMain/BoardScore/ReviewBtn";
+                return {};
             case Moment::Setup:
             case Moment::Help:
             case Moment::About:
@@ -132,6 +144,11 @@ class MomentWatch {
     }
 
   private:
+    bool ReviewAtTarget() const {
+        Platform::Node* n = scene_.Find("Canvas/PageReview");
+        const PageReview* r = n != nullptr ? n->GetBehaviour<PageReview>() : nullptr;
+        return r != nullptr && r->step() >= r->FirstMarkedStep();
+    }
     std::string LevelPath() const { return "PageStart/Level/lvl" + std::to_string(level_); }
     // The start page shows the level asked for.
     bool LevelChosen() const {
@@ -272,8 +289,8 @@ void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts
     std::vector<std::string> moments;
     for (const auto& [name, m] : MomentNames()) moments.push_back(name);
     cmd->add_option("--at", so->at,
-                    "The moment: start, bid, exchange, play, score, bulletin, setup, help or "
-                    "about")
+                    "The moment: start, bid, exchange, play, score, bulletin, setup, help, "
+                    "about or review")
         ->check(CLI::IsMember(moments))
         ->capture_default_str();
     cmd->callback([so, seed, seedOpt, &io, &opts] {

@@ -7,6 +7,7 @@
 #include "core/selection.hpp"
 #include "core/tandor.hpp"
 #include "platform/context.hpp"
+#include "records/board_archive.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 
@@ -435,6 +436,7 @@ bool TandorGame::P5_CountScore() {
     BoardResult r(Contract, ExtraX, Declarer, VulStat, VulStat, nDeclarerWinTrick);
     ResultHistory.push_back(r);
     HistoryData::ReportBoard(r.Score, Declarer == ME, r.isGame, r.isSlam);
+    BoardArchive::Keep(*this);
 
     bool roundDone = false;
     if (static_cast<int>(ResultHistory.size()) == Config::GetSessionBoard()) {

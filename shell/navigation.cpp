@@ -31,7 +31,8 @@ bool ShowPage(Platform::Node* leaving, const std::string& targetPath,
 
 // Causes: "setup", "start" (button or Return), "score", "scorepanel" (the
 // board's score panel closed), "back" (button, Escape or the back key),
-// "next" (button or Return), "leaderboard", "help", "about", "home".
+// "next" (button or Return), "leaderboard", "help", "about", "home",
+// "review" (a board's review), "main" and "bulletin" (back from the review).
 const std::vector<Transition>& Transitions() {
     static const std::vector<Transition> table = {
         {"PageStart", "setup", "PageSetup", {{"PageActive", {}}}},
@@ -50,6 +51,10 @@ const std::vector<Transition>& Transitions() {
         {"PageSetup", "home", "PageStart", {{"PageActive", {}}}},
         {"PageHelp", "back", "PageSetup", {{"PageActive", {}}}},
         {"PageAbout", "back", "PageSetup", {{"PageActive", {}}}},
+        {"PageMain", "review", "PageReview", {{"PageActive", {}}}},
+        {"PageBulletin", "review", "PageReview", {{"PageActive", {}}}},
+        {"PageReview", "main", "PageMain", {}},
+        {"PageReview", "bulletin", "PageBulletin", {}},
     };
     return table;
 }

@@ -73,6 +73,10 @@ void BuildRoundPanel(Node& page) {
     for (int n = 1; n <= 4; ++n) {
         const float y = 130.f - 92.f * static_cast<float>(n - 1);
         Node* row = Add(*panel, "Board" + std::to_string(n), P(0, y), {1600, 84});
+        // A tap opens the board's review; the clear picture keeps the row
+        // drawn as the sheet's line, not as a button.
+        row->Add<Platform::Image>().SetColor(Color::Rgb(0xFFFFFF, 0.f));
+        row->Add<Platform::Button>();
         Node* block = Add(*row, "block", {0, 0}, {1600, 84});
         auto& bg = block->Add<Platform::Image>();
         bg.SetSprite("UI/rounded");

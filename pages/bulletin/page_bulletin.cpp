@@ -7,6 +7,7 @@
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "core/tandor.hpp"
+#include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
@@ -111,6 +112,15 @@ void PageBulletin::Awake() {
     wire(btnLeaderboard, [this] { OnLeaderBoard(); });
     wire(panelRound, [this] { OnButtonClicked("btnRoundScore"); });
     wire(panelHistory, [this] { OnButtonClicked("btnHistoryScore"); });
+    for (int n = 1; n <= 4; ++n) {
+        wire(Find("PageBulletin/SessionData/Board" + std::to_string(n)), [this, n] {
+            // On the small sheet a tap brings the round forward first.
+            if (!IsFullSize(panelRound))
+                OnButtonClicked("btnRoundScore");
+            else
+                ReviewRoundBoard("PageBulletin", n - 1);
+        });
+    }
 
     Answer("PageActive", [this] { PageActive(); });
     Answer("InitData", [this] { InitData(); });

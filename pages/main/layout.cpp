@@ -228,6 +228,8 @@ void BuildBoardScore(Node& page, PageMain& pm) {
     pm.BoardGameSlamNote = note->Get<Platform::Text>();
     Node* next = ButtonPic(*panel, "NextBtn", {0, -340}, {300, 80}, "UI/button");
     LocLabel(*next, "Text", {0, 0}, {280, 70}, 38, kInk, "main.next");
+    Node* review = ButtonPic(*panel, "ReviewBtn", {-330, -340}, {260, 80}, "UI/button");
+    LocLabel(*review, "Text", {0, 0}, {240, 70}, 38, kInk, "review.button");
     panel->SetActive(false);
     pm.BoardScore = panel;
 }

@@ -7,6 +7,7 @@
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
+#include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
@@ -167,6 +168,9 @@ void PageMain::ShowHideBoardScore() {
     SetText("BoardScore/numTotal", std::to_string(bs.Score));
     if (Node* next = PageNode("BoardScore/NextBtn")) {
         next->Add<Platform::Button>().onClick.Replace([this] { BoardScoreNext(); });
+    }
+    if (Node* review = PageNode("BoardScore/ReviewBtn")) {
+        review->Add<Platform::Button>().onClick.Replace([] { ReviewLastBoard("PageMain"); });
     }
     if ((g.Declarer == OPPO && bs.Score <= -200) || (meDeclares && bs.Score >= 200))
         skipAdBannerOnce = true;
