@@ -108,6 +108,8 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
             io.err << "tandor autoplay: more than 1000 boards in a row were passed out\n";
             return 1;
         }
+        // Each board as it ends, for a program reading along.
+        io.out.flush();
     }
     app.NotifyQuit();
 
