@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ai/tandor_ai.hpp"
@@ -92,9 +93,12 @@ double WrittenBytes() {
     return 0;
 }
 
-// Saves in a row on the SQLite store, each timed alone: a board's worth of
-// saves (about 85: every call, card and hand-out) per 85 iterations.
+// Saves on the SQLite store, each timed alone, in a tight row (as autoplay
+// saves) or with a pause of range(0) µs between them (a player is slower
+// still); a board's worth of saves (about 85: every call, card and hand-out)
+// per 85 iterations.
 void BM_SaveLatency(benchmark::State& state) {
+    const auto pause = std::chrono::microseconds(state.range(0));
     Store store(true);
     TandorGame& g = Tandor::GetSession(0);
     constexpr int kSavesPerBoard = 85;
@@ -106,6 +110,11 @@ void BM_SaveLatency(benchmark::State& state) {
         // Every save of a game differs from the one before (the store skips
         // writing a value it already holds).
         g.nDefenderWinTrick = n++ % 13;
+        if (pause.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(pause);
+            state.ResumeTiming();
+        }
         const auto t0 = std::chrono::steady_clock::now();
         g.gameIO.SaveState();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
@@ -122,7 +131,8 @@ void BM_SaveLatency(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveState)->Arg(0)->Arg(1);
-BENCHMARK(BM_SaveLatency)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLatency)->Arg(0)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLatency)->Arg(2000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadState)->Arg(0)->Arg(1);
 
 }  // namespace

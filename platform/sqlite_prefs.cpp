@@ -38,6 +38,7 @@ constexpr int kKindInt = 1;
 constexpr int kKindString = 2;
 // WAL pages before the checkpoint thread is woken (about 4 MB of 4 KB pages).
 constexpr int kCheckpointPages = 1000;
+constexpr int kCheckpointPagesAtOnce = 4 * kCheckpointPages;
 
 enum class OpenResult { Ok, Damaged, Unavailable };
 
@@ -129,8 +130,11 @@ class Checkpointer {
             if (stop_) return;
             due_ = false;
             lock.unlock();
+            // The connection learns that the file is in WAL mode from its
+            // first read; until then a checkpoint does nothing.
             if (db_ == nullptr &&
-                sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                 sqlite3_exec(db_, "PRAGMA journal_mode", nullptr, nullptr, nullptr) != SQLITE_OK)) {
                 sqlite3_close_v2(db_);
                 db_ = nullptr;
             }
@@ -184,6 +188,8 @@ class SqlitePrefs final : public Prefs {
             Log(fmt::format("Store: {} runs in journal mode {}, not WAL", path_, mode));
         if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(rc, why);
         if ((rc = Exec("PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return Fail(rc, why);
+        // A WAL that grew in a burst is cut back when it starts over.
+        if ((rc = Exec("PRAGMA journal_size_limit=8388608")) != SQLITE_OK) return Fail(rc, why);
         rc = Exec(
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
             "NULL, "
@@ -193,8 +199,13 @@ class SqlitePrefs final : public Prefs {
         checkpointer_ = std::make_unique<Checkpointer>(path_);
         sqlite3_wal_hook(
             db_,
-            [](void* self, sqlite3*, const char*, int pages) -> int {
+            [](void* self, sqlite3* db, const char*, int pages) -> int {
                 if (pages >= kCheckpointPages) static_cast<SqlitePrefs*>(self)->checkpointer_->Due();
+                // Writes in a tight row (autoplay) never leave the thread a
+                // moment with the WAL copied whole, so it never starts over:
+                // then this connection copies it, between two of its writes.
+                if (pages >= kCheckpointPagesAtOnce)
+                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
                 return SQLITE_OK;
             },
             this);

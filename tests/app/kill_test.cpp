@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,8 @@ Child Spawn(const std::vector<std::string>& args) {
     Child c;
     c.pid = fork();
     if (c.pid == 0) {
+        // Never outlive the test, whatever ends it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(fds[1], 1);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
