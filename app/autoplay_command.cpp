@@ -60,6 +60,7 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
             io.err << claim.refusal << "\n";
             return 1;
         }
+        if (!claim.noLock.empty()) Platform::Log(claim.noLock);
         ctx->SetPrefs(OpenPlayerStore(dataDir));
         ctx->prefs().SetProblemListener([&io](const Platform::StoreProblem& p) {
             io.err << NotSavingLine(p) << "\n" << std::flush;

@@ -55,7 +55,7 @@ DirectoryClaim ClaimDataDirectory(const std::string& dataDir) {
         claim.refusal = "tandor: another copy of the game is using " + dataDir +
                         "; close it first, or give this one another --data-dir";
     } else if (result == Platform::InstanceLock::Result::NoLock) {
-        Platform::Log("Store: no lock on " + dataDir + " (" + why + ")");
+        claim.noLock = "Store: no lock on " + dataDir + " (" + why + ")";
     }
     return claim;
 }

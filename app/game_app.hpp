@@ -39,6 +39,8 @@ struct DirectoryClaim {
     std::unique_ptr<Platform::InstanceLock> lock;
     // Set when another copy holds the directory: the message for the player.
     std::string refusal;
+    // Set when no lock can be made there: a line for the log.
+    std::string noLock;
 };
 // Claims `dataDir`. A directory where no lock can be made (read-only, not a
 // directory) is not refused: its store is not written either.

@@ -53,7 +53,10 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tandor", claim.refusal.c_str(), nullptr);
         return 1;
     }
+    // Not before the claim: the log of a copy that is refused stays out of
+    // the other's file.
     Platform::InstallFileLog(ctx.get(), dataDir, opts.verbose);
+    if (!claim.noLock.empty()) Platform::Log(claim.noLock);
     ctx->SetPrefs(OpenPlayerStore(dataDir));
     ctx->prefs().SetProblemListener(
         [&io](const Platform::StoreProblem& p) { io.err << NotSavingLine(p) << "\n" << std::flush; });
