@@ -58,8 +58,9 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
     Platform::InstallFileLog(ctx.get(), dataDir, opts.verbose);
     if (!claim.noLock.empty()) Platform::Log(claim.noLock);
     ctx->SetPrefs(OpenPlayerStore(dataDir));
-    ctx->prefs().SetProblemListener(
-        [&io](const Platform::StoreProblem& p) { io.err << NotSavingLine(p) << "\n" << std::flush; });
+    ctx->prefs().SetProblemListener([&io](const Platform::StoreProblem& p) {
+        io.err << NotSavingLine(p) << "\n" << std::flush;
+    });
 
     Platform::Sdl::Backend backend;
     backend.InstallServices(ctx.get());

@@ -45,6 +45,8 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::string& directory
     return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
 }
 
-InstanceLock::~InstanceLock() { ::close(fd_); }
+InstanceLock::~InstanceLock() {
+    ::close(fd_);
+}
 
 }  // namespace Platform

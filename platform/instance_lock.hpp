@@ -8,7 +8,7 @@
 namespace Platform {
 
 class InstanceLock {
-public:
+  public:
     enum class Result {
         Acquired,  // this process holds the directory
         Held,      // another process holds it
@@ -22,7 +22,7 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-private:
+  private:
     explicit InstanceLock(int fd) : fd_(fd) {}
     int fd_;
 };

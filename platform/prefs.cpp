@@ -16,7 +16,9 @@ void Prefs::WriteFailed(StoreProblem::Kind kind, const std::string& detail) {
     if (listener_) listener_(problem_);
 }
 
-void Prefs::WriteSaved() { problem_ = StoreProblem{}; }
+void Prefs::WriteSaved() {
+    problem_ = StoreProblem{};
+}
 
 WriteGroup::WriteGroup() : WriteGroup(Context::Current().prefs()) {}
 

@@ -132,9 +132,10 @@ class Checkpointer {
             lock.unlock();
             // The connection learns that the file is in WAL mode from its
             // first read; until then a checkpoint does nothing.
-            if (db_ == nullptr &&
-                (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-                 sqlite3_exec(db_, "PRAGMA journal_mode", nullptr, nullptr, nullptr) != SQLITE_OK)) {
+            if (db_ == nullptr && (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE,
+                                                   nullptr) != SQLITE_OK ||
+                                   sqlite3_exec(db_, "PRAGMA journal_mode", nullptr, nullptr,
+                                                nullptr) != SQLITE_OK)) {
                 sqlite3_close_v2(db_);
                 db_ = nullptr;
             }
@@ -200,12 +201,14 @@ class SqlitePrefs final : public Prefs {
         sqlite3_wal_hook(
             db_,
             [](void* self, sqlite3* db, const char*, int pages) -> int {
-                if (pages >= kCheckpointPages) static_cast<SqlitePrefs*>(self)->checkpointer_->Due();
+                if (pages >= kCheckpointPages)
+                    static_cast<SqlitePrefs*>(self)->checkpointer_->Due();
                 // Writes in a tight row (autoplay) never leave the thread a
                 // moment with the WAL copied whole, so it never starts over:
                 // then this connection copies it, between two of its writes.
                 if (pages >= kCheckpointPagesAtOnce)
-                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                              nullptr);
                 return SQLITE_OK;
             },
             this);
@@ -231,8 +234,8 @@ class SqlitePrefs final : public Prefs {
             sqlite3_close_v2(db_);
             db_ = nullptr;
             std::string uri = "file:" + UriPath(path_) + "?immutable=1";
-            rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
+            rc =
+                sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
             if (rc != SQLITE_OK) return Fail(rc, why);
             sqlite3_extended_result_codes(db_, 1);
         }
@@ -375,7 +378,6 @@ class SqlitePrefs final : public Prefs {
     void MarkReadOnly(const std::string& why) { WriteFailed(StoreProblem::ReadOnly, why); }
 
   private:
-
     void Write(const std::string& key, Value v) {
         WriteGroup group(*this);
         group_[key] = v;
@@ -428,8 +430,8 @@ class SqlitePrefs final : public Prefs {
         const char* msg = rc == SQLITE_READONLY ? "the store is read-only" : sqlite3_errmsg(db_);
         // Reported once a spell: the next write tries again, quietly.
         if (!problem())
-            Log(fmt::format("Store: could not {} key \"{}\": {}; the game is not being saved",
-                            what, key, msg));
+            Log(fmt::format("Store: could not {} key \"{}\": {}; the game is not being saved", what,
+                            key, msg));
         WriteFailed(KindOf(rc), msg);
     }
 
@@ -609,7 +611,8 @@ std::unique_ptr<Prefs> OpenSqlitePrefs(const std::string& directory, const std::
         store = std::make_unique<SqlitePrefs>(file.string());
         result = store->OpenReadOnly(why);
         if (result == OpenResult::Ok) {
-            Log(fmt::format("Store: {} cannot be written ({}); opened read-only, the game is not "
+            Log(
+                fmt::format("Store: {} cannot be written ({}); opened read-only, the game is not "
                             "being saved",
                             file.string(), writeWhy));
             store->MarkReadOnly(writeWhy);

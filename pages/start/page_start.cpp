@@ -296,7 +296,8 @@ std::string PageStart::NotSavingText() {
             break;
     }
     std::string text = UTool::Loc::Get("store.notsaved");
-    if (size_t at = text.find("#1"); at != std::string::npos) text.replace(at, 2, UTool::Loc::Get(why));
+    if (size_t at = text.find("#1"); at != std::string::npos)
+        text.replace(at, 2, UTool::Loc::Get(why));
     return text;
 }
 

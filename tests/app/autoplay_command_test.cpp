@@ -118,8 +118,9 @@ TEST(AutoplayCommand, BadArgumentsExitTwo) {
 
 std::filesystem::path FreshDir() {
     static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tandor-autoplay-x-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("tandor-autoplay-x-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -137,7 +138,8 @@ TEST(AutoplayCommand, ExitsThreeWhenTheGamesWereNotSaved) {
     std::filesystem::create_directories(dir);
     const auto file = dir / "a-file";
     std::ofstream(file) << "x";
-    const Result r = Tandor({"autoplay", "--boards", "2", "--seed", "3", "--data-dir", file.string()});
+    const Result r =
+        Tandor({"autoplay", "--boards", "2", "--seed", "3", "--data-dir", file.string()});
     EXPECT_EQ(r.code, 3) << r.err;
     EXPECT_EQ(Count(r.err, "your games are not being saved"), 1u) << r.err;
     EXPECT_EQ(Count(r.out, "Round 1 board"), 2u);
@@ -192,7 +194,8 @@ TEST(AutoplayCommand, ABoardResumedAtItsLastTrickIsPrintedAndCounted) {
     ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
     EXPECT_NE(r.out.find("\"board\":1,"), std::string::npos) << r.out;
     auto store = Platform::OpenSqlitePrefs(dir.string());
-    const auto record = Bridge::Base::SplitFields(store->GetString("GameRecord.0").value_or(""), ':');
+    const auto record =
+        Bridge::Base::SplitFields(store->GetString("GameRecord.0").value_or(""), ':');
     ASSERT_EQ(record.size(), 21u);
     EXPECT_EQ(record[10], "1");  // boards played
     store.reset();

@@ -3,8 +3,8 @@
 // kill the store opens and passes SQLite's integrity check, the boards and
 // rounds of each level never go back nor count a board twice, and the next
 // run carries the round on. TANDOR_KILLS sets the number of kills (default 50).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -65,7 +65,8 @@ Child Spawn(const std::vector<std::string>& args) {
 // have come; false when it ended or fell silent first.
 bool ReadUntil(Child& c, Clock::time_point until, int lines) {
     while (c.lines < lines) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return lines == 1 << 30;
         pollfd p{c.out, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -110,8 +111,10 @@ bool ReadStore(const fs::path& dir, std::array<Level, 3>& levels, std::string& w
     if (check != "ok") wrong = "integrity check: " + check;
     for (int l = 0; l < 3; ++l) {
         const std::string tag = std::to_string(l);
-        const auto rec = SplitFields(text("SELECT svalue FROM prefs WHERE key = 'GameRecord." + tag + "'"), ':');
-        const auto saved = SplitFields(text("SELECT svalue FROM prefs WHERE key = 'playstate." + tag + "'"), ' ');
+        const auto rec =
+            SplitFields(text("SELECT svalue FROM prefs WHERE key = 'GameRecord." + tag + "'"), ':');
+        const auto saved =
+            SplitFields(text("SELECT svalue FROM prefs WHERE key = 'playstate." + tag + "'"), ' ');
         levels[l] = Level{};
         if (rec.size() == 21) {
             levels[l].boards = ParseDecimal(rec[10]).value_or(-1);
@@ -137,8 +140,9 @@ TEST(KillTest, KilledAtAnyMomentTheStoreStaysWholeAndTheRoundGoesOn) {
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i + 1));
         const int level = i % 3;
-        std::vector<std::string> args{TANDOR_BINARY, "autoplay", "--boards", "100000000",
-                                      "--level",     std::to_string(level), "--data-dir", dir.string()};
+        std::vector<std::string> args{TANDOR_BINARY, "autoplay",  "--boards",
+                                      "100000000",   "--level",   std::to_string(level),
+                                      "--data-dir",  dir.string()};
         if (i < 3) args.insert(args.end(), {"--seed", std::to_string(7 + i)});
         Child c = Spawn(args);
         ASSERT_GT(c.pid, 0);
@@ -180,7 +184,7 @@ TEST(KillTest, KilledAtAnyMomentTheStoreStaysWholeAndTheRoundGoesOn) {
     Child c = Spawn({TANDOR_BINARY, "autoplay", "--boards", "2", "--data-dir", dir.string()});
     ASSERT_GT(c.pid, 0);
     ReadUntil(c, Clock::now() + std::chrono::seconds(60), 1 << 30);  // to its end
-    kill(c.pid, SIGKILL);  // only if it hung
+    kill(c.pid, SIGKILL);                                            // only if it hung
     int status = 0;
     waitpid(c.pid, &status, 0);
     close(c.out);

@@ -121,7 +121,8 @@ std::unique_ptr<RecordingPrefs> PlayRound(const Values& start, int level) {
     TandorApp::GameApp app;
     TandorApp::AutoTapper tapper(app.scene(), player, level);
     auto over = [&] {
-        const auto saved = SplitFields(Text(prefs.disk(), "playstate." + std::to_string(level)), ' ');
+        const auto saved =
+            SplitFields(Text(prefs.disk(), "playstate." + std::to_string(level)), ' ');
         return Counts(prefs.disk(), level)[kRounds] >= 1 && saved.size() > 1 && saved[1] == "0";
     };
     for (long frame = 0; frame < 4 * 3600L * TandorApp::GameApp::kFramesPerSecond && !over();
@@ -165,7 +166,8 @@ TEST(StoreFaults, AKillAfterAnyWriteCountsEveryBoardAndTheRoundOnce) {
             const std::vector<int> was = Counts(left, level);
             const int scored = static_cast<int>(RoundResults(left, level).size());
             EXPECT_EQ(was[kBoards], was[kRounds] == 0 ? scored : 4) << "after write " << n + 1;
-            EXPECT_EQ(was[kRounds], scored == 4 && was[kBoards] == 4 ? 1 : 0) << "after write " << n + 1;
+            EXPECT_EQ(was[kRounds], scored == 4 && was[kBoards] == 4 ? 1 : 0)
+                << "after write " << n + 1;
         }
 
         // A fresh application plays on from the states on either side of

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ai/tandor_ai.hpp"
+#include "pages/msgbox/msgbox.hpp"
 #include "pages/start/page_start.hpp"
 #include "shell/game_data.hpp"
 #include "shell/loc.hpp"
-#include "pages/msgbox/msgbox.hpp"
 #include "start_fixture.hpp"
 
 namespace StartTest {

@@ -246,7 +246,8 @@ std::string InChild(const std::function<std::string()>& check, bool dropRoot) {
     close(fds[1]);
     std::string out;
     char buf[256];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -305,9 +306,9 @@ TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsLeftAlone) {
 
 TEST_F(SqlitePrefsTest, UnusablePlacesFallBackToMemoryUntouched) {
     WriteFile(dir_ / "plain-file", "not a directory");
-    for (const std::string& place : {(dir_ / "plain-file").string(),
-                                    (dir_ / "plain-file" / "tandor").string(), std::string("/dev/null"),
-                                    std::string("/proc"), std::string("/sys")}) {
+    for (const std::string& place :
+         {(dir_ / "plain-file").string(), (dir_ / "plain-file" / "tandor").string(),
+          std::string("/dev/null"), std::string("/proc"), std::string("/sys")}) {
         SCOPED_TRACE(place);
         ctx_->captured.clear();
         auto store = Platform::OpenSqlitePrefs(place);
@@ -363,4 +364,3 @@ TEST_F(SqlitePrefsTest, AFailedWriteIsToldOnceAndTriedAgain) {
         false);
     EXPECT_EQ(wrong, "");
 }
-
