@@ -210,13 +210,22 @@ TEST_F(SqlitePrefsTest, TwoCopiesShareTheFile) {
     EXPECT_TRUE(ctx_->captured.empty());
 }
 
-TEST_F(SqlitePrefsTest, WriteSurvivesAKillRightAfterIt) {
+TEST_F(SqlitePrefsTest, WritesAndGroupsSurviveAKillWholeOrNotAtAll) {
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
         auto store = Platform::OpenSqlitePrefs(dir_.string());
         store->SetString("GameRecord.0", "kept");
         store->SetInt("BoardSeed", 9);
+        {
+            Platform::WriteGroup outer(*store);
+            Platform::WriteGroup inner(*store);  // nested: one commit, the outer's
+            store->SetString("GameRecord.1", "group");
+        }
+        // A group cut short by the kill leaves nothing of itself.
+        Platform::WriteGroup cut(*store);
+        store->SetString("GameRecord.0", "half");
+        store->DeleteKey("BoardSeed");
         raise(SIGKILL);  // no destructor, no close
         _exit(1);
     }
@@ -226,6 +235,7 @@ TEST_F(SqlitePrefsTest, WriteSurvivesAKillRightAfterIt) {
     auto store = Platform::OpenSqlitePrefs(dir_.string());
     EXPECT_EQ(store->GetString("GameRecord.0"), "kept");
     EXPECT_EQ(store->GetInt("BoardSeed"), 9);
+    EXPECT_EQ(store->GetString("GameRecord.1"), "group");
 }
 
 // Runs `check` in a child process, as an ordinary user when the tests run as
