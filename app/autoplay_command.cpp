@@ -27,6 +27,9 @@ namespace TandorApp {
 
 namespace {
 
+// The boards were played, but not all of them reached the store.
+constexpr int kExitNotSaved = 3;
+
 struct AutoplayOptions {
     int boards = 4;
     int level = 0;
@@ -43,6 +46,7 @@ std::string PlayTime(double seconds) {
 }
 
 int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& opts) {
+    DirectoryClaim claim;  // outlives the store it guards
     Platform::ScopedContext ctx;
     if (opts.verbose) {
         ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
@@ -50,7 +54,18 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
         ctx->SetLogSink(nullptr);
     }
     const std::string dataDir = !ao.dataDir.empty() ? ao.dataDir : opts.dataDir;
-    if (!dataDir.empty()) ctx->SetPrefs(OpenPlayerStore(dataDir));
+    if (!dataDir.empty()) {
+        claim = ClaimDataDirectory(dataDir);
+        if (!claim.refusal.empty()) {
+            io.err << claim.refusal << "\n";
+            return 1;
+        }
+        if (!claim.noLock.empty()) Platform::Log(claim.noLock);
+        ctx->SetPrefs(OpenPlayerStore(dataDir));
+        ctx->prefs().SetProblemListener([&io](const Platform::StoreProblem& p) {
+            io.err << NotSavingLine(p) << "\n" << std::flush;
+        });
+    }
 
     const int32_t playerSeed = PrepareDeals(ao.seed);
     BuiltinPlayer player(playerSeed);
@@ -66,6 +81,10 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
     long long frames = 0, boardStart = 0;
     const auto t0 = std::chrono::steady_clock::now();
     BoardRecord b;
+    // The start page may have loaded a saved board already, one trick from
+    // its end: seen now, it is counted when the first frame finishes it.
+    const TandorGame& session = Tandor::GetSession(ao.level);
+    watcher.Observe(session, b);
     for (;;) {
         const TandorGame& g = Tandor::GetSession(-1);
         const bool done = report.played() >= ao.boards;
@@ -84,12 +103,14 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
             io.err << "tandor autoplay: the game made no progress in an hour of play\n";
             return 1;
         }
-        if (!watcher.Observe(Tandor::GetSession(-1), b)) continue;
+        if (!watcher.Observe(session, b)) continue;
         boardStart = frames;
         if (!report.Add(b)) {
             io.err << "tandor autoplay: more than 1000 boards in a row were passed out\n";
             return 1;
         }
+        // Each board as it ends, for a program reading along.
+        io.out.flush();
     }
     app.NotifyQuit();
 
@@ -104,6 +125,11 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
                   "autoplay: %d boards in %.2f s, %.1f boards/s; simulated play time %s (%.1f s)\n",
                   played, seconds, rate, PlayTime(playSeconds).c_str(), playSeconds);
     io.err << line;
+    if (const long failed = ctx->prefs().failedWrites(); failed > 0) {
+        io.err << "tandor autoplay: " << failed
+               << " writes to the store failed; the games were not all saved\n";
+        return kExitNotSaved;
+    }
     return 0;
 }
 

@@ -49,6 +49,24 @@ std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir) {
     return Platform::OpenSqlitePrefs(dataDir);
 }
 
+DirectoryClaim ClaimDataDirectory(const std::string& dataDir) {
+    DirectoryClaim claim;
+    Platform::InstanceLock::Result result;
+    std::string why;
+    claim.lock = Platform::InstanceLock::Acquire(dataDir, result, why);
+    if (result == Platform::InstanceLock::Result::Held) {
+        claim.refusal = "tandor: another copy of the game is using " + dataDir +
+                        "; close it first, or give this one another --data-dir";
+    } else if (result == Platform::InstanceLock::Result::NoLock) {
+        claim.noLock = "Store: no lock on " + dataDir + " (" + why + ")";
+    }
+    return claim;
+}
+
+std::string NotSavingLine(const Platform::StoreProblem& problem) {
+    return "tandor: your games are not being saved: " + problem.detail;
+}
+
 GameApp::GameApp(const GameSceneOptions& options, bool fixedClock)
     : engine_(Platform::Context::Current().engine()) {
     if (fixedClock)

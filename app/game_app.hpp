@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/instance_lock.hpp"
 #include "platform/prefs.hpp"
 
 namespace TandorApp {
@@ -31,6 +32,23 @@ void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options = {}
 // The player's store: the SQLite store of the data directory.
 std::unique_ptr<Platform::Prefs> OpenPlayerStore(const GlobalOptions& opts);
 std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir);
+
+// The data directory held for this process, so that no second copy of the
+// game plays on the same store (and loses the first one's updates).
+struct DirectoryClaim {
+    std::unique_ptr<Platform::InstanceLock> lock;
+    // Set when another copy holds the directory: the message for the player.
+    std::string refusal;
+    // Set when no lock can be made there: a line for the log.
+    std::string noLock;
+};
+// Claims `dataDir`. A directory where no lock can be made (read-only, not a
+// directory) is not refused: its store is not written either.
+DirectoryClaim ClaimDataDirectory(const std::string& dataDir);
+
+// The one line a command prints on standard error when the store stops
+// keeping the player's games.
+std::string NotSavingLine(const Platform::StoreProblem& problem);
 
 // The game on the current context's engine.
 class GameApp {

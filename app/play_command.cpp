@@ -10,6 +10,8 @@
 #include "platform/log_file.hpp"
 
 #if defined(TANDOR_HAVE_SDL)
+#include <SDL.h>
+
 #include "platform/sdl/backend.hpp"
 #endif
 
@@ -47,10 +49,25 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
         NoDisplayHelp(io, why);
         return 1;
     }
+    DirectoryClaim claim;  // outlives the store it guards
     Platform::ScopedContext ctx;
     const std::string dataDir = DataDirectory(opts);
+    claim = ClaimDataDirectory(dataDir);
+    if (!claim.refusal.empty()) {
+        // Said before any window opens; a player who started the game from
+        // a desktop menu has no terminal to read it in.
+        io.err << claim.refusal << "\n";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tandor", claim.refusal.c_str(), nullptr);
+        return 1;
+    }
+    // Not before the claim: the log of a copy that is refused stays out of
+    // the other's file.
     Platform::InstallFileLog(ctx.get(), dataDir, opts.verbose);
+    if (!claim.noLock.empty()) Platform::Log(claim.noLock);
     ctx->SetPrefs(OpenPlayerStore(dataDir));
+    ctx->prefs().SetProblemListener([&io](const Platform::StoreProblem& p) {
+        io.err << NotSavingLine(p) << "\n" << std::flush;
+    });
 
     Platform::Sdl::Backend backend;
     backend.InstallServices(ctx.get());

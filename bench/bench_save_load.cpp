@@ -1,10 +1,17 @@
 // One SaveState and one LoadState of a board in mid-exchange with three
-// results of the round, on the memory store and on the SQLite store.
+// results of the round, on the memory store and on the SQLite store; and the
+// spread of a save's time on the SQLite store (p50, p99, p99.9 over many
+// saves, so that checkpoint stalls show) with the bytes written per board.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ai/tandor_ai.hpp"
 #include "core/tandor.hpp"
@@ -75,7 +82,60 @@ void BM_LoadState(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "sqlite" : "memory");
 }
 
+// Bytes this process has handed to write(2) so far.
+double WrittenBytes() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    double value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:") return value;
+    }
+    return 0;
+}
+
+// Saves on the SQLite store, each timed alone, in a tight row (as autoplay
+// saves) or with a pause of range(0) µs between them (a player is slower
+// still); a board's worth of saves (about 85: every call, card and hand-out)
+// per 85 iterations.
+void BM_SaveLatency(benchmark::State& state) {
+    const auto pause = std::chrono::microseconds(state.range(0));
+    Store store(true);
+    TandorGame& g = Tandor::GetSession(0);
+    constexpr int kSavesPerBoard = 85;
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    const double bytes0 = WrittenBytes();
+    int n = 0;
+    for (auto _ : state) {
+        // Every save of a game differs from the one before (the store skips
+        // writing a value it already holds).
+        g.nDefenderWinTrick = n++ % 13;
+        if (pause.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(pause);
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        g.gameIO.SaveState();
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    const double bytes = WrittenBytes() - bytes0;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) {
+        return us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = us.back();
+    state.counters["bytes_per_board"] = bytes / static_cast<double>(us.size()) * kSavesPerBoard;
+}
+
 BENCHMARK(BM_SaveState)->Arg(0)->Arg(1);
+BENCHMARK(BM_SaveLatency)->Arg(0)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLatency)->Arg(2000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadState)->Arg(0)->Arg(1);
 
 }  // namespace

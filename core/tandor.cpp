@@ -41,6 +41,7 @@ TandorGame& Tandor::GetSession(int level) {
 }
 
 void Tandor::ClearAllSession() {
+    Platform::WriteGroup group;
     for (TandorGame* g : {&BridgeSession0(), &BridgeSession1(), &BridgeSession2()})
         g->PX_ClearState();
     for (TandorGame* g : {&BridgeSession0(), &BridgeSession1(), &BridgeSession2()})

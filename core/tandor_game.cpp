@@ -113,6 +113,8 @@ void TandorGame::InitHand() {
 }
 
 TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit) {
+    // The deal, its seed and the saved board land together.
+    Platform::WriteGroup group;
     if (Config::GetDealType() != 0) {
         int seed = Config::GetManualSeed();
         // Seeded whatever the value: the largest one is also the deal's
@@ -209,6 +211,7 @@ Card TandorGame::P3_1_GetOpenTableCard() {
 }
 
 bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
+    Platform::WriteGroup group;
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     CardList& hand = fromseat == ME ? MyHand : OppoHand;
     if (hand.size() != 13) {
@@ -270,6 +273,7 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
 }
 
 Card TandorGame::P3_3_GetCard(SEAT seat) {
+    Platform::WriteGroup group;
     Card card = seat == LastRoundWin ? cardShow : cardHide;
     if (!IsCollectionDue(seat)) {
         // Already handed out (a resumed board repeats the collection) or no
@@ -321,6 +325,7 @@ SEAT TandorGame::CallerOf(size_t index) const {
 }
 
 int TandorGame::P2_Bid(BID_NO bid, SEAT seat) {
+    Platform::WriteGroup group;
     if (seat != PlayTurn || bWaitNextState) return 0;
     if (!IsValidBid(bid) || bid == B_NONE) return -1;
 
@@ -398,6 +403,7 @@ int TandorGame::P2_Bid(BID_NO bid, SEAT seat) {
 }
 
 bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
+    Platform::WriteGroup group;
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     PlayHistory.push_back(card);
     CardBy.push_back(fromseat == ME ? 0 : 1);
@@ -433,6 +439,9 @@ bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
 }
 
 bool TandorGame::P5_CountScore() {
+    // The board's statistics, the round's and the saved game land as one:
+    // a kill in between must not leave the board to be scored again.
+    Platform::WriteGroup group;
     BoardResult r(Contract, ExtraX, Declarer, VulStat, VulStat, nDeclarerWinTrick);
     ResultHistory.push_back(r);
     HistoryData::ReportBoard(r.Score, Declarer == ME, r.isGame, r.isSlam);
@@ -451,6 +460,7 @@ bool TandorGame::P5_CountScore() {
 }
 
 void TandorGame::P6_WaitStart() {
+    Platform::WriteGroup group;
     PlayState = WAIT_START;
     bWaitNextState = true;
     gameIO.SaveState();

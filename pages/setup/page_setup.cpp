@@ -257,8 +257,12 @@ void PageSetup::ResetData() {
 }
 
 void PageSetup::afterKillIDStatus() {
-    HistoryData::ResetAllRecord();
-    Tandor::ClearAllSession();
+    {
+        // The records and the saved boards go together, or neither does.
+        Platform::WriteGroup group;
+        HistoryData::ResetAllRecord();
+        Tandor::ClearAllSession();
+    }
     MsgBox::Show("setup.resetdone", 0, "");
 }
 

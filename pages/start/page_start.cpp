@@ -191,23 +191,31 @@ bool PageStart::IsContinueCheck() const {
 
 void PageStart::OnStartGame() {
     const int32_t level = GetAILevel();
-    TandorAI::SetAILevel(level);
-    SaveAILevel(level);
-    Platform::Log("StartButton pressed");
+    {
+        // A new game is one step: the abandoned board's count, its saved
+        // game gone and the reward used land together.
+        Platform::WriteGroup group;
+        TandorAI::SetAILevel(level);
+        SaveAILevel(level);
+        Platform::Log("StartButton pressed");
 
-    const bool shown = continueToggle != nullptr && continueToggle->node().activeSelf();
-    if (!shown || !IsContinueCheck()) {
-        TandorGame& g = Tandor::GetSession(-1);
-        // A board past its auction is abandoned and counts as such; a board
-        // already scored (SCORE_DETAIL) is in the record as played.
-        const auto state = g.GetCurrentState();
-        if (shown && state > TandorGame::BID_CARD && state != TandorGame::SCORE_DETAIL) {
-            const int s = g.GetBidStatus();
-            HistoryData::ReportAbort(s >= 0, s == 1, s == 2);
+        const bool shown = continueToggle != nullptr && continueToggle->node().activeSelf();
+        if (!shown || !IsContinueCheck()) {
+            TandorGame& g = Tandor::GetSession(-1);
+            // A board past its auction is abandoned and counts as such; a
+            // board already scored (SCORE_DETAIL) is in the record as played.
+            const auto state = g.GetCurrentState();
+            if (shown && state > TandorGame::BID_CARD && state != TandorGame::SCORE_DETAIL) {
+                const int s = g.GetBidStatus();
+                HistoryData::ReportAbort(s >= 0, s == 1, s == 2);
+            }
+            g.PX_ClearState();
+            g.P0_SetStart();
+            // Counted as abandoned, the board must not be continued after a
+            // restart before the new deal replaces it.
+            if (shown) g.DeleteState();
+            Config::DecReward();
         }
-        g.PX_ClearState();
-        g.P0_SetStart();
-        Config::DecReward();
     }
     GotoPage("Main");
 }
@@ -267,6 +275,41 @@ void PageStart::CheckLogoEffect(float dt) {
 
 void PageStart::Update(float dt) {
     CheckLogoEffect(dt);
+    CheckStoreProblem();
+}
+
+std::string PageStart::NotSavingText() {
+    const Platform::StoreProblem& p = Platform::Context::Current().prefs().problem();
+    if (!p) return {};
+    const char* why = "store.why.writefailed";
+    switch (p.kind) {
+        case Platform::StoreProblem::Unavailable:
+            why = "store.why.unavailable";
+            break;
+        case Platform::StoreProblem::ReadOnly:
+            why = "store.why.readonly";
+            break;
+        case Platform::StoreProblem::Full:
+            why = "store.why.full";
+            break;
+        default:
+            break;
+    }
+    std::string text = UTool::Loc::Get("store.notsaved");
+    if (size_t at = text.find("#1"); at != std::string::npos)
+        text.replace(at, 2, UTool::Loc::Get(why));
+    return text;
+}
+
+void PageStart::CheckStoreProblem() {
+    const std::string text = NotSavingText();
+    if (text.empty()) {
+        storeProblemShown_ = false;  // saving again: a later failure is told anew
+        return;
+    }
+    if (storeProblemShown_ || MsgBox::IsShow()) return;
+    storeProblemShown_ = true;
+    MsgBox::Show(text, 0, "store");
 }
 
 void PageStart::OnGUI() {

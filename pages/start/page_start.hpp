@@ -82,8 +82,14 @@ class PageStart : public Platform::Behaviour {
     // continued. A board saved between two boards of a round is offered too.
     static bool LoadSavedGame(int level);
 
+    // The message box that tells the player the games are not being saved,
+    // once for each spell of store failures. Its text: "" while they are saved.
+    static std::string NotSavingText();
+
   private:
     void ShowContinueBox(bool show);
+    void CheckStoreProblem();
+    bool storeProblemShown_ = false;
     bool InRewardingPeriod() const;
     uint64_t shownFrame_ = 0;
     RewardVideoLink rewardLink_;

@@ -8,6 +8,10 @@ namespace {
 
 class MemoryPrefs final : public Prefs {
 public:
+    MemoryPrefs() = default;
+    // Standing in for a store that could not be used: nothing reaches a disk.
+    explicit MemoryPrefs(StoreProblem why) : why_(std::move(why)) { Wrote(); }
+
     bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
 
     std::optional<std::string> GetString(const std::string& key) override {
@@ -22,18 +26,39 @@ public:
         return std::get<int>(it->second);
     }
 
-    void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }
-    void SetInt(const std::string& key, int value) override { values_[key] = value; }
-    void DeleteKey(const std::string& key) override { values_.erase(key); }
-    void DeleteAll() override { values_.clear(); }
+    void SetString(const std::string& key, const std::string& value) override {
+        values_[key] = value;
+        Wrote();
+    }
+    void SetInt(const std::string& key, int value) override {
+        values_[key] = value;
+        Wrote();
+    }
+    void DeleteKey(const std::string& key) override {
+        values_.erase(key);
+        Wrote();
+    }
+    void DeleteAll() override {
+        values_.clear();
+        Wrote();
+    }
     void Save() override {}
 
 private:
+    void Wrote() {
+        if (why_) WriteFailed(why_.kind, why_.detail);
+    }
+
+    StoreProblem why_;
     std::map<std::string, std::variant<int, std::string>> values_;
 };
 
 }  // namespace
 
 std::unique_ptr<Prefs> MakeMemoryPrefs() { return std::make_unique<MemoryPrefs>(); }
+
+std::unique_ptr<Prefs> MakeUnsavedPrefs(StoreProblem why) {
+    return std::make_unique<MemoryPrefs>(std::move(why));
+}
 
 }  // namespace Platform

@@ -6,9 +6,20 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "ai/builtin_player.hpp"
+#include "app/auto_player.hpp"
+#include "app/board_report.hpp"
 #include "app/commands.hpp"
+#include "app/game_app.hpp"
+#include "core/tandor.hpp"
+#include "core/text_fields.hpp"
+#include "platform/context.hpp"
+#include "platform/instance_lock.hpp"
+#include "shell/config.hpp"
+#include "shell/game_data.hpp"
 
 namespace {
 
@@ -103,6 +114,92 @@ TEST(AutoplayCommand, BadArgumentsExitTwo) {
         EXPECT_EQ(r.code, 2) << args[1];
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+std::filesystem::path FreshDir() {
+    static std::atomic<int> counter{0};
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("tandor-autoplay-x-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Boards played are counted whether or not the store keeps them; a store
+// that keeps nothing is said once on standard error and in the exit status.
+TEST(AutoplayCommand, ExitsThreeWhenTheGamesWereNotSaved) {
+    const auto dir = FreshDir();
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "a-file";
+    std::ofstream(file) << "x";
+    const Result r =
+        Tandor({"autoplay", "--boards", "2", "--seed", "3", "--data-dir", file.string()});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(Count(r.err, "your games are not being saved"), 1u) << r.err;
+    EXPECT_EQ(Count(r.out, "Round 1 board"), 2u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AutoplayCommand, ASecondCopyOnTheSameStoreIsRefused) {
+    const auto dir = FreshDir();
+    Platform::InstanceLock::Result held;
+    std::string why;
+    {
+        auto first = Platform::InstanceLock::Acquire(dir.string(), held, why);
+        ASSERT_EQ(held, Platform::InstanceLock::Result::Acquired) << why;
+        const Result r = Tandor({"autoplay", "--boards", "1", "--data-dir", dir.string()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(dir.string()), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir / "tandor.db"));
+    }
+    // Released with its holder.
+    EXPECT_EQ(Tandor({"autoplay", "--boards", "1", "--data-dir", dir.string()}).code, 0);
+    std::filesystem::remove_all(dir);
+}
+
+// A board saved after its last card, before it was scored: the next run
+// scores it, prints it and counts it as one of its boards.
+TEST(AutoplayCommand, ABoardResumedAtItsLastTrickIsPrintedAndCounted) {
+    using namespace Bridge::Base;
+    const auto dir = FreshDir();
+    {
+        Platform::ScopedContext ctx;
+        ctx->SetLogSink(nullptr);
+        ctx->SetPrefs(Platform::OpenSqlitePrefs(dir.string()));
+        Config::SetDealType(1);
+        Config::SetManualSeed(21);
+        BuiltinPlayer player(TandorApp::PlayerSeed(21));
+        TandorApp::GameApp app;
+        TandorApp::AutoTapper tapper(app.scene(), player, 0);
+        const TandorGame& g = Tandor::GetSession(0);
+        auto lastTrick = [&] {
+            return g.GetCurrentState() == TandorGame::PLAY_CARD && g.MyHand.empty() &&
+                   g.OppoHand.empty();
+        };
+        for (int frame = 0; frame < 3600 * 30 && !lastTrick(); ++frame) {
+            ASSERT_TRUE(tapper.Act(app.engine())) << tapper.error();
+            app.RunFrame();
+        }
+        ASSERT_TRUE(lastTrick());
+    }
+    const Result r = Tandor({"autoplay", "--boards", "1", "--json", "--data-dir", dir.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+    EXPECT_NE(r.out.find("\"board\":1,"), std::string::npos) << r.out;
+    auto store = Platform::OpenSqlitePrefs(dir.string());
+    const auto record =
+        Bridge::Base::SplitFields(store->GetString("GameRecord.0").value_or(""), ':');
+    ASSERT_EQ(record.size(), 21u);
+    EXPECT_EQ(record[10], "1");  // boards played
+    store.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ai/tandor_ai.hpp"
+#include "pages/msgbox/msgbox.hpp"
 #include "pages/start/page_start.hpp"
 #include "shell/game_data.hpp"
+#include "shell/loc.hpp"
 #include "start_fixture.hpp"
 
 namespace StartTest {
@@ -277,6 +279,32 @@ TEST(StartPage, LogoEffectEveryThirtyToSixtySeconds) {
         EXPECT_GE(gap, 30.0 - 0.05) << i;
         EXPECT_LE(gap, 60.0 + 0.05) << i;
     }
+}
+
+// A store that keeps nothing is said on the start page, in the player's
+// language, once for each spell of failures.
+TEST(StartPage, SaysWhenTheGamesAreNotBeingSaved) {
+    for (const char* language : {"English", "ChineseTraditional", "ChineseSimplified"}) {
+        SCOPED_TRACE(language);
+        GameRun run;
+        run.ctx().SetPrefs(Platform::MakeUnsavedPrefs({Platform::StoreProblem::Full, "disk full"}));
+        Config::SetLanguage(language);
+        run.Launch();
+        run.ui().Frame();
+        auto& ui = run.ui();
+        ASSERT_TRUE(MsgBox::IsShow());
+        const std::string text = ui.TextOf("MsgBox/body/msgText");
+        EXPECT_NE(text.find(UTool::Loc::Get("store.why.full")), std::string::npos) << text;
+        EXPECT_EQ(text.find("#1"), std::string::npos) << text;
+        ASSERT_TRUE(ui.Click("MsgBox/body/btnOkay"));
+        for (int i = 0; i < 5; ++i) ui.Frame();
+        EXPECT_FALSE(MsgBox::IsShow());  // told once
+    }
+    // A store that saves says nothing.
+    GameRun fine;
+    fine.Launch();
+    fine.ui().Frame();
+    EXPECT_FALSE(MsgBox::IsShow());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -207,13 +210,22 @@ TEST_F(SqlitePrefsTest, TwoCopiesShareTheFile) {
     EXPECT_TRUE(ctx_->captured.empty());
 }
 
-TEST_F(SqlitePrefsTest, WriteSurvivesAKillRightAfterIt) {
+TEST_F(SqlitePrefsTest, WritesAndGroupsSurviveAKillWholeOrNotAtAll) {
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
         auto store = Platform::OpenSqlitePrefs(dir_.string());
         store->SetString("GameRecord.0", "kept");
         store->SetInt("BoardSeed", 9);
+        {
+            Platform::WriteGroup outer(*store);
+            Platform::WriteGroup inner(*store);  // nested: one commit, the outer's
+            store->SetString("GameRecord.1", "group");
+        }
+        // A group cut short by the kill leaves nothing of itself.
+        Platform::WriteGroup cut(*store);
+        store->SetString("GameRecord.0", "half");
+        store->DeleteKey("BoardSeed");
         raise(SIGKILL);  // no destructor, no close
         _exit(1);
     }
@@ -223,14 +235,142 @@ TEST_F(SqlitePrefsTest, WriteSurvivesAKillRightAfterIt) {
     auto store = Platform::OpenSqlitePrefs(dir_.string());
     EXPECT_EQ(store->GetString("GameRecord.0"), "kept");
     EXPECT_EQ(store->GetInt("BoardSeed"), 9);
+    EXPECT_EQ(store->GetString("GameRecord.1"), "group");
 }
 
-TEST_F(SqlitePrefsTest, UnusableDirectoryFallsBackToMemory) {
+// Runs `check` in a child process, as an ordinary user when the tests run as
+// root (whom no permission stops); answers what it found wrong, empty if nothing.
+std::string InChild(const std::function<std::string()>& check, bool dropRoot) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string wrong;
+        if (dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            wrong = "cannot drop root";
+        if (wrong.empty()) wrong = check();
+        if (!wrong.empty() && write(fds[1], wrong.data(), wrong.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " (child failed)";
+    return out;
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsLeftAlone) {
+    const fs::path file = dir_ / "tandor.db";
+    struct Case {
+        const char* name;
+        mode_t dirMode, fileMode;
+        bool readable;
+    };
+    for (const Case& c : {Case{"no permission on the file", 0755, 0000, false},
+                          Case{"a read-only directory", 0555, 0644, true}}) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir_, fs::perms::all);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        Platform::OpenSqlitePrefs(dir_.string())->SetString("playstate.0", "board");
+        const std::string bytes = Contents(file);
+        const auto names = Listing(dir_);
+        chmod(file.c_str(), c.fileMode);
+        chmod(dir_.c_str(), c.dirMode);
+        const std::string wrong = InChild(
+            [&]() -> std::string {
+                auto store = Platform::OpenSqlitePrefs(dir_.string());
+                const auto kind = store->problem().kind;
+                if (c.readable) {
+                    if (kind != Platform::StoreProblem::ReadOnly) return "not opened read-only";
+                    if (store->GetString("playstate.0") != "board") return "saved game not read";
+                } else if (kind != Platform::StoreProblem::Unavailable) {
+                    return "not reported unavailable";
+                }
+                // The run goes on in memory and says that nothing is saved.
+                store->SetInt("LastLevel", 2);
+                if (store->GetInt("LastLevel") != 2) return "write not kept for the run";
+                if (store->failedWrites() == 0) return "write not counted as failed";
+                return {};
+            },
+            true);
+        EXPECT_EQ(wrong, "");
+        chmod(dir_.c_str(), 0700);
+        chmod(file.c_str(), 0600);
+        EXPECT_EQ(Listing(dir_), names);  // nothing renamed, nothing made
+        EXPECT_EQ(Contents(file), bytes);
+    }
+}
+
+TEST_F(SqlitePrefsTest, UnusablePlacesFallBackToMemoryUntouched) {
     WriteFile(dir_ / "plain-file", "not a directory");
-    auto store = Platform::OpenSqlitePrefs((dir_ / "plain-file" / "tandor").string());
-    ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(Logged("in memory"));
-    store->SetInt("Speed", 0);
-    EXPECT_EQ(store->GetInt("Speed"), 0);
+    for (const std::string& place :
+         {(dir_ / "plain-file").string(), (dir_ / "plain-file" / "tandor").string(),
+          std::string("/dev/null"), std::string("/proc"), std::string("/sys")}) {
+        SCOPED_TRACE(place);
+        ctx_->captured.clear();
+        auto store = Platform::OpenSqlitePrefs(place);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->problem().kind, Platform::StoreProblem::Unavailable);
+        EXPECT_TRUE(Logged("in memory"));
+        EXPECT_FALSE(Logged("damaged"));
+        store->SetInt("Speed", 0);
+        EXPECT_EQ(store->GetInt("Speed"), 0);
+        EXPECT_GT(store->failedWrites(), 0);
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(fs::path(place) / "tandor.db", ec));
+    }
     EXPECT_EQ(Contents(dir_ / "plain-file"), "not a directory");
+    EXPECT_EQ(Listing(dir_), std::set<std::string>{"plain-file"});
+}
+
+// A full disk, as a file size limit: the failing write is reported once, the
+// game keeps it for the run, and the next write, with room again, saves it too.
+TEST_F(SqlitePrefsTest, AFailedWriteIsToldOnceAndTriedAgain) {
+    const std::string big(64 * 1024, 'b');
+    const std::string wrong = InChild(
+        [&]() -> std::string {
+            signal(SIGXFSZ, SIG_IGN);
+            auto store = Platform::OpenSqlitePrefs(dir_.string());
+            int told = 0;
+            store->SetProblemListener([&](const Platform::StoreProblem&) { ++told; });
+            store->SetString("GameRecord.0", "kept");
+            const auto wal = fs::file_size(dir_ / "tandor.db-wal");
+            rlimit small{static_cast<rlim_t>(wal + 1024), RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &small);
+            {
+                Platform::WriteGroup group(*store);
+                store->SetString("playstate.0", big);
+                store->SetInt("BoardSeed", 7);
+            }
+            store->SetString("playstate.1", big);
+            if (!store->problem() || told != 1) return "failure not told once";
+            if (store->failedWrites() < 2) return "failures not counted";
+            if (store->GetString("playstate.0") != big) return "failed write not kept for the run";
+            rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &room);
+            store->SetInt("LastLevel", 1);
+            if (store->problem()) return "still failing with room again";
+            store.reset();
+            auto again = Platform::OpenSqlitePrefs(dir_.string());
+            if (again->GetString("playstate.0") != big || again->GetInt("BoardSeed") != 7 ||
+                again->GetString("playstate.1") != big || again->GetInt("LastLevel") != 1 ||
+                again->GetString("GameRecord.0") != "kept")
+                return "the failed writes were not saved by the next one";
+            return {};
+        },
+        false);
+    EXPECT_EQ(wrong, "");
 }
