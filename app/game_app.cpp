@@ -1,7 +1,6 @@
 #include "app/game_app.hpp"
 
 #include "ads/reward_video.hpp"
-#include "app/commands.hpp"
 #include "pages/about/layout.hpp"
 #include "pages/about/page_about.hpp"
 #include "pages/bulletin/layout.hpp"
@@ -36,14 +35,6 @@ void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options) {
     BuildPageAboutLayout(*canvas)->AddBehaviour<PageAbout>();
     BuildMsgBoxLayout(*canvas);
     canvas->AddBehaviour<DbgLinesOverlay>();
-}
-
-std::unique_ptr<Platform::Prefs> OpenPlayerStore(const GlobalOptions& opts) {
-    return OpenPlayerStore(DataDirectory(opts));
-}
-
-std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir) {
-    return Platform::OpenSqlitePrefs(dataDir);
 }
 
 GameApp::GameApp(const GameSceneOptions& options, bool fixedClock)
