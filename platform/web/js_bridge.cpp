@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
-// Each call hands its arguments to the page's runtime object.
+// Each call hands its arguments to the page's runtime object. The bodies are
+// JavaScript: clang-format leaves them alone.
+// clang-format off
 
 EM_JS(int, tw_sync_canvas, (int* w, int* h), {
     const s = TandorWeb.syncCanvasSize();
@@ -67,7 +69,7 @@ EM_JS(void, tw_stop, (double id), { TandorWeb.stop(id); });
 EM_JS(int, tw_playing, (double id), { return TandorWeb.playing(id) ? 1 : 0; });
 EM_JS(char*, tw_store_get, (const char* key), {
     const v = TandorWeb.storeGet(UTF8ToString(key));
-    if (v == = null) return 0;
+    if (v == null) return 0;
     const n = lengthBytesUTF8(v) + 1;
     const p = _malloc(n);
     stringToUTF8(v, p, n);
@@ -91,6 +93,7 @@ EM_JS(void, tw_random, (uint8_t * out, int n),
       { crypto.getRandomValues(HEAPU8.subarray(out, out + n)); });
 EM_JS(double, tw_now, (), { return performance.now(); });
 EM_JS(void, tw_first_frame, (), { TandorWeb.noteFirstFrame(); });
+// clang-format on
 
 namespace Platform::Web::Js {
 
