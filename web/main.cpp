@@ -79,6 +79,16 @@ EMSCRIPTEN_KEEPALIVE const char* tandor_test_tap_point(const char* path) {
     return Reply(std::to_string(at.x) + "," + std::to_string(at.y));
 }
 
+// The text a node shows: its field's, else its label's.
+EMSCRIPTEN_KEEPALIVE const char* tandor_test_text(const char* path) {
+    if (!gGame || !path) return "";
+    const Platform::Node* n = gGame->game->scene().Find(path);
+    if (!n) return "";
+    if (auto* f = n->Get<Platform::InputField>()) return Reply(f->text());
+    if (auto* t = n->Get<Platform::Text>()) return Reply(t->text());
+    return "";
+}
+
 // The game as the test reads it, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* tandor_test_state() {
     if (!gGame) return "{}";

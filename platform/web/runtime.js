@@ -165,18 +165,18 @@ var TandorWeb = (globalThis.TandorWeb = (function () {
       unlockAudio();
       const p = pos(e);
       try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
-      Module._tandor_pointer(1, p.x, p.y, button(e));
+      Module._tandor_pointer(1, p.x, p.y, button(e), e.pointerType === 'mouse' ? 1 : 0);
       // A phone shows its keyboard only for a focus inside the tap itself.
       if (Module._tandor_field_at(p.x, p.y)) textBox.focus({ preventScroll: true });
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', (e) => {
       const p = pos(e);
-      Module._tandor_pointer(0, p.x, p.y, 0);
+      Module._tandor_pointer(0, p.x, p.y, 0, e.pointerType === 'mouse' ? 1 : 0);
     });
     const up = (e) => {
       const p = pos(e);
-      Module._tandor_pointer(2, p.x, p.y, button(e));
+      Module._tandor_pointer(2, p.x, p.y, button(e), e.pointerType === 'mouse' ? 1 : 0);
       e.preventDefault();
     };
     canvas.addEventListener('pointerup', up);
@@ -361,6 +361,7 @@ var TandorWeb = (globalThis.TandorWeb = (function () {
     },
     blurTextBox() {
       textBox.blur();
+      textBox.style.left = '-1000px';
     },
     audioRate() {
       if (!audio) {
@@ -446,6 +447,10 @@ var TandorWeb = (globalThis.TandorWeb = (function () {
     openUrl(url) {
       window.open(url, '_blank', 'noopener,noreferrer');
     },
+    // What the sound is doing, for the test.
+    soundState() {
+      return { context: audio ? audio.state : 'none', clips: clips.size, playing: playing.size };
+    },
     noteFirstFrame() {
       TandorWeb.firstFrameAt = performance.now();
       const s = document.getElementById('loading');
@@ -469,4 +474,6 @@ globalThis.tandorTest = {
   state: () => JSON.parse(Module.ccall('tandor_test_state', 'string', [], [])),
   resetFigures: () => Module.ccall('tandor_test_reset_figures', null, [], []),
   firstFrameAt: () => TandorWeb.firstFrameAt,
+  text: (path) => Module.ccall('tandor_test_text', 'string', ['string'], [path]),
+  sound: () => TandorWeb.soundState(),
 };

@@ -135,7 +135,9 @@ void Backend::Frame() {
 }
 
 void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
-    painter_.Paint(scene, overlay, view_, pressed_);
+    // What is under the mouse now: the scene may have moved beneath it.
+    hovered_ = mouseOver_ ? scene.HitTest(lastPointer_) : nullptr;
+    painter_.Paint(scene, overlay, view_, hovered_, pressed_);
     ++figures_.painted;
     if (firstFrame_) {
         firstFrame_ = false;
@@ -174,10 +176,17 @@ bool Backend::ReachablePoint(const Node& node, Vec2& out) const {
     return false;
 }
 
-void Backend::OnPointer(int kind, float x, float y, int button) {
+void Backend::OnPointer(int kind, float x, float y, int button, bool mouse) {
     if (!engine_) return;
     Input& in = engine_->input();
     const Vec2 p = ToCanvas(x, y);
+    lastPointer_ = p;
+    mouseOver_ = mouse;
+    const Node* over = mouse ? engine_->scene().HitTest(p) : nullptr;
+    if (over != hovered_) {
+        hovered_ = over;
+        engine_->RequestRedraw();
+    }
     switch (kind) {
         case 0:
             in.PointerMove(p);
@@ -228,8 +237,8 @@ using Platform::Web::CurrentBackend;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tandor_pointer(int kind, float x, float y, int button) {
-    if (auto* b = CurrentBackend()) b->OnPointer(kind, x, y, button);
+EMSCRIPTEN_KEEPALIVE void tandor_pointer(int kind, float x, float y, int button, int mouse) {
+    if (auto* b = CurrentBackend()) b->OnPointer(kind, x, y, button, mouse != 0);
 }
 EMSCRIPTEN_KEEPALIVE void tandor_key(int down, const char* name) {
     if (auto* b = CurrentBackend()) b->OnKey(down != 0, name);

@@ -69,7 +69,8 @@ class Backend : public Presenter {
     FrameFigures& figures() { return figures_; }
 
     // The page's events (called from the page's runtime).
-    void OnPointer(int kind, float x, float y, int button);
+    // kind: 0 move, 1 down, 2 up; `mouse` for a mouse rather than a finger.
+    void OnPointer(int kind, float x, float y, int button, bool mouse);
     void OnKey(bool down, const char* name);
     void OnText(const char* utf8);
     bool FieldAt(float x, float y) const;
@@ -87,6 +88,9 @@ class Backend : public Presenter {
     std::function<void()> afterFrame_;
     Viewport view_;
     const Node* pressed_ = nullptr;
+    const Node* hovered_ = nullptr;  // under a mouse (a finger hovers nothing)
+    Vec2 lastPointer_{};
+    bool mouseOver_ = false;
     bool focusedBefore_ = false;
     bool firstFrame_ = true;
     bool warming_ = true, warmingSound_ = true;

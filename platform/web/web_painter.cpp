@@ -12,7 +12,7 @@ namespace Platform::Web {
 
 namespace {
 
-constexpr int kBlend = 0;  // 1: additive
+constexpr int kBlend = 0, kAdd = 1;
 
 Color Scaled(Color c, float k, float alphaK = 1.f) {
     return {c.r * k, c.g * k, c.b * k, c.a * alphaK};
@@ -90,11 +90,11 @@ bool WebPainter::WarmNext() {
 }
 
 void WebPainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
-                       const Node* pressed) {
+                       const Node* hovered, const Node* pressed) {
     Js::BeginFrame(view.x, view.y, kReferenceCanvas.x * view.scale,
                    kReferenceCanvas.y * view.scale);
     scene.CollectDrawList(items_);
-    for (const auto& item : items_) DrawItem(item, view, pressed);
+    for (const auto& item : items_) DrawItem(item, view, hovered, pressed);
     Js::EndFrame();
     for (const GuiLabel& l : overlay.labels()) {
         if (l.text.empty()) continue;
@@ -106,7 +106,7 @@ void WebPainter::Paint(const Scene& scene, const GuiOverlay& overlay, const View
 // The same looks as the desktop's painter: a disabled control dimmed, a
 // pressed one darker, a card lifted by its shadow.
 void WebPainter::DrawItem(const Platform::DrawItem& item, const Viewport& view,
-                          const Node* pressedNode) {
+                          const Node* hoveredNode, const Node* pressedNode) {
     const Node& node = *item.node;
     float dst[4];
     view.ToScreen(item.rect, dst);
@@ -123,7 +123,8 @@ void WebPainter::DrawItem(const Platform::DrawItem& item, const Viewport& view,
                                          : static_cast<const Selectable*>(field);
     const bool live = control && control->enabled();
     const bool disabled = live && !control->interactable();
-    const bool pressed = live && !disabled && pressedNode == &node;
+    const bool hovered = live && !disabled && hoveredNode == &node;
+    const bool pressed = hovered && pressedNode == &node;
     auto stateTint = [&](Color c) {
         if (disabled) return Scaled(c, 0.62f, 0.6f);
         if (pressed) return Scaled(c, 0.8f);
@@ -140,8 +141,15 @@ void WebPainter::DrawItem(const Platform::DrawItem& item, const Viewport& view,
             DrawSprite("UI/shadow_card", shadow, {1, 1, 1, image->color().a}, false, 1, kBlend);
         }
         DrawImage(*image, dst, tint, pxPerUnit, kBlend);
+        if (hovered && !pressed && (button || toggle) && image->color().a > 0.05f) {
+            // Hover: the same picture added on top, faintly.
+            DrawImage(*image, dst, {1, 1, 1, image->sprite().empty() ? 0.12f : 0.16f}, pxPerUnit,
+                      kAdd);
+        }
     } else if (button && button->enabled()) {
         DrawSprite("UI/button", dst, stateTint(Color::White()), true, pxPerUnit, kBlend);
+        if (hovered && !pressed)
+            DrawSprite("UI/button", dst, {1, 1, 1, 0.16f}, true, pxPerUnit, kAdd);
     }
 
     if (toggle && toggle->enabled() && !image) {

@@ -34,9 +34,10 @@ struct Viewport {
 class WebPainter {
   public:
     explicit WebPainter(Art::Glyphs& glyphs) : art_(glyphs) {}
-    // The control the pointer is held on draws pressed.
+    // The control under a mouse pointer draws lit, the one the pointer is
+    // held on pressed.
     void Paint(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
-               const Node* pressed);
+               const Node* hovered, const Node* pressed);
     size_t spritesUploaded() const { return sprites_.size(); }
     // Draws and hands over one listed sprite not used yet, so idle time
     // between frames gets the pictures ready before they are first shown
@@ -52,7 +53,8 @@ class WebPainter {
     };
     // The sprite handed to the page on first use; null when there is none.
     const Uploaded* Sprite(const std::string& name);
-    void DrawItem(const Platform::DrawItem& item, const Viewport& view, const Node* pressed);
+    void DrawItem(const Platform::DrawItem& item, const Viewport& view, const Node* hovered,
+                  const Node* pressed);
     void DrawImage(const Image& image, const float dst[4], Color tint, float pxPerUnit, int mode);
     void DrawSprite(const std::string& name, const float dst[4], Color tint, bool sliced,
                     float unitScale, int mode);

@@ -131,6 +131,14 @@ async function tapNext(page, touch) {
   return path;
 }
 
+// A tap on a named node, by mouse.
+async function tapPath(page, path) {
+  const at = await until(`${path} to be tappable`, 10000, () =>
+    page.evaluate((p) => tandorTest.tapPoint(p), path));
+  await page.mouse.click(at.x, at.y);
+  await sleep(150);
+}
+
 // Taps on until `done(state)`; every wait is bounded.
 async function playUntil(page, what, limitMs, touch, done) {
   const end = Date.now() + limitMs;
@@ -204,11 +212,35 @@ async function main() {
     log(`start to first frame: ${first.toFixed(0)} ms`);
     await shot(page, '1-start');
 
-    // 2. The deal, the auction and the first tricks for the stock: frame
+    // 2. Text entry: a deal number typed into the settings page's field
+    // (and so the board below is dealt from it).
+    await tapPath(page, 'Canvas/PageStart/btnSetup');
+    await until('the settings page', 10000, async () => (await state(page)).page === 'PageSetup');
+    await tapPath(page, 'Canvas/PageSetup/DealCard/txtManual');
+    const field = 'Canvas/PageSetup/DealCard/edManualSeed';
+    const seedBefore = await page.evaluate((p) => tandorTest.text(p), field);
+    await tapPath(page, field);
+    await page.keyboard.type('4321', { delay: 40 });
+    await sleep(200);
+    await page.keyboard.press('Backspace');
+    await sleep(300);
+    const seed = await page.evaluate((p) => tandorTest.text(p), field);
+    if (seed !== seedBefore + '432') throw new Error(`typed "${seed}" into the deal number, not "${seedBefore}432"`);
+    await shot(page, '2-typed');
+    await tapPath(page, 'Canvas/PageSetup/btnHome');
+    await until('the start page again', 10000, async () => (await state(page)).page === 'PageStart');
+    log(`typed the deal number ${seed}`);
+
+    // 3. The deal, the auction and the first tricks for the stock: frame
     // time while the cards fly (the frames that drew something).
     await playUntil(page, 'the deal', 20000, false, (s) => s.page === 'PageMain');
     await sleep(400);
-    await shot(page, '2-deal');
+    await shot(page, '3-deal');
+    // Sound: allowed since the first tap, the music plays through Web Audio.
+    const sound = await page.evaluate(() => tandorTest.sound());
+    if (sound.context !== 'running' || sound.playing < 1)
+      throw new Error(`no sound plays: ${JSON.stringify(sound)}`);
+    log(`sound: ${sound.clips} clips made, ${sound.playing} playing`);
     await page.evaluate(() => tandorTest.resetFigures());
     await recordIntervals(page);
     const mid = await playUntil(page, 'the middle of the exchange phase', 240000, false,
@@ -219,36 +251,36 @@ async function main() {
         `${(f.paintMsTotal / Math.max(f.painted, 1)).toFixed(2)} ms of frame work each on average, ` +
         `${f.paintMsMax.toFixed(2)} ms at most; the page's frame interval: median ` +
         `${percentile(intervals, 0.5).toFixed(1)} ms, 95th percentile ${percentile(intervals, 0.95).toFixed(1)} ms`);
-    await shot(page, '3-before-reload');
+    await shot(page, '4-before-reload');
     const before = mid.state;
     log(`reloading with ${before.cards} cards played (${mid.taps} taps so far)`);
 
-    // 4. Reload on a phone held sideways, and go on by touch.
+    // 5. Reload on a phone held sideways, and go on by touch.
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true,
                              hasTouch: true, isLandscape: true });
     await load(page);
-    await shot(page, '4-reloaded');
+    await shot(page, '5-reloaded');
     const resumed = await playUntil(page, 'the table again', 20000, true, (s) => s.page === 'PageMain');
     if (resumed.state.deck !== before.deck) throw new Error('after the reload the board is another one');
     if (resumed.state.cards < before.cards) throw new Error('after the reload cards played were lost');
     log(`the same board goes on after the reload (${resumed.state.cards} cards played)`);
 
-    // 5. The rest of the board, by touch, to its result.
+    // 6. The rest of the board, by touch, to its result.
     const scored = await playUntil(page, 'the board result', 600000, true,
                                    (s) => s.state === 'SCORE_DETAIL' || s.boards > before.boards);
     await sleep(1500);
-    await shot(page, '5-result');
+    await shot(page, '6-result');
     await playUntil(page, 'the score bulletin', 30000, true, (s) => s.page === 'PageBulletin');
     await sleep(1000);
-    await shot(page, '6-bulletin');
+    await shot(page, '7-bulletin');
     log(`board played to its end: ${scored.state.boards} board(s) scored`);
 
-    // 6. A phone held upright asks to be turned.
+    // 7. A phone held upright asks to be turned.
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await sleep(500);
-    await shot(page, '7-portrait');
+    await shot(page, '8-portrait');
 
-    // 7. A damaged store: every stored text overwritten. The game starts
+    // 8. A damaged store: every stored text overwritten. The game starts
     // afresh instead of failing, and deals a board.
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     const damaged = await page.evaluate(() => {
@@ -267,7 +299,7 @@ async function main() {
     await playUntil(page, 'a fresh board after the store was damaged', 30000, false,
                     (s) => s.page === 'PageMain' && s.state !== 'WAIT_START');
     await sleep(400);
-    await shot(page, '8-after-damaged-store');
+    await shot(page, '9-after-damaged-store');
     log(`${damaged} damaged stored texts: the game starts afresh`);
     if (problems.length) throw new Error(`the page reported errors: ${problems.join('; ')}`);
     log('PASSED');
