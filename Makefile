@@ -5,7 +5,7 @@ PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test package install deps deps-play deps-package build build-test bench clean
+.PHONY: play test package install deps deps-play deps-package build build-test bench clean web serve-web test-web
 
 deps:
 	@scripts/install-deps test
@@ -45,5 +45,25 @@ bench: deps build
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The browser build (build-web/: index.html, tandor.js, tandor.wasm), a
+# local server for it, and its test in headless Chromium.
+WEB_DIR  ?= build-web
+WEB_PORT ?= 8761
+WEB_JOBS ?= 4
+export NODE_PATH := /usr/share/nodejs
+
+web:
+	@scripts/install-deps web
+	@emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(WEB_DIR) -j $(WEB_JOBS)
+
+serve-web: web
+	@echo "Tandor: http://localhost:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+
+test-web: web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@node tests/web/play_board.mjs --dir $(WEB_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(WEB_DIR)

@@ -98,6 +98,10 @@ bool AutoTapper::Active(const std::string& path) const {
 bool AutoTapper::Tap(Platform::Engine& engine, const std::string& path) {
     Node* n = Find(path);
     if (!Usable(n)) return false;
+    if (deliver) {
+        deliver(*n);
+        return true;
+    }
     engine.Post([n] {
         if (auto* b = n->Get<Platform::Button>())
             b->Click();
@@ -196,7 +200,10 @@ bool AutoTapper::Bid(Platform::Engine& engine, TandorGame& g) {
         return true;
     }
     if (!level->isOn()) {
-        engine.Post([level] { level->Click(); });
+        if (deliver)
+            deliver(level->node());
+        else
+            engine.Post([level] { level->Click(); });
         return true;
     }
     if (!Tap(engine, std::string("PageMain/BidPanel/") + kStrainButtons[strain]))

@@ -5,6 +5,7 @@
 // house advert), one tap per frame, and a watcher
 // that writes each board down as `tandor simulate` does.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,11 @@ class AutoTapper {
     // Whether the player picks its level on the start page before it starts
     // (it never touches the continue box).
     bool chooseLevel = true;
+
+    // Where a chosen tap goes. Unset: the control is clicked inside the next
+    // frame. Set: it is handed the control's node instead (a driver that
+    // taps through a real screen).
+    std::function<void(Platform::Node&)> deliver;
 
   private:
     Platform::Node* Find(const std::string& path) const;

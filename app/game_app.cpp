@@ -1,7 +1,6 @@
 #include "app/game_app.hpp"
 
 #include "ads/reward_video.hpp"
-#include "app/commands.hpp"
 #include "pages/about/layout.hpp"
 #include "pages/about/page_about.hpp"
 #include "pages/bulletin/layout.hpp"
@@ -39,32 +38,6 @@ void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options) {
     BuildPageReviewLayout(*canvas)->AddBehaviour<PageReview>();
     BuildMsgBoxLayout(*canvas);
     canvas->AddBehaviour<DbgLinesOverlay>();
-}
-
-std::unique_ptr<Platform::Prefs> OpenPlayerStore(const GlobalOptions& opts) {
-    return OpenPlayerStore(DataDirectory(opts));
-}
-
-std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir) {
-    return Platform::OpenSqlitePrefs(dataDir);
-}
-
-DirectoryClaim ClaimDataDirectory(const std::string& dataDir) {
-    DirectoryClaim claim;
-    Platform::InstanceLock::Result result;
-    std::string why;
-    claim.lock = Platform::InstanceLock::Acquire(dataDir, result, why);
-    if (result == Platform::InstanceLock::Result::Held) {
-        claim.refusal = "tandor: another copy of the game is using " + dataDir +
-                        "; close it first, or give this one another --data-dir";
-    } else if (result == Platform::InstanceLock::Result::NoLock) {
-        claim.noLock = "Store: no lock on " + dataDir + " (" + why + ")";
-    }
-    return claim;
-}
-
-std::string NotSavingLine(const Platform::StoreProblem& problem) {
-    return "tandor: your games are not being saved: " + problem.detail;
 }
 
 GameApp::GameApp(const GameSceneOptions& options, bool fixedClock)

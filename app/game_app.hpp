@@ -29,7 +29,8 @@ struct GameSceneOptions {
 // the start page's shows itself and hides the others.
 void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options = {});
 
-// The player's store: the SQLite store of the data directory.
+// The player's store: the SQLite store of the data directory (player_store.cpp,
+// which the browser build leaves out).
 std::unique_ptr<Platform::Prefs> OpenPlayerStore(const GlobalOptions& opts);
 std::unique_ptr<Platform::Prefs> OpenPlayerStore(const std::string& dataDir);
 

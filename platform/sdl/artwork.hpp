@@ -1,22 +1,6 @@
 #pragma once
-// The game's pictures, drawn by our own code the first time a sprite name is
-// asked for, then kept. Every name the pages use is listed in Names().
-//
-// Cards: "Cards/" + suit letter (c, d, h, s) + rank (2 … 9, t, j, q, k, a),
-// e.g. "Cards/c2", "Cards/ht", "Cards/sa"; the back is "Cards/cardback01".
-// Drawn at 220 x 320 pixels, twice the 110 x 160 a card takes on the
-// 1920 x 1080 canvas, so they stay sharp on large and high-DPI screens.
-//
-// Icons ("Pics/..."): num_1 … num_7 (call levels), icons_c, icons_d,
-// icons_h, icons_s, icons_n (strains), icon_eye (opponent's hand shown),
-// icon_eye2 (hidden), icon_player, icon_comp0 … icon_comp2 (the computer per
-// level), icon_vul (vulnerable), light_turn (turn light), light_declarer,
-// crown, noselect (the cover over a card that cannot be played), table (the
-// baize), logo.
-// Controls ("UI/..."): panel, panel_light, button, button_red, rounded,
-// circle, field, check, toggle_off, toggle_on (a check box), chip_off,
-// chip_on (a selectable tile without a tick), slider_track, slider_fill,
-// slider_knob, shadow_card. Those with a border are drawn nine-sliced.
+// The game's pictures (drawn by platform/art) as SDL surfaces: each sprite is
+// drawn on first use, turned into a surface once and kept.
 #include <SDL.h>
 
 #include <map>
@@ -24,15 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/art/artwork.hpp"
 #include "platform/sdl/raster.hpp"
 
 namespace Platform::Sdl {
 
 class Fonts;
 
-// Card art size in pixels, and the size a card takes on the reference canvas.
-inline constexpr int kCardArtW = 220, kCardArtH = 320;
-inline constexpr int kCardW = 110, kCardH = 160;
+using Art::kCardArtH;
+using Art::kCardArtW;
+using Art::kCardH;
+using Art::kCardW;
 
 struct Sprite {
     SurfacePtr surface;
@@ -59,19 +45,14 @@ class Artwork {
     // all are drawn.
     bool DrawNextUnused();
 
-    // Every name Get() can draw.
-    static const std::vector<std::string>& Names();
-    static bool Knows(std::string_view name);
-    // "Cards/" + name for a card identity 1 … 52 (clubs 2 … ace, then
-    // diamonds, hearts, spades); empty outside that range.
-    static std::string CardSpriteName(int cardId);
-    // The application's icon, `size` pixels square (the window's icon, and
-    // the desktop menu's at 48 to 512 pixels); null outside 16 to 1024.
-    static SurfacePtr AppIcon(int size);
+    static const std::vector<std::string>& Names() { return Art::Artwork::Names(); }
+    static bool Knows(std::string_view name) { return Art::Artwork::Knows(name); }
+    static std::string CardSpriteName(int cardId) { return Art::Artwork::CardSpriteName(cardId); }
+    // The application's icon, `size` pixels square; null outside 16 to 1024.
+    static SurfacePtr AppIcon(int size) { return ToSurface(Art::Artwork::AppIcon(size)); }
 
   private:
-    Sprite Draw(std::string_view name);
-    Fonts& fonts_;
+    Art::Artwork art_;
     std::map<std::string, Sprite, std::less<>> cache_;
     std::map<std::string, bool, std::less<>> missing_;
     size_t warmed_ = 0;

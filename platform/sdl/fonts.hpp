@@ -15,15 +15,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/art/glyphs.hpp"
 #include "platform/sdl/raster.hpp"
 
 namespace Platform::Sdl {
 
-enum class FontStyle : int { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
-
-// Typeface families the game uses. `Sans` is the text face (DejaVu Sans, which
-// also has the suit symbols); `Condensed` and `Serif` are for the card artwork.
-enum class FontFamily : int { Sans = 0, Condensed = 1, Serif = 2 };
+using Art::FontFamily;
+using Art::FontStyle;
 
 enum class TextAlignX : int { Left = 0, Center = 1, Right = 2 };
 
@@ -31,10 +29,10 @@ struct TextSize {
     int w = 0, h = 0;
 };
 
-class Fonts {
+class Fonts : public Art::Glyphs {
   public:
     Fonts();
-    ~Fonts();
+    ~Fonts() override;
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
@@ -59,7 +57,7 @@ class Fonts {
                       TextAlignX align = TextAlignX::Left, FontFamily family = FontFamily::Sans);
     // Coverage of the text's pixels, for drawing into the artwork.
     Mask RenderMask(std::string_view utf8, int px, FontStyle style,
-                    FontFamily family = FontFamily::Sans);
+                    FontFamily family = FontFamily::Sans) override;
 
     // The lines the text breaks into (exposed for tests of wrapping).
     std::vector<std::string> WrapLines(std::string_view utf8, int px, FontStyle style,

@@ -1,4 +1,4 @@
-#include "platform/sdl/artwork.hpp"
+#include "platform/art/artwork.hpp"
 
 #include <array>
 #include <cmath>
@@ -6,9 +6,8 @@
 #include <set>
 
 #include "platform/context.hpp"
-#include "platform/sdl/fonts.hpp"
 
-namespace Platform::Sdl {
+namespace Platform::Art {
 
 namespace {
 
@@ -87,13 +86,13 @@ void DrawPip(Raster& r, int suit, float cx, float cy, float size, bool upsideDow
 
 // ---- text as coverage, measured by its ink ---------------------------------
 
-float CapHeight(Fonts& fonts, int px, FontStyle st, FontFamily fam) {
+float CapHeight(Glyphs& fonts, int px, FontStyle st, FontFamily fam) {
     Mask h = fonts.RenderMask("H", px, st, fam).Trimmed();
     return h.h > 0 ? float(h.h) : px * 0.73f;
 }
 
 // The text with its capitals `capH` pixels tall; squeezed to maxW when wider.
-Mask InkText(Fonts& fonts, std::string_view text, float capH, FontStyle st, FontFamily fam,
+Mask InkText(Glyphs& fonts, std::string_view text, float capH, FontStyle st, FontFamily fam,
              float maxW = 0) {
     int px = std::max(8, int(capH * 2.4f));
     Mask m = fonts.RenderMask(text, px, st, fam).Trimmed();
@@ -135,7 +134,7 @@ float ValueNoise(float x, float y, float cell, uint32_t seed) {
 
 Sprite Make(Raster& r, std::array<int, 4> border = {0, 0, 0, 0}, float scale = 1.f) {
     Sprite s;
-    s.surface = r.ToSurface();
+    s.pixels = r.ToPixels();
     for (int i = 0; i < 4; ++i) s.border[i] = border[i];
     s.scale = scale;
     return s;
@@ -194,7 +193,7 @@ std::vector<PipPos> PipLayout(int spots) {
 
 // The corner index: rank over suit, top left, and the same turned round at
 // bottom right. Big enough to read when the cards overlap in a hand.
-void CardIndex(Raster& r, Fonts& fonts, int suit, int rank) {
+void CardIndex(Raster& r, Glyphs& fonts, int suit, int rank) {
     const float capH = 46.f, colX = 28.f, top = 12.f;
     const bool ten = rank == 8;
     Mask rankMask = InkText(fonts, kRankText[rank], capH, FontStyle::Bold,
@@ -273,7 +272,7 @@ Sdf Headwear(int rank) {
     return Shape::Union(Shape::Union(cap, brim), feather);
 }
 
-void CourtCard(Raster& r, Fonts& fonts, int suit, int rank) {
+void CourtCard(Raster& r, Glyphs& fonts, int suit, int rank) {
     const Rgba col = SuitColour(suit);
     const float fx0 = 58, fx1 = W - 58, fy0 = 18, fy1 = H - 18;
     const float cx = W / 2, cy = H / 2, hw = (fx1 - fx0) / 2, hh = (fy1 - fy0) / 2;
@@ -314,7 +313,7 @@ void CourtCard(Raster& r, Fonts& fonts, int suit, int rank) {
         DrawPip(r, suit, x, y, 14.f, d);
 }
 
-Sprite CardFace(Fonts& fonts, int suit, int rank) {
+Sprite CardFace(Glyphs& fonts, int suit, int rank) {
     Raster r{int(W), int(H)};
     CardBlank(r);
     if (rank == 12)
@@ -377,14 +376,14 @@ void MaskWithHalo(Raster& r, const Mask& m, float cx, float cy, Rgba fill, float
     DrawMaskCentered(r, m, cx, cy, fill);
 }
 
-Sprite NumIcon(Fonts& fonts, int n) {
+Sprite NumIcon(Glyphs& fonts, int n) {
     Raster r(96, 128);
     Mask digit = InkText(fonts, std::to_string(n), 92.f, FontStyle::Bold, FontFamily::Sans);
     MaskWithHalo(r, digit, 48, 64, kInk);
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
-Sprite StrainIcon(Fonts& fonts, int strain) {
+Sprite StrainIcon(Glyphs& fonts, int strain) {
     Raster r(128, 128);
     if (strain < 4) {
         Sdf s = Shape::Place(SuitUnit(strain), 64, 64, 104.f);
@@ -470,7 +469,7 @@ Sprite ComputerIcon(int level) {
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
-Sprite VulIcon(Fonts& fonts) {
+Sprite VulIcon(Glyphs& fonts) {
     Raster r(96, 96);
     r.Fill(Shape::Circle(48, 50, 44), Hex(0x000000, 0.3f));
     r.Fill(Shape::Circle(48, 48, 44), kWhite);
@@ -581,7 +580,7 @@ Sprite Logo() {
 // Two cards fanned on a baize tile: the ace of spades in front of a heart.
 // Everything is in fractions of the size, so it reads from 16 to 1024
 // pixels; the pips are large since at 48 pixels little else shows.
-SurfacePtr DrawAppIcon(int size) {
+Pixels DrawAppIcon(int size) {
     const float S = float(size);
     Raster r(size, size);
     Sdf tile = Shape::RoundBox(S / 2, S / 2, 0.47f * S, 0.47f * S, 0.21f * S);
@@ -614,7 +613,7 @@ SurfacePtr DrawAppIcon(int size) {
         const float py = cy - (c.pipX * si + c.pipY * co) * S;
         r.Fill(Shape::Place(SuitUnit(c.suit), px, py, c.pipSize * S, c.angle), SuitColour(c.suit));
     }
-    return r.ToSurface();
+    return r.ToPixels();
 }
 
 // ---- controls (nine-sliced) ---------------------------------------------------
@@ -750,7 +749,7 @@ std::vector<std::string> BuildNames() {
 
 }  // namespace
 
-Artwork::Artwork(Fonts& fonts) : fonts_(fonts) {}
+Artwork::Artwork(Glyphs& fonts) : fonts_(fonts) {}
 
 std::string Artwork::CardSpriteName(int cardId) {
     if (cardId < 1 || cardId > 52) return {};
@@ -758,8 +757,8 @@ std::string Artwork::CardSpriteName(int cardId) {
     return std::string("Cards/") + kSuitLetters[suit] + kRankLetters[rank];
 }
 
-SurfacePtr Artwork::AppIcon(int size) {
-    if (size < 16 || size > 1024) return nullptr;
+Pixels Artwork::AppIcon(int size) {
+    if (size < 16 || size > 1024) return {};
     return DrawAppIcon(size);
 }
 
@@ -786,7 +785,7 @@ const Sprite* Artwork::Get(std::string_view name) {
     if (it != cache_.end()) return &it->second;
     if (name.empty()) return nullptr;
     Sprite s = Knows(name) ? Draw(name) : Sprite{};
-    if (!s.surface) {
+    if (s.pixels.empty()) {
         // Not kept, so a later call tries again; logged once.
         if (missing_.emplace(std::string(name), true).second)
             Log("Artwork: no picture for sprite \"" + std::string(name) + "\"");
@@ -838,4 +837,4 @@ Sprite Artwork::Draw(std::string_view name) {
     return {};
 }
 
-}  // namespace Platform::Sdl
+}  // namespace Platform::Art

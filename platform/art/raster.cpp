@@ -1,6 +1,6 @@
-#include "platform/sdl/raster.hpp"
+#include "platform/art/raster.hpp"
 
-namespace Platform::Sdl {
+namespace Platform::Art {
 
 Mask Mask::Rotated180() const {
     Mask r{w, h, std::vector<float>(a.rbegin(), a.rend())};
@@ -139,19 +139,16 @@ void Raster::DrawMask(const Mask& m, int x, int y, Rgba c) {
         }
 }
 
-SurfacePtr Raster::ToSurface() const {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!s) return s;
-    SDL_LockSurface(s.get());
+Pixels Raster::ToPixels() const {
+    Pixels s{w_, h_, std::vector<uint32_t>(static_cast<size_t>(w_) * static_cast<size_t>(h_))};
     for (int y = 0; y < h_; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        uint32_t* row = s.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
         for (int x = 0; x < w_; ++x) {
             Rgba c = At(x, y);
             auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
             row[x] = (to8(c.a) << 24) | (to8(c.r) << 16) | (to8(c.g) << 8) | to8(c.b);
         }
     }
-    SDL_UnlockSurface(s.get());
     return s;
 }
 
@@ -251,4 +248,4 @@ Sdf Place(Sdf unit, float cx, float cy, float size, float angle) {
 }
 
 }  // namespace Shape
-}  // namespace Platform::Sdl
+}  // namespace Platform::Art

@@ -1,10 +1,10 @@
-#include "platform/sdl/audio_synth.hpp"
+#include "platform/art/audio_synth.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace Platform::Sdl {
+namespace Platform::Art {
 
 namespace {
 
@@ -392,4 +392,4 @@ PcmClip Synth::Make(std::string_view name, int rate) {
     return {};
 }
 
-}  // namespace Platform::Sdl
+}  // namespace Platform::Art
