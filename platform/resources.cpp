@@ -33,6 +33,10 @@ bool IsSafeResourceName(std::string_view name) {
 
 std::vector<std::string> AssetSearchDirs() {
     std::vector<std::string> dirs;
+#ifdef __EMSCRIPTEN__
+    // The browser build carries its text assets in its own file system.
+    dirs.emplace_back("/assets");
+#else
     // Found from where the program is, never from a path fixed when it was
     // built: the installed game (and a moved copy of the install) finds its
     // share folder, a build tree the assets linked beside its programs.
@@ -46,6 +50,7 @@ std::vector<std::string> AssetSearchDirs() {
     } else {
         Log("Text assets: cannot tell where the program is (/proc/self/exe)");
     }
+#endif
     return dirs;
 }
 
