@@ -17,6 +17,8 @@ public:
     virtual std::string NewGuid() = 0;
     // Opens a URL with the desktop's handler; never through a shell.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Puts a text on the desktop's clipboard; false where there is none.
+    virtual bool CopyText(const std::string& /*text*/) { return false; }
     virtual void Quit() = 0;
     virtual bool QuitRequested() = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
@@ -31,6 +33,9 @@ public:
     std::string deviceId = "headless-device";
     bool networkReachable = false;
     std::string lastOpenedUrl;
+    // False: the machine has no handler for links (OpenUrl fails).
+    bool urlsOpen = true;
+    std::string clipboard;
     bool quitRequested = false;
     int targetFrameRate = -1;
     int guidCounter = 0;
@@ -42,6 +47,10 @@ public:
     std::string NewGuid() override;
     bool OpenUrl(const std::string& url) override {
         lastOpenedUrl = url;
+        return urlsOpen;
+    }
+    bool CopyText(const std::string& text) override {
+        clipboard = text;
         return true;
     }
     void Quit() override { quitRequested = true; }

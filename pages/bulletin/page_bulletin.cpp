@@ -7,6 +7,7 @@
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "core/tandor.hpp"
+#include "pages/page_keys.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
@@ -359,7 +360,7 @@ void PageBulletin::OnGUI() {
         // Leaving is for the next and back buttons, which the reveal hides:
         // the reveal ends by moving the session on, and must not run later
         // on whatever session is current then.
-        if (in.GetKeyDown(Key::Escape))
+        if (PageKeys::BackPressed())
             OnStartMenu();
         else if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))
             OnNextGame();

@@ -116,6 +116,7 @@ void PageSetup::Awake() {
 void PageSetup::PageActive() {
     InitSetup();
     node().SetActive(true);
+    shown_.Mark();
 }
 
 void PageSetup::InitSetup() {
@@ -242,11 +243,12 @@ void PageSetup::onToggleMusic() {
 }
 
 void PageSetup::onReset() {
-    MsgBox::Show("setup.resetrecordconfirm", 2, "");
+    MsgBox::Show("setup.resetrecordconfirm", 2, "", /*destructive=*/true);
     bAskReset = true;
 }
 
 void PageSetup::Update(float /*dt*/) {
+    if (!shown_.Now() && !PageKeys::AnswerMsgBox() && PageKeys::BackPressed()) onHome();
     if (!bAskReset || MsgBox::IsShow()) return;
     bAskReset = false;
     if (MsgBox::GetPressedKey() == 1) afterKillIDStatus();
