@@ -114,6 +114,8 @@ class PageMain : public Platform::Behaviour {
     std::string str_defender = "Defender";
     std::string str_declarer = "Declarer";
     static constexpr float PLAYCARD_ZOOM = 0.2f;
+    // Where the exchange notice and tip are centred: below the finished auction.
+    static constexpr float kNoticeBelowAuctionY = -215.f;
     static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f,
                                                           1.5f, 0.15f, 0.15f, 0.4f, 0.3f, 0.6f,
                                                           0.4f, 1.5f,  1.5f,  1.0f};

@@ -21,6 +21,10 @@ bool HandPhase(TandorGame::PLAY_STATE p) {
 bool TrickPhase(TandorGame::PLAY_STATE p) {
     return p == TandorGame::PLAY_TABLECARD || p == TandorGame::PLAY_CARD;
 }
+// The middle position of a row of n cards, where the row's centre lies.
+float Mid(int n) {
+    return static_cast<float>(n - 1) / 2.f;
+}
 }  // namespace
 
 void PageMain::SetDisplay() {
@@ -102,7 +106,9 @@ void PageMain::ShowHandCard(int nShowCard) {
     for (int i = 0; i < 13; ++i) {
         Node* card = HandCardNode(MyHand, myCard0, i, 100.f);
         if (!card) continue;
-        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((i - n / 2) * 100)
+        // In the play the hand is centred, so it does not jump as it shrinks;
+        // in the exchange each card keeps its place, the taken one joins at the end.
+        float x = p == TandorGame::PLAY_CARD ? (static_cast<float>(i) - Mid(n)) * 100.f
                                              : static_cast<float>(i * 100 - 600);
         card->SetLocalPosition({x, y});
         card->SetActive(i < n);
@@ -140,12 +146,15 @@ void PageMain::ShowOppoCard(int cardcnt) {
     if (!card0) return;
     n = std::min({n, 13, static_cast<int>(g.OppoHand.size())});
     float y = card0->localPosition().y;
-    // Drawn from right to left, so that the two hands face each other.
+    // Drawn from right to left, so that the two hands face each other. Face
+    // up, each card lies beneath the one on its right, so that every card's
+    // upper left index shows, as in the player's hand.
     for (int i = 0; i < 13; ++i) {
         Node* card = HandCardNode(OppoHand, card0, i, -75.f);
-        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((n / 2 - i) * 75)
+        float x = p == TandorGame::PLAY_CARD ? (Mid(n) - static_cast<float>(i)) * 75.f
                                              : static_cast<float>((6 - i) * 75);
         card->SetLocalPosition({x, y});
+        card->SetSiblingIndex(inspect ? 0 : i);
         card->SetActive(i < n);
         if (i < n) {
             card->Add<Platform::Image>().SetSprite(
@@ -153,7 +162,7 @@ void PageMain::ShowOppoCard(int cardcnt) {
         }
     }
     if (p == TandorGame::PLAY_CARD) {
-        if (n >= 1) OppoGetCardPosX = static_cast<float>((n / 2 - n) * 75);
+        if (n >= 1) OppoGetCardPosX = (Mid(n) - static_cast<float>(n)) * 75.f;
     } else if (p == TandorGame::PLAY_TABLECARD) {
         OppoGetCardPosX = HandCardNode(OppoHand, card0, 12, -75.f)->localPosition().x - 75.f;
     }

@@ -44,8 +44,11 @@ void PageMain::ShowHideContractInfo() {
         int b = static_cast<int>(g.ResultHistory.size()) + (p == TandorGame::SCORE_DETAIL ? 0 : 1);
         if (BoardNo)
             BoardNo->SetText(std::to_string(b) + "/" + std::to_string(Config::GetSessionBoard()));
-        if (RoundNo)
-            RoundNo->SetText("#" + std::to_string(HistoryData::GetRecord().TotalRound() + 1));
+        // The round's last board, scored, still belongs to its round, though
+        // the record has already counted that round as finished.
+        bool roundScored = p == TandorGame::SCORE_DETAIL && b == Config::GetSessionBoard();
+        int round = HistoryData::GetRecord().TotalRound() + (roundScored ? 0 : 1);
+        if (RoundNo) RoundNo->SetText("#" + std::to_string(round));
     }
     bool contract = p >= TandorGame::PLAY_TABLECARD && p <= TandorGame::SCORE_DETAIL;
     SetActive(ContractInfo, contract);

@@ -14,7 +14,7 @@ TEST_F(MainPageTest, HandCardsSitAtTheirOffsets) {
     };
     const Case cases[] = {
         {TandorGame::PLAY_CARD, 7, -300, 300},
-        {TandorGame::PLAY_CARD, 8, -400, 300},
+        {TandorGame::PLAY_CARD, 8, -350, 350},
         {TandorGame::PLAY_TABLECARD, 13, -600, 600},
         {TandorGame::PLAY_TABLECARD, 12, -600, 500},
     };
@@ -51,6 +51,12 @@ TEST_F(MainPageTest, OpponentCardsRunRightToLeftAndMarkWhereTheNextCardGoes) {
     EXPECT_FALSE(Active("PageMain/OppoHand/card5"));
     EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -225);
     EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card0"), "Cards/cardback01");
+    // An even hand is centred too.
+    G().OppoHand.resize(4);
+    InFrame([this] { page->ShowOppoCard(-1); });
+    EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card0").x, 112.5f);
+    EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card3").x, -112.5f);
+    EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -187.5f);
 
     Leave();
     DealTo(TandorGame::PLAY_TABLECARD);
@@ -213,6 +219,16 @@ TEST_F(MainPageTest, InspectShowsTheOpponentsSortedHandFaceUp) {
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card" + std::to_string(i)),
                   Face(sorted[static_cast<size_t>(i)]));
+    }
+    // Every upper left index reads: a card is drawn beneath its right neighbour.
+    auto drawnBefore = [this](int left, int right) {
+        return ui->Find("PageMain/OppoHand/card" + std::to_string(left))->siblingIndex() <
+               ui->Find("PageMain/OppoHand/card" + std::to_string(right))->siblingIndex();
+    };
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_LT(Pos("PageMain/OppoHand/card" + std::to_string(i + 1)).x,
+                  Pos("PageMain/OppoHand/card" + std::to_string(i)).x);
+        EXPECT_TRUE(drawnBefore(i + 1, i)) << i;
     }
     ASSERT_TRUE(ui->Click("PageMain/btnInspect"));
     EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card3"), "Cards/cardback01");
