@@ -106,7 +106,7 @@ void PageMain::ShowHideBoardScore() {
     if (!meDeclares)
         SetSprite("BoardScore/contract/lightOppoU", AI_ICON[static_cast<size_t>(AILevelIndex())]);
 
-    SetText("BoardScore/contract/lblMakeDown", made ? "Made" : "Down");
+    SetText("BoardScore/contract/lblMakeDown", UTool::Loc::Get(made ? "main.made" : "main.down"));
     SetText("BoardScore/contract/lblResult", std::to_string(made ? t - 6 : L + 6 - t));
 
     SetText("BoardScore/Info0/lbl", UTool::Loc::Get(made ? "main.contractpoint" : "main.penalty"));
