@@ -16,6 +16,7 @@
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
 #include "core/tandor.hpp"
+#include "pages/bulletin/page_bulletin.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
@@ -33,13 +34,14 @@ namespace TandorApp {
 
 namespace {
 
-enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Setup, Help, About };
+enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Statistics, Setup, Help, About };
 
 const std::map<std::string, Moment>& MomentNames() {
     static const std::map<std::string, Moment> names{
         {"start", Moment::Start}, {"bid", Moment::Bid},     {"exchange", Moment::Exchange},
         {"play", Moment::Play},   {"score", Moment::Score}, {"bulletin", Moment::Bulletin},
-        {"setup", Moment::Setup}, {"help", Moment::Help},   {"about", Moment::About}};
+        {"setup", Moment::Setup}, {"help", Moment::Help},   {"about", Moment::About},
+        {"statistics", Moment::Statistics}};
     return names;
 }
 
@@ -78,6 +80,9 @@ class MomentWatch {
                 return quiet && Active("PageAbout");
             case Moment::Bulletin:
                 return quiet && Active("PageBulletin") && state == TandorGame::WAIT_START;
+            case Moment::Statistics:
+                return quiet && Active("PageBulletin") && state == TandorGame::WAIT_START &&
+                       StatisticsOpen();
             case Moment::Score:
                 return quiet && state == TandorGame::SCORE_DETAIL &&
                        Active("PageMain/BoardScore") && Still();
@@ -114,6 +119,12 @@ class MomentWatch {
         switch (at_) {
             case Moment::Start:
                 return Active("PageStart") && !LevelChosen() ? LevelPath() : std::string();
+            case Moment::Statistics:
+                // Once, on the thumbnail at rest (a tap during the zoom would undo it).
+                return Active("PageBulletin") && state() == TandorGame::WAIT_START &&
+                               StatisticsScale() == PageBulletin::kThumbScale
+                           ? "PageBulletin/HistoryData"
+                           : std::string();
             case Moment::Setup:
             case Moment::Help:
             case Moment::About:
@@ -133,6 +144,13 @@ class MomentWatch {
     }
 
   private:
+    static TandorGame::PLAY_STATE state() { return Tandor::GetSession(-1).GetCurrentState(); }
+    // The statistics panel is up full size.
+    bool StatisticsOpen() const { return StatisticsScale() == 1.f; }
+    float StatisticsScale() const {
+        Platform::Node* n = scene_.Find("Canvas/PageBulletin/HistoryData");
+        return n != nullptr ? n->localScale().x : 0.f;
+    }
     std::string LevelPath() const { return "PageStart/Level/lvl" + std::to_string(level_); }
     // The start page shows the level asked for.
     bool LevelChosen() const {
@@ -238,7 +256,8 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
             if (!detour.empty()) {
                 TapNode(engine, app.scene(), detour);
             } else if (watch.PlaysBoards() || MsgBox::IsShow()) {
-                if (!tapper.Act(engine, /*stopAtBulletin=*/at == Moment::Bulletin)) {
+                if (!tapper.Act(engine, /*stopAtBulletin=*/at == Moment::Bulletin ||
+                                                  at == Moment::Statistics)) {
                     io.err << "tandor screenshot: " << tapper.error() << "\n";
                     return 1;
                 }
@@ -282,8 +301,8 @@ void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts
     std::vector<std::string> moments;
     for (const auto& [name, m] : MomentNames()) moments.push_back(name);
     cmd->add_option("--at", so->at,
-                    "The moment: start, bid, exchange, play, score, bulletin, setup, help or "
-                    "about")
+                    "The moment: start, bid, exchange, play, score, bulletin, statistics, setup, "
+                    "help or about")
         ->check(CLI::IsMember(moments))
         ->capture_default_str();
     cmd->callback([so, seed, seedOpt, &io, &opts] {

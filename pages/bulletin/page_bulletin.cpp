@@ -44,9 +44,22 @@ bool IsFullSize(const Node* panel) {
     return panel != nullptr && std::fabs(panel->localScale().x - 1.f) < 1e-4f;
 }
 
+// The thumbnail's button says what a tap does.
 void SetPanelButton(Node* panel, bool enabled) {
     if (panel == nullptr) return;
     if (auto* b = panel->Get<Platform::Button>()) b->SetEnabled(enabled);
+    if (Node* hint = panel->Child("Hint")) hint->SetActive(enabled);
+}
+
+// A panel scales about its top right corner; as it shrinks it also moves in
+// from that corner, so the thumbnail lies inside the full panel's frame
+// instead of over its edge.
+void ScalePanel(Node* panel, float scale) {
+    if (panel == nullptr) return;
+    const float s = std::clamp(scale, PageBulletin::kThumbScale, 1.f);
+    const float in = PageBulletin::kThumbInset * (1.f - s) / (1.f - PageBulletin::kThumbScale);
+    panel->SetLocalScale(scale);
+    panel->SetLocalPosition(PageBulletin::kPanelCorner - Platform::Vec2{in, in});
 }
 
 // The thumbnail is drawn over the full-size panel.
@@ -139,7 +152,7 @@ void PageBulletin::InitData() {
         panelRound->SetActive(true);
         if (panelHistory != nullptr) {
             panelHistory->SetActive(true);
-            panelHistory->SetLocalScale(kThumbScale);
+            ScalePanel(panelHistory, kThumbScale);
         }
         SetPanelButton(panelRound, false);
         SetPanelButton(panelHistory, true);
@@ -153,8 +166,8 @@ void PageBulletin::InitData() {
 
 void PageBulletin::ShowFinalData(bool showall) {
     InitData();
-    if (panelRound != nullptr) panelRound->SetLocalScale(1.f);
-    if (panelHistory != nullptr) panelHistory->SetLocalScale(kThumbScale);
+    if (panelRound != nullptr) ScalePanel(panelRound, 1.f);
+    if (panelHistory != nullptr) ScalePanel(panelHistory, kThumbScale);
     SetPanelButton(panelRound, false);
     SetPanelButton(panelHistory, true);
     DrawAbove(panelHistory, panelRound);
@@ -308,8 +321,8 @@ void PageBulletin::ZoomStep(float dt) {
     timer_zoom = t;
     const bool done = t >= kZoomTime;
     // At the end the two scales are exactly full size and thumbnail size.
-    if (zoominObj != nullptr) zoominObj->SetLocalScale(done ? 1.f : 2 * t + kThumbScale);
-    if (zoomoutObj != nullptr) zoomoutObj->SetLocalScale(done ? kThumbScale : 1 - 2 * t);
+    if (zoominObj != nullptr) ScalePanel(zoominObj, done ? 1.f : 2 * t + kThumbScale);
+    if (zoomoutObj != nullptr) ScalePanel(zoomoutObj, done ? kThumbScale : 1 - 2 * t);
     if (!done) return;
     timer_zoom = -1;
     SetPanelButton(zoomoutObj, true);
