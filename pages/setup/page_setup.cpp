@@ -11,7 +11,6 @@
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
-#include "shell/loc_txt.hpp"
 #include "shell/navigation.hpp"
 #include "shell/utool.hpp"
 
@@ -166,10 +165,6 @@ void PageSetup::OnSetSort(int type) {
 void PageSetup::SetTip() {
     const bool enabled = Config::GetNoviceTip();
     ShowCheck("NoviceTip/ChkNoviceTip", enabled);
-    if (Platform::Node* label = Find("NoviceTip/ChkNoviceTip/Text")) {
-        if (auto* loc = label->GetBehaviour<LocTxt>())
-            loc->Key = enabled ? "setup.on" : "setup.off";
-    }
     if (auto* b = ComponentAt<Platform::Button>(kRoot + "NoviceTip/ChkNoviceTip"))
         b->onClick.Replace([this, enabled] { OnSetTip(!enabled); });
 }
