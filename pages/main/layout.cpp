@@ -65,6 +65,23 @@ Node* CardSlot(Node& parent, const std::string& name, Vec2 pos) {
     return n;
 }
 
+// A side's picture on its plate, red when the side is vulnerable and green
+// when not, with the dealer's badge on its corner (both set by the page).
+void SeatIcon(Node& parent, const std::string& name, Vec2 pos, float size,
+              const std::string& sprite) {
+    Node* plate = Pic(parent, name + "Plate", pos, {size + 10, size + 10}, "UI/rounded");
+    plate->Get<Platform::Image>()->raycastTarget = false;
+    Node* icon = Pic(parent, name, pos, {size, size}, sprite);
+    icon->Get<Platform::Image>()->raycastTarget = false;
+    Node* dealer = Pic(*icon, "dealer", {-size / 2 + 4, size / 2 - 4}, {32, 32}, "UI/rounded");
+    dealer->Get<Platform::Image>()->SetColor(kGold);
+    dealer->Get<Platform::Image>()->raycastTarget = false;
+    LocLabel(*dealer, "Text", {0, 0}, {30, 30}, 22, kInk, "main.dealermark")
+        ->Get<Platform::Text>()
+        ->SetBold(true);
+    dealer->SetActive(false);
+}
+
 void BuildContractInfo(Node& page, PageMain& pm) {
     Node* info = Pic(page, "ContractInfo", {-790, 285}, {320, 360}, "UI/panel");
     LocLabel(*info, "title", {0, 145}, {300, 50}, 34, kGold, "main.contract");
@@ -76,13 +93,15 @@ void BuildContractInfo(Node& page, PageMain& pm) {
     pm.contractDeclarer = decl->Get<Platform::Image>();
     pm.declarerVul = Pic(*decl, "vul", {28, -28}, {36, 36}, "Pics/icon_vul");
 
-    // One row per side: its role and its tricks; a tap shows the last trick.
+    // One row per side: whose it is, its role and its tricks; a tap shows the
+    // last trick.
     const char* rows[2] = {"btnOppo", "btnMy"};
     for (int i = 0; i < 2; ++i) {
         Node* row =
             ButtonPic(*info, rows[i], {0, i == 0 ? -5.f : -90.f}, {300, 75}, "UI/panel_light");
+        SeatIcon(*row, "icon", {-112, 0}, 58, i == 0 ? "Pics/icon_comp0" : "Pics/icon_player");
         pm.contractRole[static_cast<size_t>(i)] =
-            Label(*row, "role", {-40, 0}, {200, 60}, 30, kInk)->Get<Platform::Text>();
+            Label(*row, "role", {0, 0}, {150, 60}, 30, kInk)->Get<Platform::Text>();
         pm.contractTrick[static_cast<size_t>(i)] =
             Label(*row, "trick", {105, 0}, {70, 60}, 36, kInk)->Get<Platform::Text>();
         pm.contractTrick[static_cast<size_t>(i)]->SetBold(true);
@@ -145,10 +164,12 @@ void BuildTable(Node& page, PageMain& pm) {
 
 void BuildBidHistory(Node& page, PageMain& pm) {
     Node* hist = Pic(page, "BidHistory", {260, 215}, {760, 200}, "UI/panel");
-    Node* ai = Pic(*hist, "iconai", {-330, 45}, {70, 70}, "Pics/icon_comp0");
-    Pic(*ai, "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")->SetActive(false);
-    Node* me = Pic(*hist, "iconme", {-330, -45}, {70, 70}, "Pics/icon_player");
-    Pic(*me, "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")->SetActive(false);
+    SeatIcon(*hist, "iconai", {-330, 45}, 70, "Pics/icon_comp0");
+    Pic(*hist->Child("iconai"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")
+        ->SetActive(false);
+    SeatIcon(*hist, "iconme", {-330, -45}, 70, "Pics/icon_player");
+    Pic(*hist->Child("iconme"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")
+        ->SetActive(false);
     // Row r is a column on screen: the opponent's call above the player's.
     for (int r = 0; r < 7; ++r) {
         for (int d = 0; d < 2; ++d) {

@@ -201,6 +201,8 @@ class PageMain : public Platform::Behaviour {
                      bool mewinshowcard);
     void SetSideCards();
     void SetTurnLight(bool hideall);
+    // The dealer's badge and the vulnerability plates by each side's picture.
+    void SetSeatMarks();
     void SetInspectIcon();
     void ShowHideInspect();
     void OnBtnInspect();

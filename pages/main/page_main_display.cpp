@@ -2,6 +2,9 @@
 // state, turn lights and the inspect view, all drawn from the session.
 #include <string>
 
+#include <algorithm>
+
+#include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
@@ -11,6 +14,11 @@
 using namespace Bridge::Base;
 
 namespace {
+// Vulnerable sides red, as bridge programs mark them; the side on turn gold.
+constexpr Platform::Color kVulnerable = Platform::Color::Rgb(0xC62828);
+constexpr Platform::Color kNotVulnerable = Platform::Color::Rgb(0x2E7D46);
+constexpr Platform::Color kOnTurn = Platform::Color::Rgb(0xFFD866);
+
 bool LivePhase(TandorGame::PLAY_STATE p) {
     return p == TandorGame::BID_CARD || p == TandorGame::PLAY_TABLECARD ||
            p == TandorGame::PLAY_CARD;
@@ -56,6 +64,32 @@ void PageMain::DisplayPanels() {
     ShowHideTableCard(-1);
     ShowHideContractInfo();
     ShowHideBoardScore();
+    SetSeatMarks();
+}
+
+void PageMain::SetSeatMarks() {
+    TandorGame& g = Session();
+    const Sprite oppoIcon = AI_ICON[static_cast<size_t>(std::clamp(TandorAI::GetAILevel(), 0, 2))];
+    struct Side {
+        SEAT seat;
+        const char* history;
+        const char* row;
+        bool vul;
+    };
+    const Side sides[2] = {
+        {OPPO, "BidHistory/iconai", "ContractInfo/btnOppo/icon",
+         g.VulStat == V_AI || g.VulStat == V_BOTH},
+        {ME, "BidHistory/iconme", "ContractInfo/btnMy/icon",
+         g.VulStat == V_PLAYER || g.VulStat == V_BOTH},
+    };
+    for (const Side& s : sides) {
+        for (const std::string icon : {s.history, s.row}) {
+            if (Node* plate = PageNode(icon + "Plate"))
+                plate->Add<Platform::Image>().SetColor(s.vul ? kVulnerable : kNotVulnerable);
+            SetActive(PageNode(icon + "/dealer"), g.Dealer == s.seat);
+            SetSprite(icon, s.seat == ME ? PL_ICON : oppoIcon);
+        }
+    }
 }
 
 Platform::Node* PageMain::HandCardNode(Node* hand, Node* tmpl, int i, float dx) {
@@ -329,6 +363,15 @@ void PageMain::SetTurnLight(bool hideall) {
     }
     SetActive(lightOppo, live && !meTurn && !hideall);
     SetActive(lightMyTurn, live && meTurn && !hideall);
+    // The trick box of the side on turn is lit too.
+    const bool tricks = TrickPhase(g.GetCurrentState());
+    const std::pair<const char*, bool> rows[2] = {{"ContractInfo/btnOppo", !meTurn},
+                                                  {"ContractInfo/btnMy", meTurn}};
+    for (const auto& [path, onTurn] : rows) {
+        if (Node* row = PageNode(path))
+            row->Add<Platform::Image>().SetColor(tricks && !hideall && onTurn ? kOnTurn
+                                                                             : Platform::Color::White());
+    }
 }
 
 void PageMain::SetInspectIcon() {

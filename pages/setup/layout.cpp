@@ -153,7 +153,7 @@ Node* BuildPageSetupLayout(Node& canvas) {
 
     Node* tip = Row(*page, "NoviceTip", 105, "setup.novicetip");
     // The tick says on or off; the words say what it turns on.
-    ButtonOption(*tip, "ChkNoviceTip", Slot(0, 400), 400, "setup.showtips");
+    ButtonOption(*tip, "ChkNoviceTip", Slot(0, 460), 460, "setup.showtips");
 
     BuildSpeed(*page, 0);
     BuildDealCard(*page, -110);

@@ -260,3 +260,44 @@ TEST_F(MainPageTest, ResumedTrickShowsTheOpponentsLeadOnly) {
 
 }  // namespace
 }  // namespace MainTest
+
+namespace MainTest {
+namespace {
+
+// Each side's picture carries the dealer's badge and its vulnerability (red
+// vulnerable, green not) for the whole board, in the auction's history and
+// then in the trick boxes, whose side on turn is lit.
+TEST_F(MainPageTest, SeatsShowDealerVulnerabilityAndTurn) {
+    auto colour = [this](const std::string& path) {
+        return ui->Find(path)->Get<Platform::Image>()->color();
+    };
+    const Platform::Color red = Platform::Color::Rgb(0xC62828);
+    const Platform::Color green = Platform::Color::Rgb(0x2E7D46);
+    for (auto phase : {TandorGame::BID_CARD, TandorGame::PLAY_CARD}) {
+        SCOPED_TRACE(TandorGame::Name(phase));
+        DealTo(phase);
+        G().Dealer = OPPO;
+        G().VulStat = V_PLAYER;
+        G().PlayTurn = ME;
+        Enter();
+        const bool auction = phase == TandorGame::BID_CARD;
+        const std::string oppo = auction ? "PageMain/BidHistory/iconai"
+                                         : "PageMain/ContractInfo/btnOppo/icon";
+        const std::string me = auction ? "PageMain/BidHistory/iconme"
+                                       : "PageMain/ContractInfo/btnMy/icon";
+        EXPECT_EQ(ui->SpriteOf(oppo), "Pics/icon_comp0");
+        EXPECT_EQ(ui->SpriteOf(me), "Pics/icon_player");
+        EXPECT_TRUE(Active(oppo + "/dealer"));
+        EXPECT_FALSE(Active(me + "/dealer"));
+        EXPECT_EQ(colour(oppo + "Plate"), green);
+        EXPECT_EQ(colour(me + "Plate"), red);
+        if (!auction) {
+            EXPECT_NE(colour("PageMain/ContractInfo/btnMy"), Platform::Color::White());
+            EXPECT_EQ(colour("PageMain/ContractInfo/btnOppo"), Platform::Color::White());
+        }
+        Leave();
+    }
+}
+
+}  // namespace
+}  // namespace MainTest
