@@ -83,7 +83,8 @@ void SeatIcon(Node& parent, const std::string& name, Vec2 pos, float size,
 }
 
 void BuildContractInfo(Node& page, PageMain& pm) {
-    Node* info = Pic(page, "ContractInfo", {-790, 285}, {320, 360}, "UI/panel");
+    // A tap on the panel shows the auction again.
+    Node* info = ButtonPic(page, "ContractInfo", {-790, 285}, {320, 360}, "UI/panel");
     LocLabel(*info, "title", {0, 145}, {300, 50}, 34, kGold, "main.contract");
     pm.contractLine =
         &Pic(*info, "line", {-95, 80}, {70, 70}, "Pics/num_1")->Add<Platform::Image>();
@@ -108,8 +109,8 @@ void BuildContractInfo(Node& page, PageMain& pm) {
     }
     // The recall view: the last trick's two cards, stacked at rest.
     Node* side = Add(*info, "SideCardsTemp", {0, -370}, {300, 420});
-    CardSlot(*side, "LastCard1", {0, -5});
-    CardSlot(*side, "LastCard2", {0, 5});
+    for (Node* c : {CardSlot(*side, "LastCard1", {0, -5}), CardSlot(*side, "LastCard2", {0, 5})})
+        c->Get<Platform::Image>()->raycastTarget = false;
     side->SetActive(false);
     pm.ContractInfo = info;
     info->SetActive(false);
@@ -134,7 +135,7 @@ void BuildHands(Node& page, PageMain& pm) {
     pm.OppoHand = oppo;
 
     Node* mine = Add(page, "MyHand", {0, 0}, {0, 0});
-    Node* card0 = ButtonPic(*mine, "card0", {-600, -430}, kCard, kBack);
+    Node* card0 = ButtonPic(*mine, "card0", {-600, PageMain::kHandY}, kCard, kBack);
     Node* cover = Pic(*card0, "noselect", {0, 0}, kCard, "Pics/noselect");
     cover->Get<Platform::Image>()->raycastTarget = false;
     cover->SetActive(false);

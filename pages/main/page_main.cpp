@@ -295,6 +295,7 @@ void PageMain::OnGUI() {
         }
         ChecKeyPress();
     }
+    LiftCards();
     CheckShowInterstitialHide();
 }
 
@@ -374,6 +375,7 @@ void PageMain::DoPassCards() {
     HideNoticeInfo();
     // A tap remembered on an earlier board names a position in another hand.
     prevClickCard = -1;
+    keyCard = -1;
     TandorGame& g = Session();
     if (!g.ResultHistory.empty()) {
         g.P0X_NextHand();

@@ -116,6 +116,10 @@ class PageMain : public Platform::Behaviour {
     static constexpr float PLAYCARD_ZOOM = 0.2f;
     // Where the exchange notice and tip are centred: below the finished auction.
     static constexpr float kNoticeBelowAuctionY = -215.f;
+    // The player's hand's row, and how far a card that may be played rises
+    // under the pointer or the arrow keys' highlight.
+    static constexpr float kHandY = -430.f;
+    static constexpr float kCardLift = 30.f;
     static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f,
                                                           1.5f, 0.15f, 0.15f, 0.4f, 0.3f, 0.6f,
                                                           0.4f, 1.5f,  1.5f,  1.0f};
@@ -144,6 +148,13 @@ class PageMain : public Platform::Behaviour {
     std::array<Sprite, 52> cardimgs{};
     bool inspect = false;
     int prevClickCard = -1;
+    // The finished auction shown again over the tricks (a tap on the
+    // contract panel or the A key), until the next card is played.
+    bool showAuction = false;
+    // The hand position the arrow keys have highlighted; -1 none.
+    int keyCard = -1;
+    // The hand position under the pointer; -1 none.
+    int hoverCard = -1;
 
     PageMain();
     ~PageMain() override;
@@ -222,6 +233,8 @@ class PageMain : public Platform::Behaviour {
     Bridge::Base::BID_NO GetLastBid() const;
     void OnCall(const std::string& name);
     void SetBiddingHistory();
+    void ToggleAuction();
+    void ShowHideAuction();
 
     // ---- player input ----
     void onClickCard(int idx);
@@ -231,6 +244,10 @@ class PageMain : public Platform::Behaviour {
     void OnKeyCall(int code);
     void OnBackKey();
     void OnRecall();
+    // The arrow keys' highlight over the playable cards.
+    void MoveKeyCard(int step);
+    // Lifts the highlighted or pointed-at card while the player may play it.
+    void LiftCards();
 
     // ---- board result panel ----
     void ShowHideContractInfo();

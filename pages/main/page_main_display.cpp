@@ -61,6 +61,7 @@ void PageMain::DisplayPanels() {
     PLAY_STATE p = g.GetCurrentState();
     ShowHideBidPanel(p == TandorGame::BID_CARD && g.GetTurn() == ME);
     ShowHideBiddingHistory(p == TandorGame::BID_CARD);
+    ShowHideAuction();
     ShowHideTableCard(-1);
     ShowHideContractInfo();
     ShowHideBoardScore();
@@ -135,7 +136,7 @@ void PageMain::ShowHandCard(int nShowCard) {
         n = nShowCard;
     }
     n = std::min({n, 13, static_cast<int>(g.MyHand.size())});
-    float y = myCard0->localPosition().y;
+    const float y = kHandY;
     bool trick = TrickPhase(p);
     for (int i = 0; i < 13; ++i) {
         Node* card = HandCardNode(MyHand, myCard0, i, 100.f);
@@ -256,6 +257,9 @@ void PageMain::ClearDropCards() {
 
 void PageMain::PlayCardPlay(SEAT fromseat, const Card& playcard) {
     lastplay = fromseat;
+    // A card played closes the auction shown again.
+    showAuction = false;
+    ShowHideAuction();
     bool play = GetCurState() == TandorGame::PLAY_CARD;
     Node* target = fromseat == ME ? (play ? dropCard_My0 : dropCard_My)
                                   : (play ? dropCard_Oppo0 : dropCard_Oppo);
@@ -299,7 +303,7 @@ void PageMain::GetCardPlay(const Card& mycard, const Card& /*oppocard*/, bool me
     // Just right of the player's hand, and where the opponent's next card goes.
     float myX =
         myCard0 ? myCard0->localPosition().x + 100.f * static_cast<float>(g.MyHand.size()) : 0.f;
-    float myY = myCard0 ? myCard0->localPosition().y : 0.f;
+    float myY = kHandY;
     Node* oppo12 = OppoHand ? HandCardNode(OppoHand, OppoHand->Child("card0"), 12, -75.f) : nullptr;
     float oppoY = oppo12 ? oppo12->localPosition().y : 0.f;
     std::array<float, 3> meTo{myX, myY, 0};
