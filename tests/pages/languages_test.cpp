@@ -35,8 +35,9 @@ bool HasCjk(const std::string& s) {
 // A run of three or more Latin letters: an English word. The few Latin
 // names a Chinese table shows too are allowed.
 bool HasEnglishWord(const std::string& s) {
-    // "Pass" glosses the call's Chinese name in the help.
-    static const std::set<std::string> kNames{"NT", "Ver", "Tandor", "OK", "Pass"};
+    // "Pass" glosses the call's Chinese name in the help, which also names
+    // the keys as they are printed on them.
+    static const std::set<std::string> kNames{"NT", "Ver", "Tandor", "OK", "Pass", "Enter", "Esc"};
     std::string word;
     auto ends = [&] {
         const bool english = word.size() >= 3 && kNames.count(word) == 0;
