@@ -107,6 +107,19 @@ void BuildContractInfo(Node& page, PageMain& pm) {
             Label(*row, "trick", {105, 0}, {70, 60}, 36, kInk)->Get<Platform::Text>();
         pm.contractTrick[static_cast<size_t>(i)]->SetBold(true);
     }
+    // In the exchange: which of the 13 tricks is played, and the face-up
+    // stock cards each side has taken (worth remembering for the play).
+    Node* exch = Add(*info, "Exchange", {0, 0}, {320, 360});
+    Label(*exch, "trickNo", {0, -150}, {300, 44}, 28, kLight);
+    Node* taken = Pic(*exch, "Taken", {0, -330}, {320, 250}, "UI/panel");
+    LocLabel(*taken, "title", {0, 95}, {300, 44}, 26, kGold, "main.takenopen");
+    const std::pair<const char*, float> sides[2] = {{"oppo", 30}, {"me", -65}};
+    for (const auto& [side, y] : sides) {
+        Pic(*taken, std::string(side) + "Icon", {-125, y}, {48, 48},
+            std::string(side) == "me" ? "Pics/icon_player" : "Pics/icon_comp0");
+        Label(*taken, side, {30, y}, {250, 90}, 28, kLight, TextAnchor::MiddleLeft);
+    }
+    exch->SetActive(false);
     // The recall view: the last trick's two cards, stacked at rest.
     Node* side = Add(*info, "SideCardsTemp", {0, -370}, {300, 420});
     for (Node* c : {CardSlot(*side, "LastCard1", {0, -5}), CardSlot(*side, "LastCard2", {0, 5})})

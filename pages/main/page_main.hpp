@@ -252,6 +252,8 @@ class PageMain : public Platform::Behaviour {
     // ---- board result panel ----
     void ShowHideContractInfo();
     void SetContractTrick();
+    // The exchange trick's number and the face-up stock cards each side took.
+    void SetExchangeInfo();
     void ShowHideBoardScore();
     void BoardScoreNext();
     void ShowSummary();

@@ -66,7 +66,43 @@ void PageMain::ShowHideContractInfo() {
     SetActive(declarerVul, vul);
 }
 
+namespace {
+// "A♠": a card as the player reads it in a line of text.
+std::string CardText(const Card& c) {
+    static constexpr const char* kRanks[13] = {"2", "3", "4",  "5", "6", "7", "8",
+                                               "9", "10", "J", "Q", "K", "A"};
+    static constexpr const char* kSuits[4] = {"\u2663", "\u2666", "\u2665", "\u2660"};
+    const int i = c.IDint() - 1;
+    if (i < 0 || i >= 52) return "";
+    return std::string(kRanks[i % 13]) + kSuits[i / 13];
+}
+}  // namespace
+
+void PageMain::SetExchangeInfo() {
+    const TandorGame& g = Session();
+    const bool exchange = g.GetCurrentState() == TandorGame::PLAY_TABLECARD;
+    SetActive(PageNode("ContractInfo/Exchange"), exchange);
+    if (!exchange) return;
+    // Stock cards are handed out in pairs after each trick: the face-up one
+    // is marked 2 (to the player) or 3 (to the opponent).
+    std::string mine, theirs;
+    const size_t n = std::min(g.PlayHistory.size(), g.CardBy.size());
+    for (size_t i = 0; i < n && i < 52; ++i) {
+        if (i % 4 < 2 || g.CardBy[i] < 2) continue;
+        std::string& to = g.CardBy[i] == 2 ? mine : theirs;
+        to += (to.empty() ? "" : " ") + CardText(g.PlayHistory[i]);
+    }
+    const int trick = std::min(13, static_cast<int>(n / 4) + 1);
+    std::string no = UTool::Loc::Get("main.exchangetrick");
+    if (auto at = no.find("#1"); at != std::string::npos) no.replace(at, 2, std::to_string(trick));
+    SetText("ContractInfo/Exchange/trickNo", no);
+    SetText("ContractInfo/Exchange/Taken/me", mine);
+    SetText("ContractInfo/Exchange/Taken/oppo", theirs);
+    SetSprite("ContractInfo/Exchange/Taken/oppoIcon", AI_ICON[static_cast<size_t>(AILevelIndex())]);
+}
+
 void PageMain::SetContractTrick() {
+    SetExchangeInfo();
     const TandorGame& g = Session();
     PLAY_STATE p = g.GetCurrentState();
     std::string D, F;
