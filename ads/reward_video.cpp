@@ -2,9 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "core/tandor.hpp"
 #include "pages/msgbox/msgbox.hpp"
+#include "platform/app_services.hpp"
 #include "platform/context.hpp"
+#include "platform/prefs.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
 #include "shell/utool.hpp"
@@ -18,6 +24,27 @@ Platform::AdNetwork& Ads() {
 }
 
 constexpr const char* kDecRewardTimer = "DecRewardTimer";
+// The rewarding period in the store: when it ends (seconds since 1970, as
+// text) and the seconds it had left at the last whole minute.
+constexpr const char* kPeriodEndKey = "adrewardend";
+constexpr const char* kPeriodLeftKey = "adrewardleft";
+constexpr int kStoreEvery = 60;
+
+Platform::Prefs& Store() {
+    return Platform::Context::Current().prefs();
+}
+int64_t Now() {
+    return Platform::Context::Current().app().UnixSeconds();
+}
+std::optional<int64_t> ParseSeconds(const std::string& s) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
 
 }  // namespace
 
@@ -41,6 +68,7 @@ void RewardVideo::Unsubscribe() {
 
 void RewardVideo::Start() {
     InitADBanner();
+    RestorePeriod();
 }
 
 void RewardVideo::InitADBanner() {
@@ -120,6 +148,11 @@ void RewardVideo::OnRewardMsgClose(bool replyok) {
 void RewardVideo::SetRewardData() {
     onRewarded.Invoke();
     RewardTimerRemain = RewardTimerMax;
+    StorePeriod(/*withEnd=*/true);
+    StartCountdown();
+}
+
+void RewardVideo::StartCountdown() {
     // One countdown at a time, its first second from now.
     CancelInvoke(kDecRewardTimer);
     InvokeRepeating(
@@ -131,8 +164,43 @@ void RewardVideo::DecRewardTimer() {
     if (RewardTimerRemain <= 0) {
         RewardTimerRemain = 0;
         CancelInvoke(kDecRewardTimer);
+        ForgetPeriod();
+    } else if (RewardTimerRemain % kStoreEvery == 0) {
+        StorePeriod(/*withEnd=*/false);
     }
     onRewardTimer.Invoke(RewardTimerRemain);
+}
+
+void RewardVideo::StorePeriod(bool withEnd) {
+    if (withEnd) Store().SetString(kPeriodEndKey, std::to_string(Now() + RewardTimerRemain));
+    Store().SetInt(kPeriodLeftKey, RewardTimerRemain);
+}
+
+void RewardVideo::ForgetPeriod() {
+    Store().DeleteKey(kPeriodEndKey);
+    Store().DeleteKey(kPeriodLeftKey);
+}
+
+void RewardVideo::RestorePeriod() {
+    const bool hasEnd = Store().HasKey(kPeriodEndKey), hasLeft = Store().HasKey(kPeriodLeftKey);
+    if (!hasEnd && !hasLeft) return;
+    const std::optional<std::string> endText = Store().GetString(kPeriodEndKey);
+    const std::optional<int64_t> end = endText ? ParseSeconds(*endText) : std::nullopt;
+    const std::optional<int> left = Store().GetInt(kPeriodLeftKey);
+    if (!end || !left) {
+        Platform::Log("RewardVideo: the stored rewarding period does not fit; it is dropped");
+        ForgetPeriod();
+        return;
+    }
+    // The wall clock says how much is left; the stored time left bounds it,
+    // should the clock have been set back.
+    const int64_t remain = std::min<int64_t>({*end - Now(), *left, RewardTimerMax});
+    if (remain <= 0) {
+        ForgetPeriod();
+        return;
+    }
+    RewardTimerRemain = static_cast<int32_t>(remain);
+    StartCountdown();
 }
 
 void RewardVideo::HandleRewardBasedVideoLoaded() {

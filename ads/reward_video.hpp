@@ -67,6 +67,13 @@ class RewardVideo : public Platform::Behaviour {
     static RewardVideo* Find();
 
   private:
+    // The period outlives the game: its end on the wall clock and, once a
+    // minute, the time left are stored, so a restart carries it on and a
+    // clock set back cannot lengthen it.
+    void StorePeriod(bool withEnd);
+    void RestorePeriod();
+    void ForgetPeriod();
+    void StartCountdown();
     void Unsubscribe();
     struct Subscription {
         Platform::ListenerId loaded = 0, failed = 0, opening = 0, started = 0, rewarded = 0,

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/backend.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 #endif
 
 namespace TandorApp {
@@ -71,6 +72,11 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
 
     Platform::Sdl::Backend backend;
     backend.InstallServices(ctx.get());
+    // The one line a player without a sound device sees (with --verbose the
+    // log's own line says it already).
+    if (auto* audio = dynamic_cast<Platform::Sdl::SdlAudio*>(&ctx->audio());
+        audio != nullptr && !audio->available() && !opts.verbose)
+        io.err << "tandor: no sound device found; the game plays without sound\n";
     GameApp game(GameSceneOptions{opts.verbose}, /*fixedClock=*/false);
     Platform::Sdl::WindowOptions window;
     window.fullscreen = po.fullscreen;

@@ -15,6 +15,7 @@
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
 #include "core/tandor.hpp"
+#include "pages/bulletin/page_bulletin.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/review/page_review.hpp"
@@ -33,14 +34,14 @@ namespace TandorApp {
 
 namespace {
 
-enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Setup, Help, About, Review };
+enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Statistics, Setup, Help, About, Review };
 
 const std::map<std::string, Moment>& MomentNames() {
     static const std::map<std::string, Moment> names{
         {"start", Moment::Start}, {"bid", Moment::Bid},     {"exchange", Moment::Exchange},
         {"play", Moment::Play},   {"score", Moment::Score}, {"bulletin", Moment::Bulletin},
         {"setup", Moment::Setup}, {"help", Moment::Help},   {"about", Moment::About},
-        {"review", Moment::Review}};
+        {"statistics", Moment::Statistics}, {"review", Moment::Review}};
     return names;
 }
 
@@ -81,6 +82,9 @@ class MomentWatch {
                 return quiet && Active("PageReview") && ReviewAtTarget();
             case Moment::Bulletin:
                 return quiet && Active("PageBulletin") && state == TandorGame::WAIT_START;
+            case Moment::Statistics:
+                return quiet && Active("PageBulletin") && state == TandorGame::WAIT_START &&
+                       StatisticsOpen();
             case Moment::Score:
                 return quiet && state == TandorGame::SCORE_DETAIL &&
                        Active("PageMain/BoardScore") && Still();
@@ -125,6 +129,12 @@ class MomentWatch {
                     Active("PageMain/BoardScore/ReviewBtn"))
                     return "PageMain/BoardScore/ReviewBtn";
                 return {};
+            case Moment::Statistics:
+                // Once, on the thumbnail at rest (a tap during the zoom would undo it).
+                return Active("PageBulletin") && state() == TandorGame::WAIT_START &&
+                               StatisticsScale() == PageBulletin::kThumbScale
+                           ? "PageBulletin/HistoryData"
+                           : std::string();
             case Moment::Setup:
             case Moment::Help:
             case Moment::About:
@@ -148,6 +158,13 @@ class MomentWatch {
         Platform::Node* n = scene_.Find("Canvas/PageReview");
         const PageReview* r = n != nullptr ? n->GetBehaviour<PageReview>() : nullptr;
         return r != nullptr && r->step() >= r->FirstMarkedStep();
+    }
+    static TandorGame::PLAY_STATE state() { return Tandor::GetSession(-1).GetCurrentState(); }
+    // The statistics panel is up full size.
+    bool StatisticsOpen() const { return StatisticsScale() == 1.f; }
+    float StatisticsScale() const {
+        Platform::Node* n = scene_.Find("Canvas/PageBulletin/HistoryData");
+        return n != nullptr ? n->localScale().x : 0.f;
     }
     std::string LevelPath() const { return "PageStart/Level/lvl" + std::to_string(level_); }
     // The start page shows the level asked for.
@@ -245,7 +262,8 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
             if (!detour.empty()) {
                 TapNode(engine, app.scene(), detour);
             } else if (watch.PlaysBoards() || MsgBox::IsShow()) {
-                if (!tapper.Act(engine, /*stopAtBulletin=*/at == Moment::Bulletin)) {
+                if (!tapper.Act(engine, /*stopAtBulletin=*/at == Moment::Bulletin ||
+                                                  at == Moment::Statistics)) {
                     io.err << "tandor screenshot: " << tapper.error() << "\n";
                     return 1;
                 }
@@ -289,8 +307,8 @@ void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts
     std::vector<std::string> moments;
     for (const auto& [name, m] : MomentNames()) moments.push_back(name);
     cmd->add_option("--at", so->at,
-                    "The moment: start, bid, exchange, play, score, bulletin, setup, help, "
-                    "about or review")
+                    "The moment: start, bid, exchange, play, score, bulletin, statistics, setup, "
+                    "help, about or review")
         ->check(CLI::IsMember(moments))
         ->capture_default_str();
     cmd->callback([so, seed, seedOpt, &io, &opts] {

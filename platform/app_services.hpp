@@ -1,5 +1,7 @@
 #pragma once
 // What the game asks of the operating system and the application around it.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,14 @@ public:
     virtual std::string NewGuid() = 0;
     // Opens a URL with the desktop's handler; never through a shell.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // The wall clock, in seconds since 1970 (the player may set it back).
+    virtual int64_t UnixSeconds() {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    // Puts a text on the desktop's clipboard; false where there is none.
+    virtual bool CopyText(const std::string& /*text*/) { return false; }
     virtual void Quit() = 0;
     virtual bool QuitRequested() = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
@@ -31,6 +41,11 @@ public:
     std::string deviceId = "headless-device";
     bool networkReachable = false;
     std::string lastOpenedUrl;
+    // False: the machine has no handler for links (OpenUrl fails).
+    bool urlsOpen = true;
+    // The wall clock stands still unless a test moves it.
+    int64_t unixSeconds = 1'800'000'000;
+    std::string clipboard;
     bool quitRequested = false;
     int targetFrameRate = -1;
     int guidCounter = 0;
@@ -42,6 +57,11 @@ public:
     std::string NewGuid() override;
     bool OpenUrl(const std::string& url) override {
         lastOpenedUrl = url;
+        return urlsOpen;
+    }
+    int64_t UnixSeconds() override { return unixSeconds; }
+    bool CopyText(const std::string& text) override {
+        clipboard = text;
         return true;
     }
     void Quit() override { quitRequested = true; }

@@ -1,5 +1,6 @@
 #include "pages/about/page_about.hpp"
 
+#include "pages/open_link.hpp"
 #include "platform/context.hpp"
 #include "shell/navigation.hpp"
 #include "shell/utool.hpp"
@@ -36,8 +37,7 @@ void PageAbout::Awake() {
     };
     if (auto* b = button("btnBack")) b->onClick.AddListener([this] { onHome(); });
     if (auto* b = button("linkReport"))
-        b->onClick.AddListener(
-            [] { Platform::Context::Current().app().OpenUrl(ReportMailLink()); });
+        b->onClick.AddListener([] { OpenLink(ReportMailLink()); });
     if (Platform::Node* n = UTool::Find(&node(), "txtVersion")) {
         if (auto* t = n->Get<Platform::Text>()) t->SetText("Ver " + VersionNumber);
     }
@@ -45,6 +45,12 @@ void PageAbout::Awake() {
 
 void PageAbout::PageActive() {
     node().SetActive(true);
+    shown_.Mark();
+}
+
+void PageAbout::Update(float /*dt*/) {
+    if (shown_.Now() || PageKeys::AnswerMsgBox()) return;
+    if (PageKeys::BackPressed()) onHome();
 }
 
 void PageAbout::onHome() {

@@ -3,17 +3,22 @@
 // in the player's mail program.
 #include <string>
 
+#include "pages/page_keys.hpp"
 #include "platform/scene.hpp"
 
 class PageAbout : public Platform::Behaviour {
   public:
-    // The version shown as "Ver " + VersionNumber: a layout setting, set by
-    // the build that ships the page.
-    std::string VersionNumber = "1.01";
+    // The version shown as "Ver " + VersionNumber: the one the build sets,
+    // which `tandor --version` prints too.
+    std::string VersionNumber = TANDOR_VERSION;
 
     void Awake() override;
+    void Update(float dt) override;
     void PageActive();
     void onHome();
+
+  private:
+    PageKeys::ShownFrame shown_;
 };
 
 // "mailto:" + the support address + "?subject=Report_" + the operating

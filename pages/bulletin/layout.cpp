@@ -56,6 +56,19 @@ Vec2 P(float x, float y) {
     return Vec2{x, y} + kPanelShift;
 }
 
+// Shown on the thumbnail only (drawn over its content, which is too small
+// to read there): what a tap does, large enough to read at a quarter size.
+void ThumbHint(Node& panel) {
+    Node* hint = Add(panel, "Hint", P(0, -280), {1500, 240});
+    auto& img = hint->Add<Platform::Image>();
+    img.SetSprite("UI/button");
+    img.raycastTarget = false;
+    LayoutKit::Label(*Add(*hint, "Text", {0, 0}, {1400, 220}), "score.enlarge", 130,
+                     LayoutKit::kButtonText, TextAnchor::MiddleCenter, 90)
+        .SetBold(true);
+    hint->SetActive(false);
+}
+
 void BuildRoundPanel(Node& page) {
     Node* panel = Panel(page, "SessionData");
     Label(*Add(*panel, "txtRound", P(-180, 350), {1100, 70}), "", 46, kLabel).SetBold(true);
@@ -126,7 +139,9 @@ void BuildRoundPanel(Node& page) {
 void BuildHistoryPanel(Node& page) {
     Node* panel = Panel(page, "HistoryData");
     Node* left = Add(*panel, "Left", P(0, 0), kPanelSize);
-    Label(*Add(*left, "lblTitle", {-180, 350}, {1100, 70}), "", 46, kLabel).SetBold(true);
+    LayoutKit::Label(*Add(*left, "lblTitle", {-180, 350}, {1100, 70}), "", 46, kLabel,
+                     TextAnchor::MiddleCenter, 30)
+        .SetBold(true);
     Node* names = Add(*left, "Names", {0, 0}, kPanelSize);
     Node* val = Add(*left, "Val", {0, 0}, kPanelSize);
     Node* pct = Add(*left, "Percent", {0, 0}, kPanelSize);
@@ -152,16 +167,19 @@ void BuildHistoryPanel(Node& page) {
     }};
     for (size_t i = 0; i < kRows.size(); ++i) {
         const float colX = i < 6 ? -800.f : 0.f;
-        const float y = 170.f - 90.f * static_cast<float>(i % 6);
+        // Below the round thumbnail in the top right corner.
+        const float y = 125.f - 90.f * static_cast<float>(i % 6);
         const Row& r = kRows[i];
-        Label(*Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 70}), r.key,
-              32, kLabel, TextAnchor::MiddleLeft);
-        Label(*Add(*val, r.value, {colX + 550, y}, {200, 70}), "", 38, kValue,
-              TextAnchor::MiddleRight)
+        // Never below 30 on the reference canvas: 20 pixels in a 1280x720 window.
+        LayoutKit::Label(*Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y},
+                              {420, 70}),
+                         r.key, 32, kLabel, TextAnchor::MiddleLeft, 30);
+        LayoutKit::Label(*Add(*val, r.value, {colX + 550, y}, {200, 70}), "", 38, kValue,
+                         TextAnchor::MiddleRight, 30)
             .SetBold(true);
         if (r.percent != nullptr) {
-            Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 70}), "", 32, kLabel,
-                  TextAnchor::MiddleRight);
+            LayoutKit::Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 70}), "", 32, kLabel,
+                             TextAnchor::MiddleRight, 30);
         }
     }
 }
@@ -176,6 +194,7 @@ Node* BuildPageBulletinLayout(Node& canvas) {
         .SetSprite("Pics/table");
     BuildRoundPanel(*page);
     BuildHistoryPanel(*page);
+    for (const char* panel : {"SessionData", "HistoryData"}) ThumbHint(*page->Find(panel));
     page->Find("HistoryData")->SetLocalScale(0.24f);
     TextButton(*page, "BackBtn", {-320, -475}, {380, 96}, "comm.home");
     TextButton(*page, "NextBtn", {320, -475}, {380, 96}, "score.next");

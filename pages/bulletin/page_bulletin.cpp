@@ -8,6 +8,7 @@
 #include "core/btool.hpp"
 #include "core/tandor.hpp"
 #include "pages/review/page_review.hpp"
+#include "pages/page_keys.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
@@ -44,9 +45,22 @@ bool IsFullSize(const Node* panel) {
     return panel != nullptr && std::fabs(panel->localScale().x - 1.f) < 1e-4f;
 }
 
+// The thumbnail's button says what a tap does.
 void SetPanelButton(Node* panel, bool enabled) {
     if (panel == nullptr) return;
     if (auto* b = panel->Get<Platform::Button>()) b->SetEnabled(enabled);
+    if (Node* hint = panel->Child("Hint")) hint->SetActive(enabled);
+}
+
+// A panel scales about its top right corner; as it shrinks it also moves in
+// from that corner, so the thumbnail lies inside the full panel's frame
+// instead of over its edge.
+void ScalePanel(Node* panel, float scale) {
+    if (panel == nullptr) return;
+    const float s = std::clamp(scale, PageBulletin::kThumbScale, 1.f);
+    const float in = PageBulletin::kThumbInset * (1.f - s) / (1.f - PageBulletin::kThumbScale);
+    panel->SetLocalScale(scale);
+    panel->SetLocalPosition(PageBulletin::kPanelCorner - Platform::Vec2{in, in});
 }
 
 // The thumbnail is drawn over the full-size panel.
@@ -148,7 +162,7 @@ void PageBulletin::InitData() {
         panelRound->SetActive(true);
         if (panelHistory != nullptr) {
             panelHistory->SetActive(true);
-            panelHistory->SetLocalScale(kThumbScale);
+            ScalePanel(panelHistory, kThumbScale);
         }
         SetPanelButton(panelRound, false);
         SetPanelButton(panelHistory, true);
@@ -162,8 +176,8 @@ void PageBulletin::InitData() {
 
 void PageBulletin::ShowFinalData(bool showall) {
     InitData();
-    if (panelRound != nullptr) panelRound->SetLocalScale(1.f);
-    if (panelHistory != nullptr) panelHistory->SetLocalScale(kThumbScale);
+    if (panelRound != nullptr) ScalePanel(panelRound, 1.f);
+    if (panelHistory != nullptr) ScalePanel(panelHistory, kThumbScale);
     SetPanelButton(panelRound, false);
     SetPanelButton(panelHistory, true);
     DrawAbove(panelHistory, panelRound);
@@ -317,8 +331,8 @@ void PageBulletin::ZoomStep(float dt) {
     timer_zoom = t;
     const bool done = t >= kZoomTime;
     // At the end the two scales are exactly full size and thumbnail size.
-    if (zoominObj != nullptr) zoominObj->SetLocalScale(done ? 1.f : 2 * t + kThumbScale);
-    if (zoomoutObj != nullptr) zoomoutObj->SetLocalScale(done ? kThumbScale : 1 - 2 * t);
+    if (zoominObj != nullptr) ScalePanel(zoominObj, done ? 1.f : 2 * t + kThumbScale);
+    if (zoomoutObj != nullptr) ScalePanel(zoomoutObj, done ? kThumbScale : 1 - 2 * t);
     if (!done) return;
     timer_zoom = -1;
     SetPanelButton(zoomoutObj, true);
@@ -369,7 +383,7 @@ void PageBulletin::OnGUI() {
         // Leaving is for the next and back buttons, which the reveal hides:
         // the reveal ends by moving the session on, and must not run later
         // on whatever session is current then.
-        if (in.GetKeyDown(Key::Escape))
+        if (PageKeys::BackPressed())
             OnStartMenu();
         else if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))
             OnNextGame();

@@ -16,6 +16,10 @@ class PageBulletin : public Platform::Behaviour {
     enum SOUND_TYPE : int32_t { BEEP = 0, WIN = 1, LOSE = 2, SOUND_END = 3 };
 
     static constexpr float kThumbScale = 0.24f;
+    // The full panel's top right corner, about which the panels scale, and how
+    // far inside it the thumbnail sits.
+    static constexpr Platform::Vec2 kPanelCorner{850, 450};
+    static constexpr float kThumbInset = 30;
     static constexpr float kZoomTime = 0.38f;
     static constexpr float kFinalTime = 1.5f;
     static constexpr float kSwipeDistance = 20.f;

@@ -113,7 +113,8 @@ void BuildTable(Node& tab) {
 
 void BuildScoringTab(Node& content) {
     Node* tab = Add(content, "TabScoring", {0, 0}, kContentSize);
-    Label(*Add(*tab, "Text", {0, 320}, {1380, 230}), "help.txtscoring", 28, kLabel,
+    // Its top margin is the other tabs': 40 below the panel's edge.
+    Label(*Add(*tab, "Text", {0, 300}, {1380, 220}), "help.txtscoring", 28, kLabel,
           TextAnchor::UpperLeft, 14);
     BuildLevelLine(*tab);
     BuildVulBox(*tab);

@@ -1,5 +1,7 @@
 #include "pages/help/page_help.hpp"
 
+#include "pages/open_link.hpp"
+
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
 #include "platform/context.hpp"
@@ -102,7 +104,7 @@ void PageHelp::OnScoreTableLine(int /*n*/) {
 }
 
 void PageHelp::OnLinkScoringPage() {
-    Platform::Context::Current().app().OpenUrl(UTool::Loc::Get("help.scorelink"));
+    OpenLink(UTool::Loc::Get("help.scorelink"));
 }
 
 void PageHelp::OnBackKey() {
@@ -111,8 +113,10 @@ void PageHelp::OnBackKey() {
 
 void PageHelp::PageActive() {
     node().SetActive(true);
+    shown_.Mark();
 }
 
 void PageHelp::Update(float /*dt*/) {
-    if (Platform::CurrentEngine().input().GetKeyDown(Platform::Key::Escape)) OnBackKey();
+    if (shown_.Now() || PageKeys::AnswerMsgBox()) return;
+    if (PageKeys::BackPressed()) OnBackKey();
 }

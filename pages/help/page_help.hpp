@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pages/page_keys.hpp"
 #include "platform/scene.hpp"
 
 class PageHelp : public Platform::Behaviour {
@@ -39,4 +40,7 @@ class PageHelp : public Platform::Behaviour {
     void OnLinkScoringPage();
     void OnBackKey();
     void PageActive();
+
+  private:
+    PageKeys::ShownFrame shown_;
 };

@@ -65,8 +65,26 @@ Node* CardSlot(Node& parent, const std::string& name, Vec2 pos) {
     return n;
 }
 
+// A side's picture on its plate, red when the side is vulnerable and green
+// when not, with the dealer's badge on its corner (both set by the page).
+void SeatIcon(Node& parent, const std::string& name, Vec2 pos, float size,
+              const std::string& sprite) {
+    Node* plate = Pic(parent, name + "Plate", pos, {size + 10, size + 10}, "UI/rounded");
+    plate->Get<Platform::Image>()->raycastTarget = false;
+    Node* icon = Pic(parent, name, pos, {size, size}, sprite);
+    icon->Get<Platform::Image>()->raycastTarget = false;
+    Node* dealer = Pic(*icon, "dealer", {-size / 2 + 4, size / 2 - 4}, {32, 32}, "UI/rounded");
+    dealer->Get<Platform::Image>()->SetColor(kGold);
+    dealer->Get<Platform::Image>()->raycastTarget = false;
+    LocLabel(*dealer, "Text", {0, 0}, {30, 30}, 22, kInk, "main.dealermark")
+        ->Get<Platform::Text>()
+        ->SetBold(true);
+    dealer->SetActive(false);
+}
+
 void BuildContractInfo(Node& page, PageMain& pm) {
-    Node* info = Pic(page, "ContractInfo", {-790, 285}, {320, 360}, "UI/panel");
+    // A tap on the panel shows the auction again.
+    Node* info = ButtonPic(page, "ContractInfo", {-790, 285}, {320, 360}, "UI/panel");
     LocLabel(*info, "title", {0, 145}, {300, 50}, 34, kGold, "main.contract");
     pm.contractLine =
         &Pic(*info, "line", {-95, 80}, {70, 70}, "Pics/num_1")->Add<Platform::Image>();
@@ -76,21 +94,36 @@ void BuildContractInfo(Node& page, PageMain& pm) {
     pm.contractDeclarer = decl->Get<Platform::Image>();
     pm.declarerVul = Pic(*decl, "vul", {28, -28}, {36, 36}, "Pics/icon_vul");
 
-    // One row per side: its role and its tricks; a tap shows the last trick.
+    // One row per side: whose it is, its role and its tricks; a tap shows the
+    // last trick.
     const char* rows[2] = {"btnOppo", "btnMy"};
     for (int i = 0; i < 2; ++i) {
         Node* row =
             ButtonPic(*info, rows[i], {0, i == 0 ? -5.f : -90.f}, {300, 75}, "UI/panel_light");
+        SeatIcon(*row, "icon", {-112, 0}, 58, i == 0 ? "Pics/icon_comp0" : "Pics/icon_player");
         pm.contractRole[static_cast<size_t>(i)] =
-            Label(*row, "role", {-40, 0}, {200, 60}, 30, kInk)->Get<Platform::Text>();
+            Label(*row, "role", {0, 0}, {150, 60}, 30, kInk)->Get<Platform::Text>();
         pm.contractTrick[static_cast<size_t>(i)] =
             Label(*row, "trick", {105, 0}, {70, 60}, 36, kInk)->Get<Platform::Text>();
         pm.contractTrick[static_cast<size_t>(i)]->SetBold(true);
     }
+    // In the exchange: which of the 13 tricks is played, and the face-up
+    // stock cards each side has taken (worth remembering for the play).
+    Node* exch = Add(*info, "Exchange", {0, 0}, {320, 360});
+    Label(*exch, "trickNo", {0, -150}, {300, 44}, 28, kLight);
+    Node* taken = Pic(*exch, "Taken", {0, -330}, {320, 250}, "UI/panel");
+    LocLabel(*taken, "title", {0, 95}, {300, 44}, 26, kGold, "main.takenopen");
+    const std::pair<const char*, float> sides[2] = {{"oppo", 30}, {"me", -65}};
+    for (const auto& [side, y] : sides) {
+        Pic(*taken, std::string(side) + "Icon", {-125, y}, {48, 48},
+            std::string(side) == "me" ? "Pics/icon_player" : "Pics/icon_comp0");
+        Label(*taken, side, {30, y}, {250, 90}, 28, kLight, TextAnchor::MiddleLeft);
+    }
+    exch->SetActive(false);
     // The recall view: the last trick's two cards, stacked at rest.
     Node* side = Add(*info, "SideCardsTemp", {0, -370}, {300, 420});
-    CardSlot(*side, "LastCard1", {0, -5});
-    CardSlot(*side, "LastCard2", {0, 5});
+    for (Node* c : {CardSlot(*side, "LastCard1", {0, -5}), CardSlot(*side, "LastCard2", {0, 5})})
+        c->Get<Platform::Image>()->raycastTarget = false;
     side->SetActive(false);
     pm.ContractInfo = info;
     info->SetActive(false);
@@ -115,7 +148,7 @@ void BuildHands(Node& page, PageMain& pm) {
     pm.OppoHand = oppo;
 
     Node* mine = Add(page, "MyHand", {0, 0}, {0, 0});
-    Node* card0 = ButtonPic(*mine, "card0", {-600, -430}, kCard, kBack);
+    Node* card0 = ButtonPic(*mine, "card0", {-600, PageMain::kHandY}, kCard, kBack);
     Node* cover = Pic(*card0, "noselect", {0, 0}, kCard, "Pics/noselect");
     cover->Get<Platform::Image>()->raycastTarget = false;
     cover->SetActive(false);
@@ -145,10 +178,12 @@ void BuildTable(Node& page, PageMain& pm) {
 
 void BuildBidHistory(Node& page, PageMain& pm) {
     Node* hist = Pic(page, "BidHistory", {260, 215}, {760, 200}, "UI/panel");
-    Node* ai = Pic(*hist, "iconai", {-330, 45}, {70, 70}, "Pics/icon_comp0");
-    Pic(*ai, "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")->SetActive(false);
-    Node* me = Pic(*hist, "iconme", {-330, -45}, {70, 70}, "Pics/icon_player");
-    Pic(*me, "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")->SetActive(false);
+    SeatIcon(*hist, "iconai", {-330, 45}, 70, "Pics/icon_comp0");
+    Pic(*hist->Child("iconai"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")
+        ->SetActive(false);
+    SeatIcon(*hist, "iconme", {-330, -45}, 70, "Pics/icon_player");
+    Pic(*hist->Child("iconme"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")
+        ->SetActive(false);
     // Row r is a column on screen: the opponent's call above the player's.
     for (int r = 0; r < 7; ++r) {
         for (int d = 0; d < 2; ++d) {

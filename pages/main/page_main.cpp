@@ -295,6 +295,7 @@ void PageMain::OnGUI() {
         }
         ChecKeyPress();
     }
+    LiftCards();
     CheckShowInterstitialHide();
 }
 
@@ -340,9 +341,13 @@ bool PageMain::CheckNextState() {
         case TandorGame::ASSIGN_CARD:
             return false;
         case TandorGame::BID_CARD:
+            // The auction stays up with its final call until the contract
+            // panel takes over; the notice and the tip sit clear of it.
             ShowHideBidPanel(false);
-            ShowHideBiddingHistory(false);
+            ShowHideBiddingHistory(true);
+            SetBiddingHistory();
             ShowNoticeInfo(UTool::Loc::Get("main.statexchange"));
+            if (NoticeInfo) NoticeInfo->SetLocalPosition({0, kNoticeBelowAuctionY});
             if (SetTipMsg("E")) return true;
             StartTimer(T_NOTE_CHANGECARD);
             return true;
@@ -370,6 +375,7 @@ void PageMain::DoPassCards() {
     HideNoticeInfo();
     // A tap remembered on an earlier board names a position in another hand.
     prevClickCard = -1;
+    keyCard = -1;
     TandorGame& g = Session();
     if (!g.ResultHistory.empty()) {
         g.P0X_NextHand();
@@ -411,6 +417,8 @@ bool PageMain::SetTipMsg(const std::optional<std::string>& Msg) {
         return true;
     }
     MsgBox::Show(text, 1, {});
+    // The exchange tip leaves the finished auction above it readable.
+    if (*Msg == "E") MsgBox::MoveBody(kNoticeBelowAuctionY);
     return true;
 }
 
@@ -437,6 +445,7 @@ void PageMain::RetireTip(const std::string& letter) {
 
 void PageMain::ShowNoticeInfo(const std::string& infostr) {
     if (noticeInfoText) noticeInfoText->SetText(infostr);
+    if (NoticeInfo) NoticeInfo->SetLocalPosition({0, 0});
     SetActive(NoticeInfo, true);
 }
 

@@ -114,6 +114,12 @@ class PageMain : public Platform::Behaviour {
     std::string str_defender = "Defender";
     std::string str_declarer = "Declarer";
     static constexpr float PLAYCARD_ZOOM = 0.2f;
+    // Where the exchange notice and tip are centred: below the finished auction.
+    static constexpr float kNoticeBelowAuctionY = -215.f;
+    // The player's hand's row, and how far a card that may be played rises
+    // under the pointer or the arrow keys' highlight.
+    static constexpr float kHandY = -430.f;
+    static constexpr float kCardLift = 30.f;
     static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f,
                                                           1.5f, 0.15f, 0.15f, 0.4f, 0.3f, 0.6f,
                                                           0.4f, 1.5f,  1.5f,  1.0f};
@@ -142,6 +148,13 @@ class PageMain : public Platform::Behaviour {
     std::array<Sprite, 52> cardimgs{};
     bool inspect = false;
     int prevClickCard = -1;
+    // The finished auction shown again over the tricks (a tap on the
+    // contract panel or the A key), until the next card is played.
+    bool showAuction = false;
+    // The hand position the arrow keys have highlighted; -1 none.
+    int keyCard = -1;
+    // The hand position under the pointer; -1 none.
+    int hoverCard = -1;
 
     PageMain();
     ~PageMain() override;
@@ -199,6 +212,8 @@ class PageMain : public Platform::Behaviour {
                      bool mewinshowcard);
     void SetSideCards();
     void SetTurnLight(bool hideall);
+    // The dealer's badge and the vulnerability plates by each side's picture.
+    void SetSeatMarks();
     void SetInspectIcon();
     void ShowHideInspect();
     void OnBtnInspect();
@@ -218,6 +233,8 @@ class PageMain : public Platform::Behaviour {
     Bridge::Base::BID_NO GetLastBid() const;
     void OnCall(const std::string& name);
     void SetBiddingHistory();
+    void ToggleAuction();
+    void ShowHideAuction();
 
     // ---- player input ----
     void onClickCard(int idx);
@@ -227,10 +244,16 @@ class PageMain : public Platform::Behaviour {
     void OnKeyCall(int code);
     void OnBackKey();
     void OnRecall();
+    // The arrow keys' highlight over the playable cards.
+    void MoveKeyCard(int step);
+    // Lifts the highlighted or pointed-at card while the player may play it.
+    void LiftCards();
 
     // ---- board result panel ----
     void ShowHideContractInfo();
     void SetContractTrick();
+    // The exchange trick's number and the face-up stock cards each side took.
+    void SetExchangeInfo();
     void ShowHideBoardScore();
     void BoardScoreNext();
     void ShowSummary();

@@ -22,6 +22,10 @@ std::string StrainLetter(SUIT s) {
 
 void PageMain::InitButtons() {
     if (btnBack) btnBack->onClick.Replace([this] { OnBackKey(); });
+    if (ContractInfo) {
+        if (auto* b = ContractInfo->Get<Platform::Button>())
+            b->onClick.Replace([this] { ToggleAuction(); });
+    }
     if (btnInspect) btnInspect->onClick.Replace([this] { OnBtnInspect(); });
     for (const char* name : kCallButtons) {
         Node* n = PageNode(std::string("BidPanel/") + name);
@@ -41,6 +45,31 @@ void PageMain::ShowHideBidPanel(bool show) {
 
 void PageMain::ShowHideBiddingHistory(bool show) {
     SetActive(BidHistory, show);
+}
+
+namespace {
+// Where the auction sits while it runs, and, shown again over the tricks,
+// where it covers neither the cards in play nor the stock.
+constexpr Platform::Vec2 kAuctionAt{260, 215};
+constexpr Platform::Vec2 kAuctionOverTricks{-565, 0};
+bool Tricks(TandorGame::PLAY_STATE p) {
+    return p == TandorGame::PLAY_TABLECARD || p == TandorGame::PLAY_CARD;
+}
+}  // namespace
+
+void PageMain::ToggleAuction() {
+    if (!Tricks(GetCurState())) return;
+    showAuction = !showAuction;
+    ShowHideAuction();
+}
+
+void PageMain::ShowHideAuction() {
+    const bool tricks = Tricks(GetCurState());
+    if (!tricks) showAuction = false;
+    if (BidHistory) BidHistory->SetLocalPosition(showAuction ? kAuctionOverTricks : kAuctionAt);
+    if (!tricks) return;
+    ShowHideBiddingHistory(showAuction);
+    if (showAuction) SetBiddingHistory();
 }
 
 void PageMain::SetBidPanel() {

@@ -2,6 +2,9 @@
 // state, turn lights and the inspect view, all drawn from the session.
 #include <string>
 
+#include <algorithm>
+
+#include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
@@ -11,6 +14,11 @@
 using namespace Bridge::Base;
 
 namespace {
+// Vulnerable sides red, as bridge programs mark them; the side on turn gold.
+constexpr Platform::Color kVulnerable = Platform::Color::Rgb(0xC62828);
+constexpr Platform::Color kNotVulnerable = Platform::Color::Rgb(0x2E7D46);
+constexpr Platform::Color kOnTurn = Platform::Color::Rgb(0xFFD866);
+
 bool LivePhase(TandorGame::PLAY_STATE p) {
     return p == TandorGame::BID_CARD || p == TandorGame::PLAY_TABLECARD ||
            p == TandorGame::PLAY_CARD;
@@ -20,6 +28,10 @@ bool HandPhase(TandorGame::PLAY_STATE p) {
 }
 bool TrickPhase(TandorGame::PLAY_STATE p) {
     return p == TandorGame::PLAY_TABLECARD || p == TandorGame::PLAY_CARD;
+}
+// The middle position of a row of n cards, where the row's centre lies.
+float Mid(int n) {
+    return static_cast<float>(n - 1) / 2.f;
 }
 }  // namespace
 
@@ -49,9 +61,36 @@ void PageMain::DisplayPanels() {
     PLAY_STATE p = g.GetCurrentState();
     ShowHideBidPanel(p == TandorGame::BID_CARD && g.GetTurn() == ME);
     ShowHideBiddingHistory(p == TandorGame::BID_CARD);
+    ShowHideAuction();
     ShowHideTableCard(-1);
     ShowHideContractInfo();
     ShowHideBoardScore();
+    SetSeatMarks();
+}
+
+void PageMain::SetSeatMarks() {
+    TandorGame& g = Session();
+    const Sprite oppoIcon = AI_ICON[static_cast<size_t>(std::clamp(TandorAI::GetAILevel(), 0, 2))];
+    struct Side {
+        SEAT seat;
+        const char* history;
+        const char* row;
+        bool vul;
+    };
+    const Side sides[2] = {
+        {OPPO, "BidHistory/iconai", "ContractInfo/btnOppo/icon",
+         g.VulStat == V_AI || g.VulStat == V_BOTH},
+        {ME, "BidHistory/iconme", "ContractInfo/btnMy/icon",
+         g.VulStat == V_PLAYER || g.VulStat == V_BOTH},
+    };
+    for (const Side& s : sides) {
+        for (const std::string icon : {s.history, s.row}) {
+            if (Node* plate = PageNode(icon + "Plate"))
+                plate->Add<Platform::Image>().SetColor(s.vul ? kVulnerable : kNotVulnerable);
+            SetActive(PageNode(icon + "/dealer"), g.Dealer == s.seat);
+            SetSprite(icon, s.seat == ME ? PL_ICON : oppoIcon);
+        }
+    }
 }
 
 Platform::Node* PageMain::HandCardNode(Node* hand, Node* tmpl, int i, float dx) {
@@ -97,12 +136,14 @@ void PageMain::ShowHandCard(int nShowCard) {
         n = nShowCard;
     }
     n = std::min({n, 13, static_cast<int>(g.MyHand.size())});
-    float y = myCard0->localPosition().y;
+    const float y = kHandY;
     bool trick = TrickPhase(p);
     for (int i = 0; i < 13; ++i) {
         Node* card = HandCardNode(MyHand, myCard0, i, 100.f);
         if (!card) continue;
-        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((i - n / 2) * 100)
+        // In the play the hand is centred, so it does not jump as it shrinks;
+        // in the exchange each card keeps its place, the taken one joins at the end.
+        float x = p == TandorGame::PLAY_CARD ? (static_cast<float>(i) - Mid(n)) * 100.f
                                              : static_cast<float>(i * 100 - 600);
         card->SetLocalPosition({x, y});
         card->SetActive(i < n);
@@ -140,12 +181,15 @@ void PageMain::ShowOppoCard(int cardcnt) {
     if (!card0) return;
     n = std::min({n, 13, static_cast<int>(g.OppoHand.size())});
     float y = card0->localPosition().y;
-    // Drawn from right to left, so that the two hands face each other.
+    // Drawn from right to left, so that the two hands face each other. Face
+    // up, each card lies beneath the one on its right, so that every card's
+    // upper left index shows, as in the player's hand.
     for (int i = 0; i < 13; ++i) {
         Node* card = HandCardNode(OppoHand, card0, i, -75.f);
-        float x = p == TandorGame::PLAY_CARD ? static_cast<float>((n / 2 - i) * 75)
+        float x = p == TandorGame::PLAY_CARD ? (Mid(n) - static_cast<float>(i)) * 75.f
                                              : static_cast<float>((6 - i) * 75);
         card->SetLocalPosition({x, y});
+        card->SetSiblingIndex(inspect ? 0 : i);
         card->SetActive(i < n);
         if (i < n) {
             card->Add<Platform::Image>().SetSprite(
@@ -153,7 +197,7 @@ void PageMain::ShowOppoCard(int cardcnt) {
         }
     }
     if (p == TandorGame::PLAY_CARD) {
-        if (n >= 1) OppoGetCardPosX = static_cast<float>((n / 2 - n) * 75);
+        if (n >= 1) OppoGetCardPosX = (Mid(n) - static_cast<float>(n)) * 75.f;
     } else if (p == TandorGame::PLAY_TABLECARD) {
         OppoGetCardPosX = HandCardNode(OppoHand, card0, 12, -75.f)->localPosition().x - 75.f;
     }
@@ -213,6 +257,9 @@ void PageMain::ClearDropCards() {
 
 void PageMain::PlayCardPlay(SEAT fromseat, const Card& playcard) {
     lastplay = fromseat;
+    // A card played closes the auction shown again.
+    showAuction = false;
+    ShowHideAuction();
     bool play = GetCurState() == TandorGame::PLAY_CARD;
     Node* target = fromseat == ME ? (play ? dropCard_My0 : dropCard_My)
                                   : (play ? dropCard_Oppo0 : dropCard_Oppo);
@@ -256,7 +303,7 @@ void PageMain::GetCardPlay(const Card& mycard, const Card& /*oppocard*/, bool me
     // Just right of the player's hand, and where the opponent's next card goes.
     float myX =
         myCard0 ? myCard0->localPosition().x + 100.f * static_cast<float>(g.MyHand.size()) : 0.f;
-    float myY = myCard0 ? myCard0->localPosition().y : 0.f;
+    float myY = kHandY;
     Node* oppo12 = OppoHand ? HandCardNode(OppoHand, OppoHand->Child("card0"), 12, -75.f) : nullptr;
     float oppoY = oppo12 ? oppo12->localPosition().y : 0.f;
     std::array<float, 3> meTo{myX, myY, 0};
@@ -320,6 +367,15 @@ void PageMain::SetTurnLight(bool hideall) {
     }
     SetActive(lightOppo, live && !meTurn && !hideall);
     SetActive(lightMyTurn, live && meTurn && !hideall);
+    // The trick box of the side on turn is lit too.
+    const bool tricks = TrickPhase(g.GetCurrentState());
+    const std::pair<const char*, bool> rows[2] = {{"ContractInfo/btnOppo", !meTurn},
+                                                  {"ContractInfo/btnMy", meTurn}};
+    for (const auto& [path, onTurn] : rows) {
+        if (Node* row = PageNode(path))
+            row->Add<Platform::Image>().SetColor(tricks && !hideall && onTurn ? kOnTurn
+                                                                             : Platform::Color::White());
+    }
 }
 
 void PageMain::SetInspectIcon() {

@@ -1,4 +1,6 @@
 // The player's input: card taps, the keyboard, the back key and the recall view.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "pages/main/page_main.hpp"
@@ -25,6 +27,11 @@ void PageMain::onClickCard(int idx) {
     }
     fasttimer = false;
     if (bWaitClearCard || g.GetTurn() != ME) return;
+    // Nothing is played before the table shows what the trick is for: not
+    // while the session waits for a phase to change or a notice is up, nor in
+    // the exchange before the stock's face-up card is turned.
+    if (g.WaitToNextState() || (NoticeInfo && NoticeInfo->activeSelf())) return;
+    if (p == TandorGame::PLAY_TABLECARD && !(openCard && openCard->activeInHierarchy())) return;
     // A position outside the hand (a stale tap) plays nothing.
     if (idx < 0 || idx >= 13 || idx >= static_cast<int>(g.MyHand.size())) return;
     if (!card_playable[static_cast<size_t>(idx)]) return;
@@ -50,8 +57,54 @@ void PageMain::onClickCard(int idx) {
         if (dropCard_My) dropCard_My->Add<Platform::Image>().SetSprite(CardImg(card));
         PlayCardPlay(ME, card);
     }
+    keyCard = -1;
     DisableCardSelectable();
     ShowHandCard(-1);
+}
+
+namespace {
+bool TrickPhase(TandorGame::PLAY_STATE p) {
+    return p == TandorGame::PLAY_TABLECARD || p == TandorGame::PLAY_CARD;
+}
+}  // namespace
+
+void PageMain::MoveKeyCard(int step) {
+    const TandorGame& g = Session();
+    if (!TrickPhase(g.GetCurrentState()) || g.GetTurn() != ME || bWaitClearCard) return;
+    const int n = std::min(13, static_cast<int>(g.MyHand.size()));
+    int i = keyCard >= 0 && keyCard < n ? keyCard : (step > 0 ? -1 : n);
+    for (int k = 0; k < n; ++k) {
+        i = (i + step + n) % n;
+        if (card_playable[static_cast<size_t>(i)]) {
+            keyCard = i;
+            LiftCards();
+            return;
+        }
+    }
+}
+
+void PageMain::LiftCards() {
+    if (!MyHand || !MyHand->activeInHierarchy()) return;
+    const TandorGame& g = Session();
+    const bool mayPlay = TrickPhase(g.GetCurrentState()) && g.GetTurn() == ME && !bTimerWorking &&
+                         !bWaitClearCard && !MsgBox::IsShow();
+    hoverCard = -1;
+    if (mayPlay) {
+        const Platform::Input& in = Platform::CurrentEngine().input();
+        Node* hit = Platform::CurrentScene().HitTest(in.pointerPosition());
+        if (hit && hit->parent() == MyHand && hit->name().rfind("card", 0) == 0)
+            hoverCard = std::atoi(hit->name().c_str() + 4);
+    }
+    const int n = std::min(13, static_cast<int>(g.MyHand.size()));
+    for (int i = 0; i < n; ++i) {
+        Node* card = MyHand->Child("card" + std::to_string(i));
+        if (!card || !card->activeSelf()) continue;
+        const bool lift = mayPlay && card_playable[static_cast<size_t>(i)] &&
+                          (i == keyCard || i == hoverCard);
+        const float y = kHandY + (lift ? kCardLift : 0.f);
+        Platform::Vec2 at = card->localPosition();
+        if (at.y != y) card->SetLocalPosition({at.x, y});
+    }
 }
 
 void PageMain::CheckSetCardSelectable() {
@@ -79,6 +132,14 @@ void PageMain::ChecKeyPress() {
         OnBackKey();
         return;
     }
+    if (in.GetKeyUp(Key::A)) {
+        ToggleAuction();
+        return;
+    }
+    if (in.GetKeyUp(Key::Left) || in.GetKeyUp(Key::Right)) {
+        MoveKeyCard(in.GetKeyUp(Key::Left) ? -1 : 1);
+        return;
+    }
     static constexpr Key kDigits[7] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4,
                                        Key::Digit5, Key::Digit6, Key::Digit7};
     for (int k = 0; k < 7; ++k) {
@@ -95,7 +156,12 @@ void PageMain::ChecKeyPress() {
             return;
         }
     }
-    if ((in.GetKeyUp(Key::Return) || in.GetKeyUp(Key::Space)) && MsgBox::IsShow()) MsgBox::SetOK();
+    if (in.GetKeyUp(Key::Return) || in.GetKeyUp(Key::Space)) {
+        if (MsgBox::IsShow())
+            MsgBox::SetOK();
+        else if (keyCard >= 0)
+            onClickCard(keyCard);
+    }
 }
 
 void PageMain::OnKeyCall(int code) {
@@ -151,6 +217,11 @@ void PageMain::OnBackKey() {
 }
 
 void PageMain::OnRecall() {
+    // The last trick's cards take the auction's place.
+    if (showAuction) {
+        showAuction = false;
+        ShowHideAuction();
+    }
     if (IsTimerWorking(T_TRASHCARD_HIDEOPEN)) {
         ResetTimer(T_TRASHCARD_HIDEOPEN);
         SetSideCards();

@@ -7,6 +7,7 @@
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
+#include "pages/card_text.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
@@ -45,8 +46,11 @@ void PageMain::ShowHideContractInfo() {
         int b = static_cast<int>(g.ResultHistory.size()) + (p == TandorGame::SCORE_DETAIL ? 0 : 1);
         if (BoardNo)
             BoardNo->SetText(std::to_string(b) + "/" + std::to_string(Config::GetSessionBoard()));
-        if (RoundNo)
-            RoundNo->SetText("#" + std::to_string(HistoryData::GetRecord().TotalRound() + 1));
+        // The round's last board, scored, still belongs to its round, though
+        // the record has already counted that round as finished.
+        bool roundScored = p == TandorGame::SCORE_DETAIL && b == Config::GetSessionBoard();
+        int round = HistoryData::GetRecord().TotalRound() + (roundScored ? 0 : 1);
+        if (RoundNo) RoundNo->SetText("#" + std::to_string(round));
     }
     bool contract = p >= TandorGame::PLAY_TABLECARD && p <= TandorGame::SCORE_DETAIL;
     SetActive(ContractInfo, contract);
@@ -64,7 +68,32 @@ void PageMain::ShowHideContractInfo() {
     SetActive(declarerVul, vul);
 }
 
+
+void PageMain::SetExchangeInfo() {
+    const TandorGame& g = Session();
+    const bool exchange = g.GetCurrentState() == TandorGame::PLAY_TABLECARD;
+    SetActive(PageNode("ContractInfo/Exchange"), exchange);
+    if (!exchange) return;
+    // Stock cards are handed out in pairs after each trick: the face-up one
+    // is marked 2 (to the player) or 3 (to the opponent).
+    std::string mine, theirs;
+    const size_t n = std::min(g.PlayHistory.size(), g.CardBy.size());
+    for (size_t i = 0; i < n && i < 52; ++i) {
+        if (i % 4 < 2 || g.CardBy[i] < 2) continue;
+        std::string& to = g.CardBy[i] == 2 ? mine : theirs;
+        to += (to.empty() ? "" : " ") + CardText(g.PlayHistory[i]);
+    }
+    const int trick = std::min(13, static_cast<int>(n / 4) + 1);
+    std::string no = UTool::Loc::Get("main.exchangetrick");
+    if (auto at = no.find("#1"); at != std::string::npos) no.replace(at, 2, std::to_string(trick));
+    SetText("ContractInfo/Exchange/trickNo", no);
+    SetText("ContractInfo/Exchange/Taken/me", mine);
+    SetText("ContractInfo/Exchange/Taken/oppo", theirs);
+    SetSprite("ContractInfo/Exchange/Taken/oppoIcon", AI_ICON[static_cast<size_t>(AILevelIndex())]);
+}
+
 void PageMain::SetContractTrick() {
+    SetExchangeInfo();
     const TandorGame& g = Session();
     PLAY_STATE p = g.GetCurrentState();
     std::string D, F;
@@ -104,7 +133,7 @@ void PageMain::ShowHideBoardScore() {
     if (!meDeclares)
         SetSprite("BoardScore/contract/lightOppoU", AI_ICON[static_cast<size_t>(AILevelIndex())]);
 
-    SetText("BoardScore/contract/lblMakeDown", made ? "Made" : "Down");
+    SetText("BoardScore/contract/lblMakeDown", UTool::Loc::Get(made ? "main.made" : "main.down"));
     SetText("BoardScore/contract/lblResult", std::to_string(made ? t - 6 : L + 6 - t));
 
     SetText("BoardScore/Info0/lbl", UTool::Loc::Get(made ? "main.contractpoint" : "main.penalty"));

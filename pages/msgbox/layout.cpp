@@ -10,7 +10,6 @@ namespace {
 const Color kShade{0, 0, 0, 0.55f};
 const Color kPanel = Color::Rgb(0xF4F1E8);
 const Color kFrame = Color::Rgb(0x1E5631);
-const Color kButton = Color::Rgb(0x2E7D46);
 const Color kInk = Color::Rgb(0x202020);
 
 Node* Panel(Node& parent, const char* name, Vec2 pos, Vec2 size, Color c) {
@@ -34,8 +33,8 @@ Node* Label(Node& parent, const char* name, Vec2 pos, Vec2 size, int fontSize, C
     return n;
 }
 
-Node* ButtonNode(Node& parent, const char* name, Vec2 pos) {
-    Node* b = Panel(parent, name, pos, {320, 110}, kButton);
+Node* ButtonNode(Node& parent, const char* name, Vec2 pos, Color c = MsgBoxLook::kButton) {
+    Node* b = Panel(parent, name, pos, {320, 110}, c);
     b->Add<Platform::Button>();
     auto* text = Label(*b, "Text", {0, 0}, {300, 100}, 44, Color::White());
     text->Get<Platform::Text>()->SetBold(true);
@@ -60,14 +59,14 @@ Node* BuildMsgBoxLayout(Node& canvas) {
     // the check box on the left (never both).
     ButtonNode(*body, "btnOkay", {0, -225});
     ButtonNode(*body, "btnOkay0", {260, -225});
-    ButtonNode(*body, "btnCancel", {-260, -225});
+    ButtonNode(*body, "btnCancel", {-260, -225}, MsgBoxLook::kCancel);
 
     Node* chk = body->AddChild("chkHideNext");
     chk->SetLocalPosition({-230, -225});
     chk->SetSize({500, 110});
     chk->Add<Platform::Toggle>();
     Node* bg = Panel(*chk, "Background", {-200, 0}, {70, 70}, Color::White());
-    Panel(*bg, "Checkmark", {0, 0}, {50, 50}, kButton);
+    Panel(*bg, "Checkmark", {0, 0}, {50, 50}, MsgBoxLook::kButton);
     chk->Get<Platform::Toggle>()->SetGraphic("Background/Checkmark");
     Label(*chk, "Label", {50, 0}, {380, 100}, 34, kInk, Platform::TextAnchor::MiddleLeft);
 

@@ -1,5 +1,6 @@
 #include "pages/msgbox/msgbox.hpp"
 
+#include "pages/msgbox/layout.hpp"
 #include "platform/context.hpp"
 #include "shell/loc.hpp"
 #include "shell/utool.hpp"
@@ -51,7 +52,8 @@ void MsgBox::InitLang() {
     SetLabel("MsgBox/body/chkHideNext/Label", UTool::Loc::Get("msgbox.hidenexttime"));
 }
 
-void MsgBox::Show(const std::string& text, int showtype, const std::string& context) {
+void MsgBox::Show(const std::string& text, int showtype, const std::string& context,
+                  bool destructive) {
     MsgBoxState& s = State();
     s.pressKey = -1;
     s.lastChecked = -1;
@@ -65,11 +67,15 @@ void MsgBox::Show(const std::string& text, int showtype, const std::string& cont
     }
     box->SetActive(true);
     box->SetAsLastSibling();  // above whatever page is showing
+    MoveBody(0);
 
     SetActive("MsgBox/body/btnOkay", showtype == 0);
     SetActive("MsgBox/body/btnOkay0", showtype != 0);
     SetActive("MsgBox/body/btnCancel", showtype == 2);
     SetActive("MsgBox/body/chkHideNext", showtype == 1);
+    if (Platform::Node* ok = UTool::Find("MsgBox/body/btnOkay0"))
+        ok->Add<Platform::Image>().SetColor(destructive ? MsgBoxLook::kDestructive
+                                                        : MsgBoxLook::kButton);
 
     std::string shown = UTool::Loc::Get(text);
     bool isLong = UTool::Loc::StrLen(shown) >= kLongText;
@@ -79,6 +85,12 @@ void MsgBox::Show(const std::string& text, int showtype, const std::string& cont
     SetActive("MsgBox/body/msgTextBig", !isLong);
 
     if (Platform::Toggle* chk = CheckBox()) chk->SetIsOn(false);
+}
+
+void MsgBox::MoveBody(float y) {
+    for (const char* path : {"MsgBox/frame", "MsgBox/body"}) {
+        if (Platform::Node* n = UTool::Find(path)) n->SetLocalPosition({0, y});
+    }
 }
 
 bool MsgBox::IsShow() {

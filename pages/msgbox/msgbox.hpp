@@ -22,8 +22,13 @@ class MsgBox : public Platform::Behaviour {
 
     // showtype 0: "btnOkay"; 1: "btnOkay0" and the check box; 2: "btnOkay0"
     // and "btnCancel"; any other: "btnOkay0". `text` may be a text key.
-    static void Show(const std::string& text, int showtype, const std::string& context = {});
+    // A destructive OK (one that erases something) is drawn red.
+    static void Show(const std::string& text, int showtype, const std::string& context = {},
+                     bool destructive = false);
     static bool IsShow();
+    // Moves the open box up or down (y up) from the centre, where every
+    // Show puts it: for a page that must keep something above it readable.
+    static void MoveBody(float y);
     static void SetOK();
     static void SetCancel();
     static int32_t GetPressedKey();

@@ -1,5 +1,7 @@
 #include "pages/review/page_review.hpp"
 
+#include "pages/card_text.hpp"
+
 #include <algorithm>
 
 #include "core/btool.hpp"
@@ -49,25 +51,6 @@ CardList Without(CardList hand, const Card& c) {
 }
 
 }  // namespace
-
-std::string CallText(BID_NO bid) {
-    if (bid == B_PASS) return Tr("main.pass");
-    if (bid == B_DOUBLE) return Tr("review.double");
-    if (bid == B_REDOUBLE) return Tr("review.redouble");
-    if (bid < B_1C || bid > B_7NT) return "?";
-    static const char* const kSuit[] = {"\u2663", "\u2666", "\u2665", "\u2660"};
-    const SUIT s = BTool::BidSuit(bid);
-    return std::to_string(BTool::BidLine(bid)) + (s == S_NT ? Tr("review.nt") : kSuit[s]);
-}
-
-std::string CardText(const Card& c) {
-    static const char* const kSuit[] = {"\u2663", "\u2666", "\u2665", "\u2660"};
-    static const char* const kRank[] = {"2", "3",  "4", "5", "6", "7", "8",
-                                        "9", "10", "J", "Q", "K", "A"};
-    const int idx = c.IDint() - 1;
-    if (idx < 0 || idx >= 52) return "?";
-    return std::string(kSuit[idx / 13]) + kRank[idx % 13];
-}
 
 void PageReview::Awake() {
     Answer("PageActive", [this] { PageActive(); });

@@ -7,6 +7,7 @@
 
 #include "core/board_replay.hpp"
 #include "core/dd_solver.hpp"
+#include "pages/card_text.hpp"
 #include "platform/scene.hpp"
 #include "records/board_archive.hpp"
 
@@ -54,10 +55,6 @@ class PageReview : public Platform::Behaviour {
     bool backPending_ = false;
 };
 
-// "4♥", "3NT", "Pass", "X": a call in the current language.
-std::string CallText(Bridge::Base::BID_NO bid);
-// "♥10", "♠A".
-std::string CardText(const Bridge::Base::Card& c);
 
 // The board of the current level's session just scored, opened from `from`.
 bool ReviewLastBoard(const std::string& from);

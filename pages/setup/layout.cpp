@@ -115,9 +115,10 @@ void BuildSpeed(Node& page, float y) {
 
 void BuildDealCard(Node& page, float y) {
     Node* row = Row(page, "DealCard", y, "setup.dealcard");
-    ButtonOption(*row, "txtRandom", Slot(0, 340), 340, "setup.dealrandom");
-    ButtonOption(*row, "txtManual", Slot(1, 340), 340, "setup.dealmanual");
-    Node* field = Add(*row, "edManualSeed", {Slot(2, 340) - 30, 0}, {280, kOptionHeight - 4});
+    // Wide enough that neither label is shrunk below its neighbours'.
+    ButtonOption(*row, "txtRandom", Slot(0, 400), 400, "setup.dealrandom");
+    ButtonOption(*row, "txtManual", Slot(1, 400), 400, "setup.dealmanual");
+    Node* field = Add(*row, "edManualSeed", {Slot(2, 400) - 60, 0}, {280, kOptionHeight - 4});
     field->Add<Platform::Image>().SetSprite("UI/field");
     auto& input = field->Add<Platform::InputField>();
     input.contentType = Platform::ContentType::IntegerNumber;
@@ -144,14 +145,15 @@ Node* BuildPageSetupLayout(Node& canvas) {
                                                                     {"txtCht", "setup.langcht"},
                                                                     {"txtChs", "setup.langchs"}}};
     for (size_t i = 0; i < langs.size(); ++i)
-        ButtonOption(*lang, langs[i].first, Slot(static_cast<int>(i), 300), 300, langs[i].second);
+        ButtonOption(*lang, langs[i].first, Slot(static_cast<int>(i), 320), 320, langs[i].second);
 
     Node* sort = Row(*page, "SortOrder", 205, "setup.sortorder");
     SortOption(*sort, "iOrdDCHS", Slot(0, 300), {"d", "c", "h", "s"});
     SortOption(*sort, "iOrdCDHS", Slot(1, 300), {"c", "d", "h", "s"});
 
     Node* tip = Row(*page, "NoviceTip", 105, "setup.novicetip");
-    ButtonOption(*tip, "ChkNoviceTip", Slot(0, 300), 300, "setup.on");
+    // The tick says on or off; the words say what it turns on.
+    ButtonOption(*tip, "ChkNoviceTip", Slot(0, 460), 460, "setup.showtips");
 
     BuildSpeed(*page, 0);
     BuildDealCard(*page, -110);
@@ -170,19 +172,20 @@ Node* BuildPageSetupLayout(Node& canvas) {
     TextButton(*page, "btnAbout", {200, -470}, {340, 96}, "setup.about");
     TextButton(*page, "btnReset", {600, -470}, {340, 96}, "setup.reset", 40, "UI/button_red");
 
-    Node* pause = Add(*page, "btPauseBanner", {760, 405}, {220, 80});
+    Node* pause = Add(*page, "btPauseBanner", {760, 405}, {220, 100});
     pause->Add<Platform::Image>().SetSprite("UI/button");
     pause->Add<Platform::Button>();
-    Node* fill = Add(*pause, "Fill", {0, 0}, {200, 60});
+    Node* fill = Add(*pause, "Fill", {0, 0}, {200, 80});
     auto& fillImage = fill->Add<Platform::Image>();
     fillImage.SetSprite("UI/rounded");
     fillImage.SetFill(Platform::ImageType::Filled, Platform::FillMethod::Horizontal);
     fillImage.SetColor(Color::Rgb(0xFFFFFF, 0.45f));
     fillImage.raycastTarget = false;
-    // What the button is for, above the countdown of the rewarding period.
-    Label(*Add(*pause, "Label", {0, 16}, {200, 36}), "ads.pausebutton", 26, kButtonText)
+    // What the button is for, above the countdown of the rewarding period,
+    // both clear of the button's edges.
+    Label(*Add(*pause, "Label", {0, 19}, {190, 34}), "ads.pausebutton", 26, kButtonText)
         .SetBold(true);
-    Label(*Add(*pause, "Timer", {0, -18}, {200, 34}), "", 28, kButtonText);
+    Label(*Add(*pause, "Timer", {0, -21}, {190, 34}), "", 28, kButtonText);
     pause->SetActive(false);
 
     page->SetActive(false);

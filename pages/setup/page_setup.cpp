@@ -11,7 +11,6 @@
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
-#include "shell/loc_txt.hpp"
 #include "shell/navigation.hpp"
 #include "shell/utool.hpp"
 
@@ -116,6 +115,7 @@ void PageSetup::Awake() {
 void PageSetup::PageActive() {
     InitSetup();
     node().SetActive(true);
+    shown_.Mark();
 }
 
 void PageSetup::InitSetup() {
@@ -165,10 +165,6 @@ void PageSetup::OnSetSort(int type) {
 void PageSetup::SetTip() {
     const bool enabled = Config::GetNoviceTip();
     ShowCheck("NoviceTip/ChkNoviceTip", enabled);
-    if (Platform::Node* label = Find("NoviceTip/ChkNoviceTip/Text")) {
-        if (auto* loc = label->GetBehaviour<LocTxt>())
-            loc->Key = enabled ? "setup.on" : "setup.off";
-    }
     if (auto* b = ComponentAt<Platform::Button>(kRoot + "NoviceTip/ChkNoviceTip"))
         b->onClick.Replace([this, enabled] { OnSetTip(!enabled); });
 }
@@ -242,11 +238,12 @@ void PageSetup::onToggleMusic() {
 }
 
 void PageSetup::onReset() {
-    MsgBox::Show("setup.resetrecordconfirm", 2, "");
+    MsgBox::Show("setup.resetrecordconfirm", 2, "", /*destructive=*/true);
     bAskReset = true;
 }
 
 void PageSetup::Update(float /*dt*/) {
+    if (!shown_.Now() && !PageKeys::AnswerMsgBox() && PageKeys::BackPressed()) onHome();
     if (!bAskReset || MsgBox::IsShow()) return;
     bAskReset = false;
     if (MsgBox::GetPressedKey() == 1) afterKillIDStatus();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ads/reward_video.hpp"
+#include "pages/page_keys.hpp"
 #include "platform/scene.hpp"
 #include "shell/poor_mvc.hpp"
 
@@ -92,6 +93,7 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     static std::optional<int32_t> ParseSeed(const std::string& text);
 
   private:
+    PageKeys::ShownFrame shown_;
     Platform::Node* Find(const std::string& path) const;
     void ShowCheck(const std::string& optionPath, bool on) const;
     Platform::InputField* SeedField() const;

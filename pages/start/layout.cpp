@@ -73,19 +73,20 @@ Node* BuildPageStartLayout(Node& canvas) {
     TextButton(*page, "btnScore", {0, -410}, {340, 96}, "start.score", 40);
     TextButton(*page, "btnExit", {440, -410}, {340, 96}, "start.exit", 40, "UI/button_red");
 
-    Node* pause = Add(*page, "btPauseBanner", {800, -470}, {220, 90});
+    Node* pause = Add(*page, "btPauseBanner", {800, -470}, {220, 100});
     pause->Add<Platform::Image>().SetSprite("UI/button");
     pause->Add<Platform::Button>();
-    Node* fill = Add(*pause, "Fill", {0, 0}, {200, 70});
+    Node* fill = Add(*pause, "Fill", {0, 0}, {200, 80});
     fill->Add<Platform::Image>().SetSprite("UI/rounded");
     fill->Get<Platform::Image>()->SetFill(Platform::ImageType::Filled,
                                           Platform::FillMethod::Horizontal);
     fill->Get<Platform::Image>()->SetColor(Color::Rgb(0xFFFFFF, 0.45f));
     fill->Get<Platform::Image>()->raycastTarget = false;
-    // What the button is for, above the countdown of the rewarding period.
-    Label(*Add(*pause, "Label", {0, 20}, {200, 40}), "ads.pausebutton", 28, kButtonText)
+    // What the button is for, above the countdown of the rewarding period,
+    // both clear of the button's edges.
+    Label(*Add(*pause, "Label", {0, 19}, {190, 34}), "ads.pausebutton", 26, kButtonText)
         .SetBold(true);
-    Label(*Add(*pause, "Timer", {0, -20}, {200, 38}), "", 30, kButtonText);
+    Label(*Add(*pause, "Timer", {0, -21}, {190, 34}), "", 28, kButtonText);
     pause->SetActive(false);
     return page;
 }

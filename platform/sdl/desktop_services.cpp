@@ -193,4 +193,10 @@ bool DesktopAppServices::OpenUrl(const std::string& url) {
     return true;
 }
 
+bool DesktopAppServices::CopyText(const std::string& text) {
+    // The clipboard needs SDL's video; without a window there is none.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 }  // namespace Platform::Sdl

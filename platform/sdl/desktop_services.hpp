@@ -20,6 +20,7 @@ class DesktopAppServices : public AppServices {
     // Only http, https and mailto links are opened (by the desktop's
     // handler, never through a shell); anything else is refused and logged.
     bool OpenUrl(const std::string& url) override;
+    bool CopyText(const std::string& text) override;
     void Quit() override { quit_ = true; }
     bool QuitRequested() override { return quit_; }
     void SetTargetFrameRate(int fps) override { fps_ = fps; }

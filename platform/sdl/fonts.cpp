@@ -337,14 +337,39 @@ TextSize Fonts::Measure(std::string_view utf8, int px, FontStyle style, int wrap
     return out;
 }
 
+bool HasRedSuit(std::string_view utf8) {
+    return utf8.find("\u2665") != std::string_view::npos ||
+           utf8.find("\u2666") != std::string_view::npos;
+}
+
+namespace {
+bool IsRedSuit(char32_t cp) {
+    return cp == 0x2665 || cp == 0x2666;
+}
+}  // namespace
+
 SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, FontFamily family,
-                             int& ascent, int& height) {
+                             int& ascent, int& height, TextLayer layer) {
     auto runs = Runs(line, px, style, family);
+    if (layer != TextLayer::All) {
+        // Both layers cut the line at the same places, so they line up.
+        std::vector<Run> cut;
+        for (const Run& r : runs) {
+            for (char32_t cp : DecodeUtf8(r.text)) {
+                const bool red = IsRedSuit(cp);
+                if (cut.empty() || cut.back().font != r.font || cut.back().red != red)
+                    cut.push_back({r.font, {}, red});
+                cut.back().text += EncodeUtf8(cp);
+            }
+        }
+        runs = std::move(cut);
+    }
     TTF_Font* primary = Font(family, style, px);
     ascent = primary ? TTF_FontAscent(primary) : px;
     int descent = primary ? -TTF_FontDescent(primary) : 0;
     std::vector<SurfacePtr> parts;
     std::vector<int> asc;
+    std::vector<bool> kept;  // the part is a red suit
     int width = 0;
     for (const Run& r : runs) {
         SurfacePtr s(TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -354,6 +379,7 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
         ascent = std::max(ascent, TTF_FontAscent(r.font));
         descent = std::max(descent, -TTF_FontDescent(r.font));
         asc.push_back(TTF_FontAscent(r.font));
+        kept.push_back(r.red);
         width += s->w;
         parts.push_back(std::move(s));
     }
@@ -370,14 +396,15 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
     SDL_FillRect(out.get(), nullptr, 0x00FFFFFF);
     int x = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        BlitWhite(parts[i].get(), out.get(), x, ascent - asc[i]);
+        const bool keep = layer == TextLayer::All || (kept[i] == (layer == TextLayer::RedSuits));
+        if (keep) BlitWhite(parts[i].get(), out.get(), x, ascent - asc[i]);
         x += parts[i]->w;
     }
     return out;
 }
 
 SurfacePtr Fonts::Render(std::string_view utf8, int px, FontStyle style, int wrapWidth,
-                         TextAlignX align, FontFamily family) {
+                         TextAlignX align, FontFamily family, TextLayer layer) {
     if (!ok_ || utf8.empty()) return nullptr;
     auto lines = WrapLines(utf8, px, style, wrapWidth, family);
     TTF_Font* primary = Font(family, style, px);
@@ -387,7 +414,7 @@ SurfacePtr Fonts::Render(std::string_view utf8, int px, FontStyle style, int wra
     int width = 0, height = 0, maxAscent = 0;
     for (const auto& l : lines) {
         int a = 0, h = 0;
-        rendered.push_back(RenderLine(l, px, style, family, a, h));
+        rendered.push_back(RenderLine(l, px, style, family, a, h, layer));
         ascents.push_back(a);
         maxAscent = std::max(maxAscent, a);
         if (rendered.back()) width = std::max(width, rendered.back()->w);
@@ -430,7 +457,8 @@ Mask Fonts::RenderMask(std::string_view utf8, int px, FontStyle style, FontFamil
 
 size_t TextCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<std::string>{}(k.text);
-    for (int v : {k.px, k.style, k.wrap, k.align}) h = h * 1000003u ^ std::hash<int>{}(v);
+    for (int v : {k.px, k.style, k.wrap, k.align, k.layer})
+        h = h * 1000003u ^ std::hash<int>{}(v);
     return h;
 }
 
@@ -449,16 +477,16 @@ void TextCache::Clear() {
 }
 
 TextCache::Entry TextCache::Get(const std::string& text, int px, FontStyle style, int wrapWidth,
-                                TextAlignX align) {
+                                TextAlignX align, TextLayer layer) {
     if (text.empty() || px <= 0) return {};
-    Key key{text, px, int(style), std::max(wrapWidth, 0), int(align)};
+    Key key{text, px, int(style), std::max(wrapWidth, 0), int(align), int(layer)};
     auto it = map_.find(key);
     if (it != map_.end()) {
         order_.splice(order_.begin(), order_, it->second.pos);
         return it->second.entry;
     }
     Entry e;
-    SurfacePtr s = fonts_.Render(text, px, style, wrapWidth, align);
+    SurfacePtr s = fonts_.Render(text, px, style, wrapWidth, align, FontFamily::Sans, layer);
     if (s) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
         if (e.texture) {

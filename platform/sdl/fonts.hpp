@@ -25,6 +25,14 @@ using Art::FontStyle;
 
 enum class TextAlignX : int { Left = 0, Center = 1, Right = 2 };
 
+// Which glyphs a rendering keeps: all of them, or, for a text whose hearts
+// and diamonds are drawn red, either the rest or only those two suits (the
+// two layers line up exactly).
+enum class TextLayer : int { All = 0, Plain = 1, RedSuits = 2 };
+
+// The text holds a heart or a diamond sign.
+bool HasRedSuit(std::string_view utf8);
+
 struct TextSize {
     int w = 0, h = 0;
 };
@@ -54,7 +62,8 @@ class Fonts : public Art::Glyphs {
     // The text as a white ARGB surface (colour is applied when drawing), its
     // lines aligned inside the block; null for an empty text or no font.
     SurfacePtr Render(std::string_view utf8, int px, FontStyle style, int wrapWidth = 0,
-                      TextAlignX align = TextAlignX::Left, FontFamily family = FontFamily::Sans);
+                      TextAlignX align = TextAlignX::Left, FontFamily family = FontFamily::Sans,
+                      TextLayer layer = TextLayer::All);
     // Coverage of the text's pixels, for drawing into the artwork.
     Mask RenderMask(std::string_view utf8, int px, FontStyle style,
                     FontFamily family = FontFamily::Sans) override;
@@ -71,11 +80,12 @@ class Fonts : public Art::Glyphs {
     struct Run {
         TTF_Font* font;
         std::string text;
+        bool red = false;
     };
     std::vector<Run> Runs(std::string_view line, int px, FontStyle style, FontFamily family);
     int LineWidth(std::string_view line, int px, FontStyle style, FontFamily family);
     SurfacePtr RenderLine(std::string_view line, int px, FontStyle style, FontFamily family,
-                          int& ascent, int& height);
+                          int& ascent, int& height, TextLayer layer = TextLayer::All);
     TTF_Font* Open(const FaceFile& file, int px, int key);
 
     bool ok_ = false;
@@ -100,18 +110,19 @@ class TextCache {
     TextCache& operator=(const TextCache&) = delete;
 
     // Null texture for an empty text.
-    Entry Get(const std::string& text, int px, FontStyle style, int wrapWidth, TextAlignX align);
+    Entry Get(const std::string& text, int px, FontStyle style, int wrapWidth, TextAlignX align,
+              TextLayer layer = TextLayer::All);
     size_t Size() const { return map_.size(); }
     bool Has(const std::string& text, int px, FontStyle style, int wrapWidth,
              TextAlignX align) const {
-        return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align)}) > 0;
+        return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align), 0}) > 0;
     }
     void Clear();
 
   private:
     struct Key {
         std::string text;
-        int px, style, wrap, align;
+        int px, style, wrap, align, layer;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

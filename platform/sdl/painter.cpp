@@ -970,7 +970,9 @@ ScenePainter::TextPlace ScenePainter::PlaceText(const Text& text, SDL_FRect dst,
     p.px = FittedPixelSize(text, dst.w, dst.h, p.px);
     const TextAlignX ax = AlignX(text.alignment());
     const int row = AlignRow(text.alignment());
-    p.e = text_.Get(text.text(), p.px, StyleOf(text), std::max(1, int(dst.w)), ax);
+    // A text with hearts or diamonds is drawn in two layers, those suits red.
+    p.e = text_.Get(text.text(), p.px, StyleOf(text), std::max(1, int(dst.w)), ax,
+                    HasRedSuit(text.text()) ? TextLayer::Plain : TextLayer::All);
     if (p.e.texture) {
         const float x = ax == TextAlignX::Left     ? dst.x
                         : ax == TextAlignX::Center ? dst.x + (dst.w - p.e.w) / 2
@@ -1002,6 +1004,16 @@ void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bo
         SDL_SetTextureColorMod(e.texture, To8(c.r), To8(c.g), To8(c.b));
         SDL_SetTextureAlphaMod(e.texture, To8(c.a));
         SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
+        if (HasRedSuit(text.text())) {
+            const TextCache::Entry red = text_.Get(text.text(), px, style, wrap, ax,
+                                                   TextLayer::RedSuits);
+            if (red.texture) {
+                // The red of the cards' hearts and diamonds.
+                SDL_SetTextureColorMod(red.texture, 0xD0, 0x1F, 0x2D);
+                SDL_SetTextureAlphaMod(red.texture, To8(c.a));
+                SDL_RenderCopyF(renderer_, red.texture, nullptr, &d);
+            }
+        }
     }
     if (!caret) return;
     // The caret after the last character of the last line.

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,21 @@ namespace Platform::Sdl {
 namespace {
 constexpr int kChannels = 24;
 
+// ALSA prints its own errors to standard error ("ALSA lib ... error"), eight
+// lines on a machine without a sound card; the game says it once in its own
+// words. SDL loads ALSA at run time, so the library is reached the same way,
+// and stays loaded so that the handler stays in place.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsaError);
+}
+
 int MixVolume(float v) {
     return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
@@ -24,6 +40,7 @@ SdlAudio::SdlAudio() {
     auto silent = [](const std::string& why) {
         Log("Audio: no sound device (" + why + "); the game is silent");
     };
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         silent(SDL_GetError());
         return;

@@ -9,6 +9,7 @@
 
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/start_fixture.hpp"
+#include "platform/app_services.hpp"
 #include "platform/headless/fake_ads.hpp"
 #include "shell/loc.hpp"
 
@@ -75,6 +76,42 @@ TEST_F(RewardTest, AWatchedVideoStartsAnHourCountedDownOnTheButton) {
     EXPECT_EQ(Timer(kStartBtn), "59:59");
     ui().AdvanceSeconds(1);
     EXPECT_EQ(Timer(kStartBtn), "59:58");
+}
+
+// The period survives a restart: the wall clock says what is left, and a
+// clock set back does not make it longer than it was.
+TEST(RewardRestart, ThePeriodCarriesOnAcrossARestart) {
+    StartTest::TempDir dir;
+    constexpr int64_t kWatched = 2'000'000'000;
+    auto launch = [&](GameRun& run, int64_t clock) {
+        static_cast<Platform::HeadlessAppServices&>(run.ctx().app()).unixSeconds = clock;
+        run.Launch();
+        run.ui().Frame();
+    };
+    {
+        GameRun run(dir.str());
+        launch(run, kWatched);
+        RewardVideo::Find()->SetRewardData();
+        run.ui().AdvanceSeconds(125);  // 3475 left; 3480 stored at the last minute
+    }
+    struct Case {
+        int64_t clock;
+        const char* timer;  // one second after the start
+    };
+    const Case cases[] = {
+        {kWatched + 600, "49:59"},    // ten minutes later by the clock
+        {kWatched - 5000, "57:59"},   // the clock set back: the stored minute bounds it
+        {kWatched + 3599, ""},        // the last second passes at once
+        {kWatched + 7200, ""},        // long over: the button is offered again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock - kWatched);
+        GameRun run(dir.str());
+        launch(run, c.clock);
+        run.ui().AdvanceSeconds(1);
+        EXPECT_EQ(run.ui().TextOf(std::string(kStartBtn) + "/Timer"), c.timer);
+        EXPECT_EQ(RewardVideo::Find()->InRewardingPeriod(), std::string(c.timer) != "");
+    }
 }
 
 TEST(RewardTime, MinutesAndSeconds) {

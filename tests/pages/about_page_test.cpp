@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pages/about/page_about.hpp"
+#include "pages/msgbox/msgbox.hpp"
 #include "platform/app_services.hpp"
 #include "start_fixture.hpp"
 
@@ -27,7 +28,8 @@ class AboutPage : public ::testing::Test {
 TEST_F(AboutPage, ShowsTheVersionAndGoesBackToSetup) {
     EXPECT_TRUE(ui().IsActive("PageAbout"));
     EXPECT_FALSE(ui().IsActive("PageSetup"));
-    EXPECT_EQ(ui().TextOf("PageAbout/txtVersion"), "Ver 1.01");
+    // The one version the build sets, as `tandor --version` prints it.
+    EXPECT_EQ(ui().TextOf("PageAbout/txtVersion"), std::string("Ver ") + TANDOR_VERSION);
     ASSERT_TRUE(ui().Click("PageAbout/btnBack"));
     EXPECT_TRUE(ui().IsActive("PageSetup"));
     EXPECT_FALSE(ui().IsActive("PageAbout"));
@@ -51,6 +53,50 @@ TEST_F(AboutPage, ReportLinkCarriesTheSystemInItsSubject) {
         EXPECT_EQ(app().lastOpenedUrl,
                   std::string("mailto:") + TANDOR_SUPPORT_ADDRESS + "?subject=" + c.subject)
             << c.os;
+    }
+}
+
+TEST_F(AboutPage, ALinkThatCannotOpenShowsItsAddress) {
+    app().urlsOpen = false;
+    ASSERT_TRUE(ui().Click("PageAbout/linkReport"));
+    ASSERT_TRUE(ui().IsActive("MsgBox"));
+    const std::string url = app().lastOpenedUrl;
+    const std::string shown =
+        ui().TextOf("MsgBox/body/msgText") + ui().TextOf("MsgBox/body/msgTextBig");
+    EXPECT_NE(shown.find(url), std::string::npos);
+    EXPECT_EQ(app().clipboard, url);
+    ASSERT_TRUE(ui().Click("MsgBox/body/btnOkay"));
+    EXPECT_TRUE(ui().IsActive("PageAbout"));
+}
+
+// Escape and Backspace go back one page at a time, and cancel the reset
+// dialog without resetting.
+TEST_F(AboutPage, BackKeysLeaveTheSettingsPagesAndCancelTheResetDialog) {
+    for (Platform::Key key : {Platform::Key::Escape, Platform::Key::Backspace}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        if (!ui().IsActive("PageAbout")) {
+            ASSERT_TRUE(ui().Click("PageStart/btnSetup"));
+            ASSERT_TRUE(ui().Click("PageSetup/btnAbout"));
+        }
+        ui().PressKey(key);
+        ui().Frame(3);
+        ASSERT_TRUE(ui().IsActive("PageSetup"));
+        ASSERT_TRUE(ui().Click("PageSetup/btnReset"));
+        ASSERT_TRUE(ui().IsActive("MsgBox"));
+        // The OK that erases the records does not look like Cancel.
+        auto colour = [this](const char* path) {
+            return ui().Find(path)->Get<Platform::Image>()->color();
+        };
+        EXPECT_NE(colour("MsgBox/body/btnOkay0"), colour("MsgBox/body/btnCancel"));
+        ui().PressKey(key);
+        ui().Frame(3);
+        EXPECT_FALSE(ui().IsActive("MsgBox"));
+        EXPECT_EQ(MsgBox::GetPressedKey(), 0);
+        ASSERT_TRUE(ui().IsActive("PageSetup"));
+        ui().PressKey(key);
+        ui().Frame(3);
+        EXPECT_TRUE(ui().IsActive("PageStart"));
+        EXPECT_FALSE(ui().IsActive("PageSetup"));
     }
 }
 

@@ -2,6 +2,9 @@
 // panel's figures, the zoom between the panels, and the way out.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "pages/bulletin/page_bulletin.hpp"
 #include "start_fixture.hpp"
 
@@ -303,6 +306,43 @@ TEST_F(BulletinTest, ThumbnailSwipesAndKeysSwapThePanels) {
     ui().PressKey(Key::Left);
     ui().AdvanceSeconds(0.5);
     EXPECT_EQ(ui().Scale(round).x, 1.f);
+}
+
+// The thumbnail lies inside the full panel's frame and says that a tap opens
+// it; opened, the statistics never shrink below 20 pixels at 1280x720.
+TEST_F(BulletinTest, ThumbnailSitsInsideTheFrameAndOpensReadable) {
+    ASSERT_TRUE(ui().Click("PageStart/btnScore"));
+    const std::string round = "PageBulletin/SessionData", history = "PageBulletin/HistoryData";
+    auto bounds = [this](const std::string& panel) {
+        const Vec2 c = ui().WorldPosition(panel + "/Frame");
+        const Vec2 half = ui().Find(panel + "/Frame")->size() * (ui().Scale(panel).x / 2);
+        return std::array<float, 4>{c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+    };
+    for (int swap = 0; swap < 2; ++swap) {
+        const std::string& full = swap == 0 ? round : history;
+        const std::string& thumb = swap == 0 ? history : round;
+        const auto outer = bounds(full), inner = bounds(thumb);
+        EXPECT_GT(inner[0], outer[0]);
+        EXPECT_GT(inner[1], outer[1]);
+        EXPECT_LT(inner[2], outer[2]);
+        EXPECT_LT(inner[3], outer[3]);
+        EXPECT_TRUE(ui().IsActive(thumb + "/Hint"));
+        EXPECT_FALSE(ui().IsActive(full + "/Hint"));
+        ASSERT_TRUE(ui().Click(thumb));
+        ui().AdvanceSeconds(0.5);
+        ASSERT_EQ(ui().Scale(thumb).x, 1.f);
+    }
+    ASSERT_TRUE(ui().Click(history));
+    ui().AdvanceSeconds(0.5);
+    std::vector<const Platform::Node*> stack{ui().Find(history + "/Left")};
+    while (!stack.empty()) {
+        const Platform::Node* n = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < n->childCount(); ++i) stack.push_back(n->child(i));
+        if (const auto* t = n->Get<Platform::Text>()) {
+            EXPECT_GE(t->bestFit() ? t->bestFitMin() : t->fontSize(), 30) << n->name();
+        }
+    }
 }
 
 TEST_F(BulletinTest, SwipeLengthIsCountedInScreenPixels) {

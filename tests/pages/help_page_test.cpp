@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "pages/help/page_help.hpp"
 #include "platform/app_services.hpp"
 #include "shell/loc.hpp"
 #include "start_fixture.hpp"
@@ -123,6 +124,24 @@ TEST_F(HelpPage, LinkOpensTheScoringPageOfTheLanguage) {
     ASSERT_TRUE(ui().Click(std::string(kScoring) + "linkScorePage"));
     EXPECT_EQ(app.lastOpenedUrl, UTool::Loc::Get("help.scorelink"));
     EXPECT_EQ(app.lastOpenedUrl.rfind("https://", 0), 0u);
+}
+
+}  // namespace
+}  // namespace StartTest
+
+namespace StartTest {
+namespace {
+
+// Every tab's text starts the same way below the panel's top edge.
+TEST_F(HelpPage, EveryTabsTextKeepsTheSameTopMargin) {
+    auto top = [this](const std::string& path) {
+        return ui().WorldPosition(path).y + ui().Find(path)->size().y / 2;
+    };
+    const float edge = top("PageHelp/Content");
+    for (const auto& tab : PageHelp::kTabs) {
+        EXPECT_FLOAT_EQ(edge - top(std::string("PageHelp/Content/") + tab.content + "/Text"), 40)
+            << tab.name;
+    }
 }
 
 }  // namespace

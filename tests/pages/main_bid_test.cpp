@@ -108,11 +108,41 @@ TEST_F(BidPanelTest, BiddingKeysDoNothingOnceTheAuctionHasEnded) {
     for (auto k : {Platform::Key::P, Platform::Key::N, Platform::Key::Digit3, Platform::Key::C})
         ui->PressKey(k);
     EXPECT_FALSE(Active("PageMain/BidPanel"));
-    EXPECT_FALSE(Active("PageMain/BidHistory"));
     EXPECT_EQ(G().BidHistory, (std::vector<BID_NO>{B_1NT, B_PASS}));
     // Closing the tip goes on into the exchange as usual.
     ui->PressKey(Platform::Key::Return);
     EXPECT_TRUE(RunUntil([] { return G().GetCurrentState() == TandorGame::PLAY_TABLECARD; }, 5));
+}
+
+// The player's closing pass shows at once, and the whole auction stays in
+// view, clear of the exchange tip and notice, until the contract panel is up.
+TEST_F(BidPanelTest, FinishedAuctionStaysInViewUntilTheContractPanelHasIt) {
+    auto edge = [this](const std::string& path, float side) {
+        Node* n = ui->Find(path);
+        return ui->WorldPosition(path).y + side * n->size().y / 2;
+    };
+    const std::string hist = "PageMain/BidHistory";
+    for (bool tip : {true, false}) {
+        SCOPED_TRACE(tip);
+        Config::SetNoviceTip(tip ? "E" : "");
+        AuctionWith(OPPO, {B_1C});
+        ASSERT_TRUE(ui->Click("PageMain/BidPanel/bidpass"));
+        ASSERT_TRUE(G().WaitToNextState());
+        EXPECT_TRUE(Active(hist + "/bid0_u/line"));
+        EXPECT_TRUE(Active(hist + "/bid0_d/bidpass"));
+        if (tip) {
+            ASSERT_TRUE(MsgBox::IsShow());
+            EXPECT_LE(edge("MsgBox/body", +1), edge(hist, -1));
+            ui->PressKey(Platform::Key::Return);
+        }
+        ASSERT_TRUE(RunUntil([this] { return Active("PageMain/NoticeInfo"); }, 5));
+        EXPECT_LE(edge("PageMain/NoticeInfo", +1), edge(hist, -1));
+        ASSERT_TRUE(RunUntil(
+            [this, &hist] { return Active("PageMain/ContractInfo") || !Active(hist); }, 20));
+        EXPECT_TRUE(Active("PageMain/ContractInfo"));
+        EXPECT_FALSE(Active(hist));
+        Leave();
+    }
 }
 
 TEST_F(BidPanelTest, HistoryFillsTheColumnsFromTheDealer) {

@@ -14,7 +14,7 @@ TEST_F(MainPageTest, HandCardsSitAtTheirOffsets) {
     };
     const Case cases[] = {
         {TandorGame::PLAY_CARD, 7, -300, 300},
-        {TandorGame::PLAY_CARD, 8, -400, 300},
+        {TandorGame::PLAY_CARD, 8, -350, 350},
         {TandorGame::PLAY_TABLECARD, 13, -600, 600},
         {TandorGame::PLAY_TABLECARD, 12, -600, 500},
     };
@@ -51,6 +51,12 @@ TEST_F(MainPageTest, OpponentCardsRunRightToLeftAndMarkWhereTheNextCardGoes) {
     EXPECT_FALSE(Active("PageMain/OppoHand/card5"));
     EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -225);
     EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card0"), "Cards/cardback01");
+    // An even hand is centred too.
+    G().OppoHand.resize(4);
+    InFrame([this] { page->ShowOppoCard(-1); });
+    EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card0").x, 112.5f);
+    EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card3").x, -112.5f);
+    EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -187.5f);
 
     Leave();
     DealTo(TandorGame::PLAY_TABLECARD);
@@ -214,6 +220,16 @@ TEST_F(MainPageTest, InspectShowsTheOpponentsSortedHandFaceUp) {
         EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card" + std::to_string(i)),
                   Face(sorted[static_cast<size_t>(i)]));
     }
+    // Every upper left index reads: a card is drawn beneath its right neighbour.
+    auto drawnBefore = [this](int left, int right) {
+        return ui->Find("PageMain/OppoHand/card" + std::to_string(left))->siblingIndex() <
+               ui->Find("PageMain/OppoHand/card" + std::to_string(right))->siblingIndex();
+    };
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_LT(Pos("PageMain/OppoHand/card" + std::to_string(i + 1)).x,
+                  Pos("PageMain/OppoHand/card" + std::to_string(i)).x);
+        EXPECT_TRUE(drawnBefore(i + 1, i)) << i;
+    }
     ASSERT_TRUE(ui->Click("PageMain/btnInspect"));
     EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card3"), "Cards/cardback01");
     G().PlayState = TandorGame::SCORE_DETAIL;
@@ -238,6 +254,47 @@ TEST_F(MainPageTest, ResumedTrickShowsTheOpponentsLeadOnly) {
             EXPECT_EQ(ui->SpriteOf("PageMain/TableCards/OppoDrop0"), "Cards/s2");
         }
         EXPECT_FALSE(Active("PageMain/TableCards/MyDrop0"));
+        Leave();
+    }
+}
+
+}  // namespace
+}  // namespace MainTest
+
+namespace MainTest {
+namespace {
+
+// Each side's picture carries the dealer's badge and its vulnerability (red
+// vulnerable, green not) for the whole board, in the auction's history and
+// then in the trick boxes, whose side on turn is lit.
+TEST_F(MainPageTest, SeatsShowDealerVulnerabilityAndTurn) {
+    auto colour = [this](const std::string& path) {
+        return ui->Find(path)->Get<Platform::Image>()->color();
+    };
+    const Platform::Color red = Platform::Color::Rgb(0xC62828);
+    const Platform::Color green = Platform::Color::Rgb(0x2E7D46);
+    for (auto phase : {TandorGame::BID_CARD, TandorGame::PLAY_CARD}) {
+        SCOPED_TRACE(TandorGame::Name(phase));
+        DealTo(phase);
+        G().Dealer = OPPO;
+        G().VulStat = V_PLAYER;
+        G().PlayTurn = ME;
+        Enter();
+        const bool auction = phase == TandorGame::BID_CARD;
+        const std::string oppo = auction ? "PageMain/BidHistory/iconai"
+                                         : "PageMain/ContractInfo/btnOppo/icon";
+        const std::string me = auction ? "PageMain/BidHistory/iconme"
+                                       : "PageMain/ContractInfo/btnMy/icon";
+        EXPECT_EQ(ui->SpriteOf(oppo), "Pics/icon_comp0");
+        EXPECT_EQ(ui->SpriteOf(me), "Pics/icon_player");
+        EXPECT_TRUE(Active(oppo + "/dealer"));
+        EXPECT_FALSE(Active(me + "/dealer"));
+        EXPECT_EQ(colour(oppo + "Plate"), green);
+        EXPECT_EQ(colour(me + "Plate"), red);
+        if (!auction) {
+            EXPECT_NE(colour("PageMain/ContractInfo/btnMy"), Platform::Color::White());
+            EXPECT_EQ(colour("PageMain/ContractInfo/btnOppo"), Platform::Color::White());
+        }
         Leave();
     }
 }

@@ -292,3 +292,34 @@ TEST_F(FlowTest, LastExchangeCollectionIsFinishedBeforeThePlay) {
 
 }  // namespace
 }  // namespace MainTest
+
+namespace MainTest {
+namespace {
+
+// In the exchange the trick boxes count its tricks, and each side's face-up
+// stock cards are listed under them; the play shows neither.
+TEST_F(FlowTest, ExchangeShowsItsTrickAndTheFaceUpCardsEachSideTook) {
+    ExchangeStarted();
+    ExchangeTricks(2);
+    G().P3_4_0_GetPlayableList();
+    Enter();
+    const std::string exch = "PageMain/ContractInfo/Exchange/";
+    ASSERT_TRUE(Active(exch + "trickNo"));
+    EXPECT_EQ(ui->TextOf(exch + "trickNo"), "Exchange trick 3 of 13");
+    const std::string mine = ui->TextOf(exch + "Taken/me"), theirs = ui->TextOf(exch + "Taken/oppo");
+    // One face-up card a trick, to its winner: two in all, split as the session says.
+    int meWon = 0;
+    for (size_t i = 2; i < 8; i += 4) meWon += (G().CardBy[i] == 2 || G().CardBy[i + 1] == 2);
+    auto count = [](const std::string& s) {
+        return s.empty() ? 0 : 1 + static_cast<int>(std::count(s.begin(), s.end(), ' '));
+    };
+    EXPECT_EQ(count(mine), meWon);
+    EXPECT_EQ(count(theirs), 2 - meWon);
+    Leave();
+    G().PlayState = TandorGame::PLAY_CARD;
+    Enter();
+    EXPECT_FALSE(Active(exch + "trickNo"));
+}
+
+}  // namespace
+}  // namespace MainTest

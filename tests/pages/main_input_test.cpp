@@ -228,3 +228,64 @@ TEST_F(InputTest, RecallShowsTheLastTrickWithTheWinnerOnTop) {
 
 }  // namespace
 }  // namespace MainTest
+
+namespace MainTest {
+namespace {
+
+// The arrow keys walk a lifted highlight over the cards that may be played,
+// round the ends of the hand; Return plays the highlighted card.
+TEST_F(InputTest, ArrowKeysHighlightPlayableCardsAndReturnPlaysOne) {
+    auto lifted = [this](int i) {
+        return Pos("PageMain/MyHand/card" + std::to_string(i)).y > PageMain::kHandY;
+    };
+    PlayPosition(Cards({I_SA, I_HK, I_S3}), Cards({I_S2, I_H3, I_D4}), OPPO);
+    G().P4_PlayCard(Card(I_S2), OPPO);
+    G().P3_4_0_GetPlayableList();
+    Enter();
+    ui->Frame();
+    const int sa = IndexOf(I_SA), s3 = IndexOf(I_S3), hk = IndexOf(I_HK);
+    struct Step {
+        Platform::Key key;
+        int lit;
+    };
+    // Spades were led: the heart is skipped.
+    const int first = std::min(sa, s3), last = std::max(sa, s3);
+    const Step steps[] = {{Platform::Key::Right, first},
+                          {Platform::Key::Right, last},
+                          {Platform::Key::Right, first},
+                          {Platform::Key::Left, last}};
+    for (const Step& s : steps) {
+        ui->PressKey(s.key);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(lifted(i), i == s.lit) << i;
+    }
+    EXPECT_FALSE(lifted(hk));
+    ui->PressKey(Platform::Key::Return);
+    EXPECT_EQ(G().PlayedCard_My, Card(last == sa ? I_SA : I_S3));
+    EXPECT_EQ(G().MyHand.size(), 2u);
+}
+
+// A tap on the contract panel or the A key shows the auction again over the
+// tricks, clear of them; a second tap or the next card played closes it.
+TEST_F(InputTest, TheAuctionShowsAgainOnTheContractPanel) {
+    PlayPosition(Cards({I_SA, I_HK}), Cards({I_S2, I_H3}), ME);
+    G().Dealer = ME;
+    G().BidHistory = {B_1NT, B_PASS};
+    Enter();
+    const std::string hist = "PageMain/BidHistory";
+    EXPECT_FALSE(Active(hist));
+    ASSERT_TRUE(ui->Click("PageMain/ContractInfo"));
+    EXPECT_TRUE(Active(hist));
+    EXPECT_EQ(ui->SpriteOf(hist + "/bid0_d/suit"), "Pics/icons_n");
+    EXPECT_TRUE(Active(hist + "/bid1_u/bidpass"));
+    // Clear of the cards in play and the stock, at the centre.
+    EXPECT_LT(ui->WorldPosition(hist).x + ui->Find(hist)->size().x / 2, -55 - 60);
+    ASSERT_TRUE(ui->Click("PageMain/ContractInfo"));
+    EXPECT_FALSE(Active(hist));
+    ui->PressKey(Platform::Key::A);
+    EXPECT_TRUE(Active(hist));
+    ASSERT_TRUE(TapCard(I_SA));
+    EXPECT_FALSE(Active(hist));
+}
+
+}  // namespace
+}  // namespace MainTest

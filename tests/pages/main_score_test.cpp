@@ -233,7 +233,18 @@ TEST_F(ScoreTest, BoardAndRoundNumbersAndTheContractPanel) {
         page->SetDisplay();
     });
     EXPECT_EQ(ui->TextOf("PageMain/BoardInfo/BoardNo"), "2/4");
+    EXPECT_EQ(ui->TextOf("PageMain/BoardInfo/RoundNo"), "#3");
     EXPECT_EQ(ui->TextOf("PageMain/ContractInfo/btnOppo/trick"), "10");
+
+    // The round's last board, scored: the record has counted the round, but
+    // the board still belongs to it.
+    InFrame([this] {
+        G().ResultHistory.resize(4, G().ResultHistory.back());
+        HistoryData::GetRecord().nTotalRounds = 3;
+        page->SetDisplay();
+    });
+    EXPECT_EQ(ui->TextOf("PageMain/BoardInfo/BoardNo"), "4/4");
+    EXPECT_EQ(ui->TextOf("PageMain/BoardInfo/RoundNo"), "#3");
 }
 
 }  // namespace

@@ -112,12 +112,13 @@ TEST_F(SetupPage, TipsSwitchReadsAnyLettersAsOnAndStoresAllOrNone) {
         Reopen();
         ui().Frame();
         EXPECT_EQ(Checked("NoviceTip/ChkNoviceTip"), c.on);
-        EXPECT_EQ(ui().TextOf("PageSetup/NoviceTip/ChkNoviceTip/Text"), c.on ? "On" : "Off");
+        // The words stay; the tick alone says on or off.
+        EXPECT_EQ(ui().TextOf("PageSetup/NoviceTip/ChkNoviceTip/Text"), "Show beginner tips");
         ASSERT_TRUE(ui().Click("PageSetup/NoviceTip/ChkNoviceTip"));
         ui().Frame();
         EXPECT_EQ(UTool::GameData::Read("NoviceTip"), c.afterClick);
         EXPECT_EQ(Checked("NoviceTip/ChkNoviceTip"), !c.on);
-        EXPECT_EQ(ui().TextOf("PageSetup/NoviceTip/ChkNoviceTip/Text"), c.on ? "Off" : "On");
+        EXPECT_EQ(ui().TextOf("PageSetup/NoviceTip/ChkNoviceTip/Text"), "Show beginner tips");
     }
 }
 

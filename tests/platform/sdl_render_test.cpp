@@ -260,6 +260,33 @@ TEST_F(SdlRenderTest, ControlsShowHoverPressAndDisabled) {
     SDL_DestroyRenderer(r);
 }
 
+// In a black text, hearts and diamonds come out red and the rest stays black.
+TEST_F(SdlRenderTest, HeartsAndDiamondsInATextAreRed) {
+    Scene& scene = CurrentScene();
+    Node* canvas = scene.root().AddChild("Canvas");
+    canvas->SetSize(kReferenceCanvas);
+    Box(canvas, "bg", {0, 0}, kReferenceCanvas, "", Color::White());
+    Label(canvas, "t", {0, 0}, {1800, 400}, "K\u2665 Q\u2666 J\u2660", 300, Color::Black());
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 480, 270, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(r, nullptr);
+    {
+        ScenePainter painter(r, backend.fonts(), backend.artwork());
+        painter.Paint(scene, CurrentEngine().overlay(), Viewport::Fit(480, 270), {});
+    }
+    int red = 0, dark = 0;
+    for (int y = 0; y < 270; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            SDL_Color c = PixelAt(target.get(), x, y);
+            if (c.r > 150 && c.g < 80 && c.b < 90) ++red;
+            if (c.r < 60 && c.g < 60 && c.b < 60) ++dark;
+        }
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(dark, 400);
+    SDL_DestroyRenderer(r);
+}
+
 TEST_F(SdlRenderTest, BestFitShrinksUntilTheTextFits) {
     Scene& scene = CurrentScene();
     Node* n = Label(scene.root().AddChild("Canvas"), "t", {0, 0}, {200, 40},
