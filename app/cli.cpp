@@ -37,7 +37,8 @@ constexpr const char* kExitStatus =
     "  0  done\n"
     "  1  failed: no display for the game window, a file or the saved games could not be\n"
     "     written, or another copy of Tandor is using the data directory\n"
-    "  2  bad usage: an unknown command or option, or a value out of range";
+    "  2  bad usage: an unknown command or option, or a value out of range\n"
+    "  3  autoplay: the boards were played but a write to the saved games failed";
 
 // --data-dir and --verbose, on the program and on each command, so they may
 // stand before or after the command's name. A command with an option of the
