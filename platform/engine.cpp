@@ -1,5 +1,6 @@
 #include "platform/engine.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/context.hpp"
@@ -111,6 +112,8 @@ void Engine::RunFrame(double dt) {
     inFrame_ = true;
     scheduler_.BeginFrame(dt);
     input_.BeginFrame();
+    const uint64_t sceneBefore = scene_->generation(), overlayBefore = overlay_.generation();
+    const bool stirred = !posted_.empty() || !input_.Still() || redraw_;
 
     std::vector<std::function<void()>> tasks;
     tasks.swap(posted_);
@@ -149,7 +152,32 @@ void Engine::RunFrame(double dt) {
         drawnOverlay_ = overlay_.generation();
         Guard("Present", [&] { presenter_->Present(*scene_, overlay_); });
     }
+    const bool quiet = !stirred && scene_->generation() == sceneBefore &&
+                       overlay_.generation() == overlayBefore;
+    quietFrames_ = quiet ? quietFrames_ + 1 : 0;
     inFrame_ = false;
+}
+
+double Engine::IdleSeconds() {
+    // A change often sets off another in the next frame (a page reading
+    // what the last one left): a few frames of nothing first.
+    constexpr int kSettleFrames = 3;
+    if (inFrame_ || quietFrames_ < kSettleFrames || redraw_ || !posted_.empty() ||
+        !input_.Still() || scene_->generation() != drawnScene_ ||
+        overlay_.generation() != drawnOverlay_)
+        return 0;
+    double wait = scheduler_.NextDue() - scheduler_.time();
+    pass_.clear();
+    CollectBehaviours(scene_->root(), pass_);
+    for (const Behaviour* b : pass_) {
+        if (!StillDue(b)) continue;
+        if (!b->started_) return 0;  // its Start() is owed
+        double w = 0;
+        Guard("NextWake", [&] { w = b->NextWake(); });
+        if (!(w >= 0)) w = 0;  // also NaN
+        wait = std::min(wait, w);
+    }
+    return std::max(wait, 0.0);
 }
 
 Engine& CurrentEngine() {

@@ -1,5 +1,6 @@
 #include "pages/start/page_start.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <vector>
@@ -267,6 +268,10 @@ void PageStart::CheckLogoEffect(float dt) {
 
 void PageStart::Update(float dt) {
     CheckLogoEffect(dt);
+}
+
+double PageStart::NextWake() const {
+    return std::max(0.0, double(effect_duration));
 }
 
 void PageStart::OnGUI() {

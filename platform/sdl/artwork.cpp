@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <set>
 
@@ -732,14 +733,39 @@ bool Artwork::Knows(std::string_view name) {
 bool Artwork::DrawNextUnused() {
     const auto& names = Names();
     while (warmed_ < names.size() && cache_.count(names[warmed_])) ++warmed_;
-    if (warmed_ >= names.size()) return false;
+    if (warmed_ >= names.size() || bytes_ >= kSourceBudget) return false;
     Get(names[warmed_++]);
-    return warmed_ < names.size();
+    return warmed_ < names.size() && bytes_ < kSourceBudget;
+}
+
+namespace {
+size_t BytesOf(const Sprite& s) {
+    return s.surface ? size_t(s.surface->pitch) * size_t(s.surface->h) : 0;
+}
+}  // namespace
+
+const SpriteInfo* Artwork::Info(std::string_view name) {
+    if (auto it = info_.find(name); it != info_.end()) return &it->second;
+    if (!Get(name)) return nullptr;
+    return &info_.find(name)->second;
+}
+
+void Artwork::Trim(size_t bytes) {
+    while (bytes_ > bytes && !cache_.empty()) {
+        auto oldest = cache_.begin();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        bytes_ -= BytesOf(oldest->second.sprite);
+        cache_.erase(oldest);
+    }
 }
 
 const Sprite* Artwork::Get(std::string_view name) {
     auto it = cache_.find(name);
-    if (it != cache_.end()) return &it->second;
+    if (it != cache_.end()) {
+        it->second.used = ++uses_;
+        return &it->second.sprite;
+    }
     if (name.empty()) return nullptr;
     Sprite s = Knows(name) ? Draw(name) : Sprite{};
     if (!s.surface) {
@@ -748,7 +774,13 @@ const Sprite* Artwork::Get(std::string_view name) {
             Log("Artwork: no picture for sprite \"" + std::string(name) + "\"");
         return nullptr;
     }
-    return &cache_.emplace(std::string(name), std::move(s)).first->second;
+    SpriteInfo& info = info_[std::string(name)];
+    info.w = s.surface->w;
+    info.h = s.surface->h;
+    std::copy(std::begin(s.border), std::end(s.border), std::begin(info.border));
+    info.scale = s.scale;
+    bytes_ += BytesOf(s);
+    return &cache_.emplace(std::string(name), Kept{std::move(s), ++uses_}).first->second.sprite;
 }
 
 Sprite Artwork::Draw(std::string_view name) {
