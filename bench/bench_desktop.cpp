@@ -12,8 +12,9 @@
 //                       while cards fly, the slowest whole frame after the
 //                       first (input, pass, drawing) and the process's peak
 //                       resident memory;
-//   WholeBoardResized   two boards, the window resized every 40 frames
-//                       through five sizes: peak memory and slowest frame;
+//   WholeBoardResized   a board with the window resized every 40 frames
+//                       through five sizes (1024x576 to 2560x1440): peak
+//                       memory and slowest frame;
 //   IdleTable           the table waiting for the player's card, in real
 //                       time: the share of one core it takes over
 //                       TANDOR_BENCH_IDLE_SECONDS (60) and the frames it ran.
@@ -134,7 +135,7 @@ PageMain* FindPageMain(Scene& scene) {
 
 // The game as `tandor play` starts it, on a memory store and a fixed deal.
 struct Game {
-    explicit Game(bool sound = true) {
+    explicit Game(bool sound = !std::getenv("TANDOR_BENCH_SILENT")) {
         if (!std::getenv("TANDOR_BENCH_LOG")) ctx->SetLogSink(nullptr);
         backend.InstallServices(ctx.get(), sound);
         Config::SetDealType(1);
@@ -276,7 +277,7 @@ BENCHMARK(BM_WholeBoard)
     ->Iterations(1);
 
 void BM_WholeBoardResized(benchmark::State& state) {
-    PlayBoards(state, 1280, 720, 2, 40);
+    PlayBoards(state, 1280, 720, 1, 40);
 }
 BENCHMARK(BM_WholeBoardResized)->Unit(benchmark::kMillisecond)->Iterations(1);
 

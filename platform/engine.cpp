@@ -113,7 +113,10 @@ void Engine::RunFrame(double dt) {
     scheduler_.BeginFrame(dt);
     input_.BeginFrame();
     const uint64_t sceneBefore = scene_->generation(), overlayBefore = overlay_.generation();
-    const bool stirred = !posted_.empty() || !input_.Still() || redraw_;
+    // A redraw owed is work only where something draws.
+    const bool stirred = !posted_.empty() || !input_.Still() || (presenter_ && redraw_) ||
+                         scene_->generation() != sceneAfter_ ||
+                         overlay_.generation() != overlayAfter_;
 
     std::vector<std::function<void()>> tasks;
     tasks.swap(posted_);
@@ -155,6 +158,8 @@ void Engine::RunFrame(double dt) {
     const bool quiet = !stirred && scene_->generation() == sceneBefore &&
                        overlay_.generation() == overlayBefore;
     quietFrames_ = quiet ? quietFrames_ + 1 : 0;
+    sceneAfter_ = scene_->generation();
+    overlayAfter_ = overlay_.generation();
     inFrame_ = false;
 }
 
@@ -162,9 +167,9 @@ double Engine::IdleSeconds() {
     // A change often sets off another in the next frame (a page reading
     // what the last one left): a few frames of nothing first.
     constexpr int kSettleFrames = 3;
-    if (inFrame_ || quietFrames_ < kSettleFrames || redraw_ || !posted_.empty() ||
-        !input_.Still() || scene_->generation() != drawnScene_ ||
-        overlay_.generation() != drawnOverlay_)
+    if (inFrame_ || quietFrames_ < kSettleFrames || (presenter_ && redraw_) || !posted_.empty() ||
+        !input_.Still() || scene_->generation() != sceneAfter_ ||
+        overlay_.generation() != overlayAfter_)
         return 0;
     double wait = scheduler_.NextDue() - scheduler_.time();
     pass_.clear();

@@ -122,6 +122,7 @@ class Engine {
     int screenW_ = 1920, screenH_ = 1080;
     bool inFrame_ = false;
     int quietFrames_ = 0;  // frames in a row that changed nothing
+    uint64_t sceneAfter_ = 0, overlayAfter_ = 0;  // as the last frame left them
     std::vector<std::function<void()>> posted_;
     std::vector<Behaviour*> pass_;  // reused per pass
 };

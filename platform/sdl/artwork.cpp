@@ -712,7 +712,12 @@ std::vector<std::string> BuildNames() {
 
 }  // namespace
 
-Artwork::Artwork(Fonts& fonts) : fonts_(fonts) {}
+Artwork::Artwork(Fonts& fonts) : fonts_(fonts) {
+    // The start page's two largest drawings need no fonts: they are made on
+    // a worker thread while the scene is built and the window opens.
+    ahead_.emplace("Pics/table", std::async(std::launch::async, [] { return Table(); }));
+    ahead_.emplace("Pics/logo", std::async(std::launch::async, [] { return Logo(); }));
+}
 
 std::string Artwork::CardSpriteName(int cardId) {
     if (cardId < 1 || cardId > 52) return {};
@@ -767,7 +772,13 @@ const Sprite* Artwork::Get(std::string_view name) {
         return &it->second.sprite;
     }
     if (name.empty()) return nullptr;
-    Sprite s = Knows(name) ? Draw(name) : Sprite{};
+    Sprite s;
+    if (auto a = ahead_.find(name); a != ahead_.end()) {
+        s = a->second.get();
+        ahead_.erase(a);
+    } else if (Knows(name)) {
+        s = Draw(name);
+    }
     if (!s.surface) {
         // Not kept, so a later call tries again; logged once.
         if (missing_.emplace(std::string(name), true).second)

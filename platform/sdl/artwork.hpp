@@ -19,6 +19,7 @@
 // slider_knob, shadow_card. Those with a border are drawn nine-sliced.
 #include <SDL.h>
 
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -94,6 +95,8 @@ class Artwork {
     Fonts& fonts_;
     std::map<std::string, Kept, std::less<>> cache_;
     std::map<std::string, SpriteInfo, std::less<>> info_;
+    // Drawings being made on a worker thread.
+    std::map<std::string, std::future<Sprite>, std::less<>> ahead_;
     uint64_t uses_ = 0;
     size_t bytes_ = 0;
     std::map<std::string, bool, std::less<>> missing_;

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -134,7 +138,15 @@ double RealClock::NextDelta() {
 }
 
 Backend::Backend()
-    : fonts_(std::make_unique<Fonts>()), artwork_(std::make_unique<Artwork>(*fonts_)) {}
+    : fonts_(std::make_unique<Fonts>()), artwork_(std::make_unique<Artwork>(*fonts_)) {
+#if defined(__GLIBC__)
+    // The window makes and frees pictures of a megabyte or more (drawings,
+    // textures, sound being made). glibc would raise its threshold for
+    // giving such blocks back to the system to the largest freed so far,
+    // and keep every later one on its heap: a fixed threshold returns them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 Backend::~Backend() {
     painter_.reset();

@@ -91,6 +91,8 @@ class ScenePainter {
     // PaintChanges() repaints everything.
     void Invalidate();
     const PaintStats& stats() const { return stats_; }
+    // Pixels of the textures kept for pictures and texts.
+    size_t CachedPixels() const { return exactPixels_ + text_.Pixels(); }
 
     // The font size in output pixels a text of the node would be drawn at
     // (best fit applied); exposed for tests.
