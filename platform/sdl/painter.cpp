@@ -823,7 +823,19 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
         // Drawn one to one from a texture of the size it is shown at.
         const SDL_FRect d = Snapped(dst);
         if (d.w < 1 || d.h < 1) return;
-        Tex t = ExactTexture(name, *sprite, int(d.w), int(d.h));
+        Tex t;
+        if (d.w > sprite->w && d.h > sprite->h) {
+            // Grown (the baize across the whole window): an opaque picture is
+            // stretched from its own size, which blends linearly as a grown
+            // resample does, and keeps a window-sized copy out of memory.
+            t = ExactTexture(name, *sprite, sprite->w, sprite->h);
+            if (t.texture && t.opaque) {
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            } else {
+                t = Tex{};
+            }
+        }
+        if (!t.texture) t = ExactTexture(name, *sprite, int(d.w), int(d.h));
         if (!t.texture) return;
         SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
         SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
