@@ -1,8 +1,9 @@
 #pragma once
 // The SDL2 desktop backend: a resizable window showing the 1920 x 1080 canvas
-// scaled with its aspect kept, the frame loop at the game's frame rate (30),
-// drawing only when something changed, and the player's mouse, touch and keys
-// fed to the engine. Also draws a scene into a PNG without any window, for
+// scaled with its aspect kept, the frame loop at the game's frame rate (30)
+// while something moves and asleep until input or the next due work while
+// nothing does, drawing only when something changed, and the player's mouse,
+// touch and keys fed to the engine. Also draws a scene into a PNG without any window, for
 // `tandor screenshot`.
 //
 //   Platform::Sdl::Backend backend;
@@ -69,8 +70,9 @@ class Backend : public Presenter {
 
     // Opens the window and runs frames until the application asks to quit
     // (AppServices::QuitRequested(), which the window's close button sets)
-    // or `stop` says so. False when no window could be opened (logged), also
-    // when FindDisplay() finds no display.
+    // or `stop` says so (asked before each frame, and ten times a second
+    // while the window sleeps). False when no window could be opened
+    // (logged), also when FindDisplay() finds no display.
     bool Run(Engine& engine, const WindowOptions& options = {},
              const std::function<bool()>& stop = {});
 
