@@ -1,21 +1,26 @@
 // What the desktop game costs a player's machine, measured in the game's own
-// window on SDL's offscreen video driver (no display needed) with SDL's
-// software renderer, the slowest path a player can end up on (WholeBoard
-// also with the renderer the game picks for itself, game_renderer:1):
+// window with SDL's software renderer (the one the game picks on a machine
+// without a graphics card). The window is on SDL's offscreen video driver,
+// or on a real X display with TANDOR_BENCH_VIDEO=x11 (bench/desktop_figures.sh
+// runs each figure so, under Xvfb, one process per figure):
 //
 //   StartToFirstFrame   from an empty process state (fonts, artwork, sound,
 //                       the whole scene) to the first picture presented;
-//   WholeBoard          one board played through the pages by the built-in
-//                       player in a 1920 x 1080 window, after a second and a
-//                       half on the start page: the time to present each
-//                       frame while cards fly (median, 95th percentile,
-//                       slowest) and the process's peak resident memory;
+//   WholeBoard/W/H      one board played through the pages by the built-in
+//                       player in a W x H window, after a second and a half
+//                       on the start page: the time to present each frame
+//                       while cards fly, the slowest whole frame after the
+//                       first (input, pass, drawing) and the process's peak
+//                       resident memory;
+//   WholeBoardResized   a board with the window resized every 40 frames
+//                       through five sizes (1024x576 to 2560x1440): peak
+//                       memory and slowest frame;
 //   IdleTable           the table waiting for the player's card, in real
-//                       time at the game's 30 frames per second: the share of
-//                       one core it takes over ten seconds.
+//                       time: the share of one core it takes over
+//                       TANDOR_BENCH_IDLE_SECONDS (60) and the frames it ran.
 //
 // Peak memory is the process's: run one benchmark alone for its figure, e.g.
-//   bench_desktop --benchmark_filter=WholeBoard/game_renderer:0
+//   bench_desktop --benchmark_filter=WholeBoard/1920
 // TANDOR_BENCH_FRAMES=1 lists every presented frame on standard error: its
 // time, and whether it repainted everything or patches.
 #include <SDL.h>
@@ -26,6 +31,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -57,6 +64,12 @@ double CpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 double PeakRssMb() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
@@ -70,13 +83,14 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// The window on the offscreen driver, with SDL's software renderer or with
-// the renderer the game picks for itself (on a machine without a graphics
-// card, OpenGL drawn by Mesa's software rasterizer). Sound goes to SDL's
-// dummy device, so the clips are made and mixed as on a desktop.
+// The window on the offscreen driver (or the one TANDOR_BENCH_VIDEO names),
+// with SDL's software renderer or with the renderer the game picks for
+// itself. Sound goes to SDL's dummy device, so the clips are made and mixed
+// as on a desktop.
 struct OffscreenWindow {
     explicit OffscreenWindow(bool softwareRenderer = true) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const char* video = std::getenv("TANDOR_BENCH_VIDEO");
+        setenv("SDL_VIDEODRIVER", video && *video ? video : "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (softwareRenderer) {
             setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -121,8 +135,8 @@ PageMain* FindPageMain(Scene& scene) {
 
 // The game as `tandor play` starts it, on a memory store and a fixed deal.
 struct Game {
-    explicit Game(bool sound = true) {
-        ctx->SetLogSink(nullptr);
+    explicit Game(bool sound = !std::getenv("TANDOR_BENCH_SILENT")) {
+        if (!std::getenv("TANDOR_BENCH_LOG")) ctx->SetLogSink(nullptr);
         backend.InstallServices(ctx.get(), sound);
         Config::SetDealType(1);
         Config::SetManualSeed(7);
@@ -161,8 +175,34 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_WholeBoard(benchmark::State& state) {
-    OffscreenWindow offscreen(state.range(0) == 0);
+// A field of /proc/self/status in megabytes ("RssAnon", "RssFile", ...).
+double StatusMb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double mb = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') mb = std::atof(line + n + 1) / 1024;
+    std::fclose(f);
+    return mb;
+}
+
+// Whole frames as the window ran them (not its sleep), from the second on.
+struct FrameTimes {
+    void Observe(const Sdl::Backend& backend) {
+        if (backend.framesRun() == seen) return;
+        seen = backend.framesRun();
+        if (seen > 1) ms.push_back(backend.lastFrameSeconds() * 1000);
+    }
+    uint64_t seen = 0;
+    std::vector<double> ms;
+};
+
+// One or more boards played by the built-in player in a w x h window;
+// `resizeEvery` frames the window takes the next of a few sizes.
+void PlayBoards(benchmark::State& state, int w, int h, int boards, int resizeEvery) {
+    OffscreenWindow offscreen;
     for (auto _ : state) {
         Game game;
         Engine& engine = game.app->engine();
@@ -170,12 +210,17 @@ void BM_WholeBoard(benchmark::State& state) {
         TandorApp::AutoTapper tapper(game.app->scene(), player, 0);
         TandorApp::BoardWatcher watcher(0);
         TimedPresenter timed(game.backend, FindPageMain(game.app->scene()));
+        FrameTimes frames;
         TandorApp::BoardRecord done;
-        bool started = false, looked = false, over = false;
+        bool started = false, looked = false;
+        int finished = 0, resizes = 0;
         std::string renderer;
         SteadyClock::time_point shown;
-        long long frames = 0;
-        const bool ran = game.backend.Run(engine, Sdl::WindowOptions{1920, 1080}, [&] {
+        long long count = 0;
+        static constexpr int kSizes[][2] = {
+            {1920, 1080}, {1280, 720}, {2560, 1440}, {1600, 900}, {1024, 576}};
+        const bool ran = game.backend.Run(engine, Sdl::WindowOptions{w, h}, [&] {
+            frames.Observe(game.backend);
             if (!started) {
                 started = true;
                 renderer = game.backend.RendererName();
@@ -194,31 +239,52 @@ void BM_WholeBoard(benchmark::State& state) {
             }
             Context::Current().app().SetTargetFrameRate(240);
             if (watcher.Observe(Bridge::Base::Tandor::GetSession(-1), done) && !done.passedOut)
-                over = true;
-            if (over || ++frames > 30 * 3600) return true;
-            tapper.Act(engine);
+                ++finished;
+            if (finished >= boards || ++count > 30 * 3600) return true;
+            if (resizeEvery > 0 && count % resizeEvery == 0) {
+                const auto& size = kSizes[size_t(resizes++) % std::size(kSizes)];
+                SDL_SetWindowSize(SDL_GetWindowFromID(1), size[0], size[1]);
+            }
+            tapper.Act(engine, finished + 1 >= boards);
             return false;
         });
-        if (!ran || !over) state.SkipWithError("the board did not finish in the window");
+        if (!ran || finished < boards) state.SkipWithError("the boards did not finish in the window");
         state.SetLabel(renderer);
         state.counters["frames"] = double(timed.all.size());
-        state.counters["fly_frames"] = double(timed.flying.size());
         state.counters["fly_median_ms"] = Percentile(timed.flying, 0.5);
         state.counters["fly_p95_ms"] = Percentile(timed.flying, 0.95);
-        state.counters["fly_max_ms"] = Percentile(timed.flying, 1.0);
-        state.counters["all_p95_ms"] = Percentile(timed.all, 0.95);
+        state.counters["present_max_ms"] = Percentile(timed.all, 1.0);
+        state.counters["frame_p95_ms"] = Percentile(frames.ms, 0.95);
+        state.counters["frame_max_ms"] = Percentile(frames.ms, 1.0);
+        state.counters["resizes"] = resizes;
         state.counters["peak_rss_mb"] = PeakRssMb();
+        // What is resident at the end: anonymous memory (heap, textures,
+        // clips), mapped files (shared libraries' code, fonts), shared memory
+        // (the window's picture on X11).
+        state.counters["rss_anon_mb"] = StatusMb("RssAnon");
+        state.counters["rss_file_mb"] = StatusMb("RssFile");
+        state.counters["rss_shmem_mb"] = StatusMb("RssShmem");
     }
 }
+
+void BM_WholeBoard(benchmark::State& state) {
+    PlayBoards(state, int(state.range(0)), int(state.range(1)), 1, 0);
+}
 BENCHMARK(BM_WholeBoard)
-    ->ArgName("game_renderer")
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+void BM_WholeBoardResized(benchmark::State& state) {
+    PlayBoards(state, 1280, 720, 1, 40);
+}
+BENCHMARK(BM_WholeBoardResized)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_IdleTable(benchmark::State& state) {
     OffscreenWindow offscreen;
+    const char* env = std::getenv("TANDOR_BENCH_IDLE_SECONDS");
+    const double seconds = env && std::atof(env) > 0 ? std::atof(env) : 60;
     for (auto _ : state) {
         Game game;
         Engine& engine = game.app->engine();
@@ -226,10 +292,11 @@ void BM_IdleTable(benchmark::State& state) {
         BuiltinPlayer player(7);
         TandorApp::AutoTapper tapper(game.app->scene(), player, 0);
         bool idle = false, started = false;
-        long long frames = 0, idleFrames = 0;
-        double cpu0 = 0;
+        long long frames = 0;
+        uint64_t idleFrom = 0;
+        double cpu0 = 0, loop0 = 0;
         SteadyClock::time_point t0;
-        double cpuShare = 0;
+        double cpuShare = 0, loopShare = 0;
         TimedPresenter timed(game.backend, page);
         const bool ran = game.backend.Run(engine, Sdl::WindowOptions{1920, 1080}, [&] {
             AppServices& app = Context::Current().app();
@@ -249,7 +316,9 @@ void BM_IdleTable(benchmark::State& state) {
                     engine.SetClock(std::make_unique<Sdl::RealClock>());
                     app.SetTargetFrameRate(30);
                     engine.SetPresenter(&timed);
+                    idleFrom = game.backend.framesRun();
                     cpu0 = CpuSeconds();
+                    loop0 = ThreadCpuSeconds();
                     t0 = SteadyClock::now();
                     return false;
                 }
@@ -257,15 +326,19 @@ void BM_IdleTable(benchmark::State& state) {
                 tapper.Act(engine);
                 return false;
             }
-            ++idleFrames;
             const double wall = Ms(SteadyClock::now() - t0) / 1000.0;
-            if (wall < 10.0) return false;
+            if (wall < seconds) return false;
             cpuShare = (CpuSeconds() - cpu0) / wall;
+            loopShare = (ThreadCpuSeconds() - loop0) / wall;
             return true;
         });
         if (!ran || !idle) state.SkipWithError("the table never waited for the player");
+        // The whole process, and the window's own thread (the rest is the
+        // sound device's thread mixing the music that plays at the table).
         state.counters["cpu_percent"] = cpuShare * 100.0;
-        state.counters["idle_frames"] = double(idleFrames);
+        state.counters["loop_cpu_percent"] = loopShare * 100.0;
+        state.counters["idle_seconds"] = seconds;
+        state.counters["idle_frames"] = double(game.backend.framesRun() - idleFrom);
         state.counters["idle_presents"] = double(timed.all.size());
     }
 }

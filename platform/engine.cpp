@@ -1,5 +1,6 @@
 #include "platform/engine.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/context.hpp"
@@ -111,6 +112,11 @@ void Engine::RunFrame(double dt) {
     inFrame_ = true;
     scheduler_.BeginFrame(dt);
     input_.BeginFrame();
+    const uint64_t sceneBefore = scene_->generation(), overlayBefore = overlay_.generation();
+    // A redraw owed is work only where something draws.
+    const bool stirred = !posted_.empty() || !input_.Still() || (presenter_ && redraw_) ||
+                         scene_->generation() != sceneAfter_ ||
+                         overlay_.generation() != overlayAfter_;
 
     std::vector<std::function<void()>> tasks;
     tasks.swap(posted_);
@@ -149,7 +155,34 @@ void Engine::RunFrame(double dt) {
         drawnOverlay_ = overlay_.generation();
         Guard("Present", [&] { presenter_->Present(*scene_, overlay_); });
     }
+    const bool quiet = !stirred && scene_->generation() == sceneBefore &&
+                       overlay_.generation() == overlayBefore;
+    quietFrames_ = quiet ? quietFrames_ + 1 : 0;
+    sceneAfter_ = scene_->generation();
+    overlayAfter_ = overlay_.generation();
     inFrame_ = false;
+}
+
+double Engine::IdleSeconds() {
+    // A change often sets off another in the next frame (a page reading
+    // what the last one left): a few frames of nothing first.
+    constexpr int kSettleFrames = 3;
+    if (inFrame_ || quietFrames_ < kSettleFrames || (presenter_ && redraw_) || !posted_.empty() ||
+        !input_.Still() || scene_->generation() != sceneAfter_ ||
+        overlay_.generation() != overlayAfter_)
+        return 0;
+    double wait = scheduler_.NextDue() - scheduler_.time();
+    pass_.clear();
+    CollectBehaviours(scene_->root(), pass_);
+    for (const Behaviour* b : pass_) {
+        if (!StillDue(b)) continue;
+        if (!b->started_) return 0;  // its Start() is owed
+        double w = 0;
+        Guard("NextWake", [&] { w = b->NextWake(); });
+        if (!(w >= 0)) w = 0;  // also NaN
+        wait = std::min(wait, w);
+    }
+    return std::max(wait, 0.0);
 }
 
 Engine& CurrentEngine() {

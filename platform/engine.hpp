@@ -30,6 +30,12 @@ class Clock {
     virtual ~Clock() = default;
     // Seconds since the previous frame.
     virtual double NextDelta() = 0;
+    // Whether game time follows the wall clock, so a window may sleep until
+    // something is due. A fixed step moves time only frame by frame.
+    virtual bool RealTime() const { return false; }
+    // The loop waited this long on purpose (nothing was due): the next step
+    // covers it whole.
+    virtual void Slept(double /*seconds*/) {}
 };
 
 // The headless clock: a fixed step, 1/30 s unless told otherwise.
@@ -78,6 +84,13 @@ class Engine {
     void RunFrame(double dt);
     bool inFrame() const { return inFrame_; }
 
+    // How long, in seconds of game time, the loop may wait for input before
+    // a frame has anything to do: 0 while something moves, input is held or
+    // waiting, a task is posted, a redraw is owed or the last frames changed
+    // the picture; otherwise until the next due routine or call or the
+    // soonest Behaviour::NextWake(); infinity when only input brings work.
+    double IdleSeconds();
+
     // Runs `task` at the start of the next frame, on the main thread's turn.
     void Post(std::function<void()> task);
 
@@ -108,6 +121,8 @@ class Engine {
     uint64_t drawnScene_ = 0, drawnOverlay_ = 0;
     int screenW_ = 1920, screenH_ = 1080;
     bool inFrame_ = false;
+    int quietFrames_ = 0;  // frames in a row that changed nothing
+    uint64_t sceneAfter_ = 0, overlayAfter_ = 0;  // as the last frame left them
     std::vector<std::function<void()>> posted_;
     std::vector<Behaviour*> pass_;  // reused per pass
 };

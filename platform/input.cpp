@@ -1,5 +1,6 @@
 #include "platform/input.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -121,6 +122,15 @@ void Input::BeginFrame() {
     pendingText_.clear();
     framePointer_.swap(pendingPointer_);
     pendingPointer_.clear();
+}
+
+bool Input::Still() const {
+    auto none = [](const bool* v, int n) { return std::none_of(v, v + n, [](bool b) { return b; }); };
+    return none(held_, kKeys) && none(pendingDown_, kKeys) && none(pendingUp_, kKeys) &&
+           none(down_, kKeys) && none(up_, kKeys) && none(buttonHeld_, kButtons) &&
+           none(buttonPendingDown_, kButtons) && none(buttonPendingUp_, kButtons) &&
+           none(buttonDown_, kButtons) && none(buttonUp_, kButtons) && pendingText_.empty() &&
+           frameText_.empty() && pendingPointer_.empty() && framePointer_.empty();
 }
 
 }  // namespace Platform

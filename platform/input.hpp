@@ -120,6 +120,9 @@ class Input {
 
     // --- the frame loop ---
     void BeginFrame();
+    // Nothing held, nothing happened this frame and nothing waits for the
+    // next: frames may stop until the next input.
+    bool Still() const;
 
   private:
     static constexpr int kKeys = static_cast<int>(Key::Count);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/audio.hpp"
@@ -478,6 +479,10 @@ bool Behaviour::Receive(std::string_view name, const MessageArg& arg) {
 
 Scheduler& Behaviour::scheduler() const {
     return node_->scene().engine().scheduler();
+}
+
+double Behaviour::NextWake() const {
+    return std::numeric_limits<double>::infinity();
 }
 
 RoutineId Behaviour::StartCoroutine(Routine routine, std::string name) {

@@ -360,6 +360,11 @@ class Behaviour {
     virtual void Start() {}
     virtual void Update(float /*dt*/) {}
     virtual void OnGUI() {}
+    // Seconds of game time until Update or OnGUI has work that no input,
+    // scene change, step routine or delayed call brings: 0 while it moves
+    // something frame by frame, infinity (the default) when it only answers
+    // what happens. The window sleeps until the soonest of these.
+    virtual double NextWake() const;
 
     Node& node() const { return *node_; }
     bool enabled() const { return enabled_; }

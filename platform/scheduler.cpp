@@ -1,6 +1,7 @@
 #include "platform/scheduler.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -183,6 +184,15 @@ void Scheduler::RunDue() {
     }
     inPass_ = false;
     Compact();
+}
+
+double Scheduler::NextDue() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks_)
+        if (t->handle && !t->stopped) next = std::min(next, std::max(t->due, time_));
+    for (const auto& c : calls_)
+        if (!c->cancelled) next = std::min(next, c->due);
+    return next;
 }
 
 void Scheduler::Forget(Behaviour* owner) {

@@ -107,6 +107,9 @@ class Scheduler {
 
     // The frame loop's pass: due routines, then due calls.
     void RunDue();
+    // Game time at which the next routine or call is due (a routine that
+    // went to sleep in this frame: the next frame); infinity when none waits.
+    double NextDue() const;
     // A behaviour is going away: its routines and calls go with it.
     void Forget(Behaviour* owner);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
@@ -354,6 +355,12 @@ void PageBulletin::FinalDisplayStep(float dt) {
         ShowButtons(true);
         Tandor::GetSession(-1).P6_WaitStart();
     }
+}
+
+// The zoom and the reveal move frame by frame, and so does a swipe.
+double PageBulletin::NextWake() const {
+    if (timer_zoom != -1 || timer_showfinal != -1 || mdown) return 0;
+    return std::numeric_limits<double>::infinity();
 }
 
 void PageBulletin::OnGUI() {

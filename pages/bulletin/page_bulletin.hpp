@@ -39,6 +39,7 @@ class PageBulletin : public Platform::Behaviour {
 
     void Awake() override;
     void OnGUI() override;
+    double NextWake() const override;
 
     void PageActive();
     void InitData();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
@@ -276,6 +277,29 @@ void PageMain::DestroyTakenCards() {
     }
     objGetMe = nullptr;
     objGetOppo = nullptr;
+}
+
+// Timers that move cards or covers need every frame; the others only end.
+double PageMain::NextWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    const double pace = fasttimer ? 3.0 : 1.0;
+    for (int i = 0; i < T_END; ++i) {
+        const auto t = static_cast<MyTimer>(i);
+        if (fTimers[t] < 0) continue;
+        switch (t) {
+            case T_SHUFFLECARD:
+            case T_ASSIGNCARD:
+            case T_MOVECOVERCARDLEFT:
+            case T_MOVECOVERCARDCENTER:
+            case T_PLAYCARD_1:
+            case T_PLAYCARD_2:
+            case T_GETCARD_1:
+                return 0;
+            default:
+                wake = std::min(wake, (TimerRange(t) - fTimers[t]) / pace);
+        }
+    }
+    return std::max(wake, 0.0);
 }
 
 // ---------------------------------------------------------------- the pass

@@ -162,6 +162,7 @@ class PageMain : public Platform::Behaviour {
     // ---- engine entry points ----
     void Awake() override;
     void OnGUI() override;
+    double NextWake() const override;
     void PageActive();
     void PlayNextBoard();
 

@@ -1,5 +1,6 @@
 #include "pages/start/page_start.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <vector>
@@ -310,6 +311,10 @@ void PageStart::CheckStoreProblem() {
     if (storeProblemShown_ || MsgBox::IsShow()) return;
     storeProblemShown_ = true;
     MsgBox::Show(text, 0, "store");
+}
+
+double PageStart::NextWake() const {
+    return std::max(0.0, double(effect_duration));
 }
 
 void PageStart::OnGUI() {

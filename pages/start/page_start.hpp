@@ -48,6 +48,7 @@ class PageStart : public Platform::Behaviour {
     void Awake() override;
     void Update(float dt) override;
     void OnGUI() override;
+    double NextWake() const override;
 
     void PageActive();
     int32_t InitPageStart();

@@ -520,11 +520,19 @@ Sprite NoSelect() {
 Sprite Table() {
     // Half the canvas's resolution: felt is soft, and it is drawn stretched.
     const int w = 960, h = 540;
-    Raster r(w, h);
+    // Every pixel opaque: written straight into the picture, without a
+    // canvas of floats four times its size.
+    Sprite sprite;
+    sprite.scale = 0.5f;
+    sprite.pixels.w = w;
+    sprite.pixels.h = h;
+    sprite.pixels.argb.resize(size_t(w) * size_t(h));
+    auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     const Rgba centre = Hex(0x2C8A4E), edge = Hex(0x0D3F22);
     // Felt: a radial light over the middle of the table, fibres from two
     // scales of noise, a darker rim.
     for (int y = 0; y < h; ++y) {
+        uint32_t* row = sprite.pixels.argb.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x) {
             float dx = (x - w / 2.f) / (w * 0.62f), dy = (y - h * 0.48f) / (h * 0.7f);
             float d = std::clamp(std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
@@ -533,10 +541,10 @@ Sprite Table() {
             float cloud = (ValueNoise(float(x), float(y), 45.f, 3) - 0.5f) * 0.05f +
                           (ValueNoise(float(x), float(y), 4.5f, 5) - 0.5f) * 0.03f;
             float k = 1.f + grain + cloud;
-            r.Blend(x, y, {c.r * k, c.g * k, c.b * k, 1.f}, 1.f);
+            row[x] = (255u << 24) | (to8(c.r * k) << 16) | (to8(c.g * k) << 8) | to8(c.b * k);
         }
     }
-    return Make(r, {0, 0, 0, 0}, 0.5f);
+    return sprite;
 }
 
 Sprite Logo() {

@@ -1,8 +1,11 @@
 #pragma once
 // The game's pictures (drawn by platform/art) as SDL surfaces: each sprite is
-// drawn on first use, turned into a surface once and kept.
+// drawn on first use and turned into a surface; the surfaces are only the
+// sources of the painter's textures, so they are kept within a budget.
 #include <SDL.h>
 
+#include <future>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +33,15 @@ struct Sprite {
     float scale = 1.f;
 };
 
+// What a sprite's drawing is, without its pixels: kept for every sprite
+// once drawn, so the painter sizes and slices from it while the pixels
+// themselves come and go.
+struct SpriteInfo {
+    int w = 0, h = 0;
+    int border[4] = {0, 0, 0, 0};
+    float scale = 1.f;
+};
+
 class Artwork {
   public:
     explicit Artwork(Fonts& fonts);
@@ -37,13 +49,23 @@ class Artwork {
     Artwork& operator=(const Artwork&) = delete;
 
     // The sprite, drawn on first use; null for a name we have no drawing for
-    // (logged once per name).
+    // (logged once per name). The pointer holds until the next Trim().
     const Sprite* Get(std::string_view name);
+    bool Has(std::string_view name) const { return cache_.find(name) != cache_.end(); }
+    // The sprite's size and slices, drawing it first if it never was; null
+    // for a name we have no drawing for. Holds for the artwork's lifetime.
+    const SpriteInfo* Info(std::string_view name);
     size_t CachedCount() const { return cache_.size(); }
+    size_t CachedBytes() const { return bytes_; }
     // Draws one listed sprite not drawn yet, so idle time between frames
     // can get the pictures ready before they are first shown. False once
-    // all are drawn.
+    // all are drawn or the kept pictures fill the budget.
     bool DrawNextUnused();
+    // The drawn pictures are only the sources of the textures made from
+    // them: the least recently asked for go until the rest fit in `bytes`
+    // (they are drawn again if a new size is ever needed).
+    void Trim(size_t bytes = kSourceBudget);
+    static constexpr size_t kSourceBudget = size_t(4) << 20;
 
     static const std::vector<std::string>& Names() { return Art::Artwork::Names(); }
     static bool Knows(std::string_view name) { return Art::Artwork::Knows(name); }
@@ -52,8 +74,17 @@ class Artwork {
     static SurfacePtr AppIcon(int size) { return ToSurface(Art::Artwork::AppIcon(size)); }
 
   private:
+    struct Kept {
+        Sprite sprite;
+        uint64_t used = 0;
+    };
     Art::Artwork art_;
-    std::map<std::string, Sprite, std::less<>> cache_;
+    std::map<std::string, Kept, std::less<>> cache_;
+    std::map<std::string, SpriteInfo, std::less<>> info_;
+    // Drawings being made on a worker thread.
+    std::map<std::string, std::future<Art::Sprite>, std::less<>> ahead_;
+    uint64_t uses_ = 0;
+    size_t bytes_ = 0;
     std::map<std::string, bool, std::less<>> missing_;
     size_t warmed_ = 0;
 };

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -129,11 +133,21 @@ double RealClock::NextDelta() {
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = double(now - last_) / double(SDL_GetPerformanceFrequency());
     last_ = now;
-    return std::clamp(dt, 0.0, 0.25);
+    const double most = 0.25 + slept_;
+    slept_ = 0;
+    return std::clamp(dt, 0.0, most);
 }
 
 Backend::Backend()
-    : fonts_(std::make_unique<Fonts>()), artwork_(std::make_unique<Artwork>(*fonts_)) {}
+    : fonts_(std::make_unique<Fonts>()), artwork_(std::make_unique<Artwork>(*fonts_)) {
+#if defined(__GLIBC__)
+    // The window makes and frees pictures of a megabyte or more (drawings,
+    // textures, sound being made). glibc would raise its threshold for
+    // giving such blocks back to the system to the largest freed so far,
+    // and keep every later one on its heap: a fixed threshold returns them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 Backend::~Backend() {
     painter_.reset();
@@ -363,6 +377,13 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     }
     painter_ = std::make_unique<ScenePainter>(renderer_, *fonts_, *artwork_);
     SDL_StopTextInput();  // on only while a field is being typed into
+    {
+        // The drivers whose wait for events blocks in the system; SDL's
+        // others poll every millisecond while they wait.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        waitsForEvents_ = driver == "x11" || driver == "wayland" || driver == "windows" ||
+                          driver == "cocoa";
+    }
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -405,6 +426,7 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
             caretClock = 0;
             caretVisible_ = true;
         }
+        const uint64_t frameStart = SDL_GetPerformanceCounter();
         engine.RunFrame();
         if (focused) {
             caretClock += Time::DeltaTime();
@@ -414,11 +436,26 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
                 engine.RequestRedraw();
             }
         }
+        const uint64_t frameEnd = SDL_GetPerformanceCounter();
+        lastFrameSeconds_ = double(frameEnd - frameStart) / double(freq);
+        ++framesRun_;
+
+        // Nothing moves: sleep until input comes or something falls due.
+        if (engine.clock().RealTime()) {
+            double idle = engine.IdleSeconds();
+            if (focused) idle = std::min(idle, std::max(0.0, kCaretPeriod - caretClock));
+            if (idle > 0) {
+                const bool quit = !SleepUntilDue(engine, idle, stop);
+                engine.clock().Slept(double(SDL_GetPerformanceCounter() - frameEnd) /
+                                     double(freq));
+                next = SDL_GetPerformanceCounter();
+                if (quit) break;
+                continue;
+            }
+        }
 
         // Sleep till the next frame. Events wait in SDL's queue meanwhile:
-        // the engine takes input in at the start of a frame anyway, and
-        // SDL's own wait for events polls every millisecond on some video
-        // drivers, which costs an idle table its processor time.
+        // the engine takes input in at the start of a frame anyway.
         int fps = app.TargetFrameRate();
         if (fps <= 0 || fps > 240) fps = 30;
         next += freq / uint64_t(fps);
@@ -446,6 +483,50 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return true;
+}
+
+bool Backend::SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const bool forever = !std::isfinite(seconds);
+    const uint64_t due = forever ? UINT64_MAX : start + uint64_t(seconds * double(freq));
+    // A caller's stop condition is only ever asked: ask it ten times a second.
+    const uint64_t askEvery = freq / 10;
+    uint64_t nextAsk = start + askEvery;
+    bool warming = true;
+    while (true) {
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= due) return true;
+        if (stop && now >= nextAsk) {
+            if (stop()) return false;
+            nextAsk = now + askEvery;
+            // It may have given the engine something to do.
+            if (engine.IdleSeconds() <= 0) return true;
+        }
+        // Idle time draws the pictures ahead of their first showing.
+        if (warming) {
+            warming = artwork_->DrawNextUnused();
+            SDL_PumpEvents();
+            continue;
+        }
+        uint64_t until = due;
+        if (stop) until = std::min(until, nextAsk);
+        // Whole milliseconds, rounded up: waking early only to sleep again
+        // costs more than a millisecond late.
+        const uint64_t left = until > now ? until - now : 0;
+        int ms = int(std::min<uint64_t>((left * 1000 + freq - 1) / freq, 1u << 30));
+        if (until == UINT64_MAX) ms = -1;
+        if (waitsForEvents_) {
+            // The video driver blocks until an event or the timeout.
+            // The event stays queued for the frame's start.
+            if (SDL_WaitEventTimeout(nullptr, ms) == 1) return true;
+        } else {
+            // Drivers that would poll every millisecond: short naps instead.
+            SDL_Delay(Uint32(ms < 0 ? 10 : std::clamp(ms, 1, 10)));
+            SDL_PumpEvents();
+        }
+    }
 }
 
 PaintStats Backend::lastPaint() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The SDL2 desktop backend: a resizable window showing the 1920 x 1080 canvas
-// scaled with its aspect kept, the frame loop at the game's frame rate (30),
-// drawing only when something changed, and the player's mouse, touch and keys
-// fed to the engine. Also draws a scene into a PNG without any window, for
+// scaled with its aspect kept, the frame loop at the game's frame rate (30)
+// while something moves and asleep until input or the next due work while
+// nothing does, drawing only when something changed, and the player's mouse,
+// touch and keys fed to the engine. Also draws a scene into a PNG without any window, for
 // `tandor screenshot`.
 //
 //   Platform::Sdl::Backend backend;
@@ -38,14 +39,18 @@ struct WindowOptions {
 };
 
 // Real time between frames, held to at most a quarter second so a stalled
-// window (dragged, suspended) does not fast-forward the game.
+// window (dragged, suspended) does not fast-forward the game; time the loop
+// slept on purpose counts whole.
 class RealClock : public Clock {
   public:
     RealClock();
     double NextDelta() override;
+    bool RealTime() const override { return true; }
+    void Slept(double seconds) override { slept_ += seconds; }
 
   private:
     uint64_t last_;
+    double slept_ = 0;
 };
 
 class Backend : public Presenter {
@@ -68,8 +73,9 @@ class Backend : public Presenter {
 
     // Opens the window and runs frames until the application asks to quit
     // (AppServices::QuitRequested(), which the window's close button sets)
-    // or `stop` says so. False when no window could be opened (logged), also
-    // when FindDisplay() finds no display.
+    // or `stop` says so (asked before each frame, and ten times a second
+    // while the window sleeps). False when no window could be opened
+    // (logged), also when FindDisplay() finds no display.
     bool Run(Engine& engine, const WindowOptions& options = {},
              const std::function<bool()>& stop = {});
 
@@ -87,6 +93,10 @@ class Backend : public Presenter {
 
     // What the last frame in the window repainted.
     PaintStats lastPaint() const;
+    // Frames run in the window so far, and the work of the last one
+    // (input, the pass, drawing and presenting; not the sleep after it).
+    uint64_t framesRun() const { return framesRun_; }
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
 
     Fonts& fonts() { return *fonts_; }
     Artwork& artwork() { return *artwork_; }
@@ -96,6 +106,9 @@ class Backend : public Presenter {
     Vec2 ToCanvas(int windowX, int windowY) const;
     void ToggleFullscreen();
     void UpdateHover(Engine& engine);
+    // Waits up to `seconds` (infinity: no limit) for input, drawing
+    // pictures ahead meanwhile; false when `stop` asked to end.
+    bool SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop);
 
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<Artwork> artwork_;
@@ -109,6 +122,9 @@ class Backend : public Presenter {
     const Node* hovered_ = nullptr;
     const Node* pressed_ = nullptr;
     bool caretVisible_ = true;
+    bool waitsForEvents_ = false;
+    uint64_t framesRun_ = 0;
+    double lastFrameSeconds_ = 0;
 };
 
 // The engine's key for an SDL key; Key::None for keys the game does not use.

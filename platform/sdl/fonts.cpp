@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "platform/context.hpp"
 
@@ -474,6 +475,22 @@ void TextCache::Clear() {
         if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
     map_.clear();
     order_.clear();
+    pixels_ = 0;
+}
+
+void TextCache::Drop(std::unordered_map<Key, Slot, KeyHash>::iterator it) {
+    if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
+    pixels_ -= size_t(it->second.entry.w) * size_t(it->second.entry.h);
+    order_.erase(it->second.pos);
+    map_.erase(it);
+}
+
+void TextCache::DropUnused() {
+    for (auto it = map_.begin(); it != map_.end();) {
+        auto next = std::next(it);
+        if (it->second.used != frame_) Drop(it);
+        it = next;
+    }
 }
 
 TextCache::Entry TextCache::Get(const std::string& text, int px, FontStyle style, int wrapWidth,
@@ -483,6 +500,7 @@ TextCache::Entry TextCache::Get(const std::string& text, int px, FontStyle style
     auto it = map_.find(key);
     if (it != map_.end()) {
         order_.splice(order_.begin(), order_, it->second.pos);
+        it->second.used = frame_;
         return it->second.entry;
     }
     Entry e;
@@ -496,13 +514,11 @@ TextCache::Entry TextCache::Get(const std::string& text, int px, FontStyle style
         }
     }
     order_.push_front(key);
-    map_.emplace(std::move(key), Slot{e, order_.begin()});
-    while (map_.size() > capacity_) {
-        auto last = map_.find(order_.back());
-        if (last->second.entry.texture) SDL_DestroyTexture(last->second.entry.texture);
-        map_.erase(last);
-        order_.pop_back();
-    }
+    map_.emplace(std::move(key), Slot{e, order_.begin(), frame_});
+    pixels_ += size_t(e.w) * size_t(e.h);
+    while (map_.size() > 1 &&
+           (map_.size() > capacity_ || (pixelBudget_ > 0 && pixels_ > pixelBudget_)))
+        Drop(map_.find(order_.back()));
     return e;
 }
 

@@ -113,6 +113,14 @@ class TextCache {
     Entry Get(const std::string& text, int px, FontStyle style, int wrapWidth, TextAlignX align,
               TextLayer layer = TextLayer::All);
     size_t Size() const { return map_.size(); }
+    // Pixels of all kept textures; beyond `budget` (0: none) the least
+    // recently used go, as beyond the capacity.
+    size_t Pixels() const { return pixels_; }
+    void SetPixelBudget(size_t budget) { pixelBudget_ = budget; }
+    // Starts a frame; DropUnused() then lets go of every text not drawn
+    // since (the sizes a window showed before it was resized).
+    void NextFrame() { ++frame_; }
+    void DropUnused();
     bool Has(const std::string& text, int px, FontStyle style, int wrapWidth,
              TextAlignX align) const {
         return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align), 0}) > 0;
@@ -135,8 +143,12 @@ class TextCache {
     struct Slot {
         Entry entry;
         std::list<Key>::iterator pos;
+        uint64_t used = 0;
     };
+    void Drop(std::unordered_map<Key, Slot, KeyHash>::iterator it);
     std::unordered_map<Key, Slot, KeyHash> map_;
+    size_t pixels_ = 0, pixelBudget_ = 0;
+    uint64_t frame_ = 0;
 };
 
 // UTF-8 to code points; a malformed byte reads as U+FFFD.

@@ -262,28 +262,29 @@ ScenePainter::~ScenePainter() {
     if (kept_) SDL_DestroyTexture(kept_);
 }
 
-ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Sprite& sprite, int w,
-                                             int h) {
-    return CachedTexture(
-        name, w, h,
-        [&]() -> SurfacePtr {
-            if (sprite.surface->w == w && sprite.surface->h == h) return nullptr;
-            return Resample(sprite.surface.get(), w, h);
-        },
-        sprite.surface.get());
+ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const SpriteInfo& sprite,
+                                             int w, int h) {
+    return CachedTexture(name, w, h, [&]() -> SurfacePtr {
+        // The drawing is needed only now, to make the texture.
+        const Sprite* src = artwork_.Get(name);
+        if (!src || !src->surface) return nullptr;
+        if (sprite.w == w && sprite.h == h) return SurfacePtr(SDL_DuplicateSurface(src->surface.get()));
+        return Resample(src->surface.get(), w, h);
+    });
 }
 
 ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int h,
-                                              const std::function<SurfacePtr()>& make,
-                                              SDL_Surface* asIs) {
+                                              const std::function<SurfacePtr()>& make) {
     ExactKey k{key, w, h};
     if (auto it = exact_.find(k); it != exact_.end()) {
         exactOrder_.splice(exactOrder_.begin(), exactOrder_, it->second.second);
+        it->second.first.used = paints_;
         return it->second.first;
     }
     Tex t;
+    t.used = paints_;
     SurfacePtr s = make();
-    SDL_Surface* src = s ? s.get() : asIs;
+    SDL_Surface* src = s.get();
     // The surface goes as soon as the texture holds its pixels.
     t.texture = src ? SDL_CreateTextureFromSurface(renderer_, src) : nullptr;
     if (t.texture) {
@@ -324,8 +325,37 @@ SDL_Rect CanvasClip(const Viewport& view) {
 }
 }  // namespace
 
+void ScenePainter::BeginPaint(const Viewport& view) {
+    ++paints_;
+    text_.NextFrame();
+    newView_ = paints_ == 1 || !(view == paintedView_);
+    paintedView_ = view;
+    // Texts a little beyond what one screen shows.
+    text_.SetPixelBudget(std::max<size_t>(size_t(view.outW) * size_t(view.outH), 1u << 20));
+    if (newView_) fitCache_.clear();
+}
+
+void ScenePainter::EndPaint() {
+    if (newView_) {
+        // Sizes of the old output are never shown again.
+        for (auto it = exact_.begin(); it != exact_.end();) {
+            auto next = std::next(it);
+            if (it->second.first.used != paints_) {
+                if (it->second.first.texture) SDL_DestroyTexture(it->second.first.texture);
+                exactPixels_ -= size_t(std::get<1>(it->first)) * size_t(std::get<2>(it->first));
+                exactOrder_.erase(it->second.second);
+                exact_.erase(it);
+            }
+            it = next;
+        }
+        text_.DropUnused();
+    }
+    artwork_.Trim();
+}
+
 void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
                          const PaintState& state) {
+    BeginPaint(view);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
     SDL_RenderClear(renderer_);
@@ -338,6 +368,7 @@ void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Vi
     for (const auto& item : items_) DrawItem(item, view, state);
     SDL_RenderSetClipRect(renderer_, nullptr);
     DrawOverlay(overlay);
+    EndPaint();
 }
 
 void ScenePainter::Invalidate() {
@@ -401,6 +432,7 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
         stats_ = PaintStats{};
         return;
     }
+    BeginPaint(view);
     scene.CollectDrawList(items_);
     next_.clear();
     drawIndex_.clear();
@@ -511,6 +543,7 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
     shown_.swap(next_);
     keptView_ = view;
     keptValid_ = true;
+    EndPaint();
 }
 
 bool ScenePainter::Software() const {
@@ -754,10 +787,10 @@ void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, floa
             FillRect(dst, tint);
         return;
     }
-    const Sprite* sprite = artwork_.Get(image.sprite());
-    if (!sprite || !sprite->surface) return;
+    const SpriteInfo* sprite = artwork_.Info(image.sprite());
+    if (!sprite || sprite->w <= 0 || sprite->h <= 0) return;
     if (image.preserveAspect()) {
-        const float aspect = float(sprite->surface->w) / float(sprite->surface->h);
+        const float aspect = float(sprite->w) / float(sprite->h);
         if (dst.w / dst.h > aspect) {
             float w = dst.h * aspect;
             dst.x += (dst.w - w) / 2;
@@ -782,15 +815,27 @@ void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, floa
 
 void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint, bool sliced,
                               float unitScale, SDL_BlendMode mode) {
-    const Sprite* sprite = artwork_.Get(name);
-    if (!sprite || !sprite->surface) return;
+    const SpriteInfo* sprite = artwork_.Info(name);
+    if (!sprite) return;
     const bool hasBorder =
         sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3];
     if (!(sliced && hasBorder)) {
         // Drawn one to one from a texture of the size it is shown at.
         const SDL_FRect d = Snapped(dst);
         if (d.w < 1 || d.h < 1) return;
-        Tex t = ExactTexture(name, *sprite, int(d.w), int(d.h));
+        Tex t;
+        if (d.w > sprite->w && d.h > sprite->h) {
+            // Grown (the baize across the whole window): an opaque picture is
+            // stretched from its own size, which blends linearly as a grown
+            // resample does, and keeps a window-sized copy out of memory.
+            t = ExactTexture(name, *sprite, sprite->w, sprite->h);
+            if (t.texture && t.opaque) {
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            } else {
+                t = Tex{};
+            }
+        }
+        if (!t.texture) t = ExactTexture(name, *sprite, int(d.w), int(d.h));
         if (!t.texture) return;
         SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
         SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
@@ -829,14 +874,16 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
 }
 
-ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Sprite& sprite,
+ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const SpriteInfo& sprite,
                                               std::array<int, 4> edges, int w, int h) {
     // Made once per size and border: the nine pieces resampled on their own,
     // so no piece bleeds into its neighbour, then kept as one picture.
     const std::string key = name + "#" + std::to_string(edges[0]) + "," + std::to_string(edges[1]) +
                             "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]);
     return CachedTexture(key, w, h, [&]() -> SurfacePtr {
-        SDL_Surface* src = sprite.surface.get();
+        const Sprite* drawn = artwork_.Get(name);
+        if (!drawn || !drawn->surface) return nullptr;
+        SDL_Surface* src = drawn->surface.get();
         SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!out) return out;
         SDL_FillRect(out.get(), nullptr, 0);

@@ -36,7 +36,7 @@ struct DrawItem;
 namespace Platform::Sdl {
 
 class Artwork;
-struct Sprite;
+struct SpriteInfo;
 
 // Where the canvas lands in the output: canvas point (0, 0) is the canvas
 // centre with y up; the output has its origin top left with y down.
@@ -91,6 +91,8 @@ class ScenePainter {
     // PaintChanges() repaints everything.
     void Invalidate();
     const PaintStats& stats() const { return stats_; }
+    // Pixels of the textures kept for pictures and texts.
+    size_t CachedPixels() const { return exactPixels_ + text_.Pixels(); }
 
     // The font size in output pixels a text of the node would be drawn at
     // (best fit applied); exposed for tests.
@@ -101,6 +103,7 @@ class ScenePainter {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         bool opaque = false;
+        uint64_t used = 0;  // the paint that last drew it
     };
     // What one scene node puts on the screen: the output pixels it may touch
     // and a digest of everything that decides them.
@@ -111,15 +114,13 @@ class ScenePainter {
     };
 
     // The sprite resampled to exactly w x h pixels (most recently used kept).
-    Tex ExactTexture(const std::string& name, const Sprite& sprite, int w, int h);
+    Tex ExactTexture(const std::string& name, const SpriteInfo& sprite, int w, int h);
     // A nine-sliced sprite made up at w x h, its borders `edges` pixels
     // wide (left, top, right, bottom).
-    Tex SlicedTexture(const std::string& name, const Sprite& sprite, std::array<int, 4> edges,
+    Tex SlicedTexture(const std::string& name, const SpriteInfo& sprite, std::array<int, 4> edges,
                       int w, int h);
-    // The texture kept under (key, w, h), made from make() (or from `asIs`
-    // when make() gives nothing) on first use.
-    Tex CachedTexture(const std::string& key, int w, int h, const std::function<SurfacePtr()>& make,
-                      SDL_Surface* asIs = nullptr);
+    // The texture kept under (key, w, h), made from make() on first use.
+    Tex CachedTexture(const std::string& key, int w, int h, const std::function<SurfacePtr()>& make);
     void DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state);
     void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
                    SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
@@ -146,6 +147,11 @@ class ScenePainter {
     // Repaints the canvas inside `region` (output pixels) from the draw list.
     void PaintRegion(const SDL_Rect& region, const Viewport& view, const PaintState& state);
     bool EnsureKept(const Viewport& view);
+    // Before a paint: a new frame for the caches, sized for the output.
+    void BeginPaint(const Viewport& view);
+    // After it: a new output size leaves only what it drew; the drawings
+    // the textures came from go down to their budget.
+    void EndPaint();
     bool Software() const;
     // Where the overlay's labels land in the output.
     std::vector<SDL_Rect> LabelRects(const GuiOverlay& overlay);
@@ -165,6 +171,9 @@ class ScenePainter {
     std::unordered_map<ExactKey, std::pair<Tex, std::list<ExactKey>::iterator>, ExactKeyHash>
         exact_;
     size_t exactPixels_ = 0;
+    uint64_t paints_ = 0;
+    Viewport paintedView_;
+    bool newView_ = true;
 
     // The kept picture and what it shows.
     Keep keep_;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/context.hpp"
 #include "platform/sdl/artwork.hpp"
@@ -19,13 +21,60 @@ SurfacePtr ToSurface(const Art::Pixels& pixels) {
     return s;
 }
 
-Artwork::Artwork(Fonts& fonts) : art_(fonts) {}
+namespace {
+
+size_t BytesOf(const Sprite& s) {
+    return s.surface ? size_t(s.surface->pitch) * size_t(s.surface->h) : 0;
+}
+
+}  // namespace
+
+Artwork::Artwork(Fonts& fonts) : art_(fonts) {
+    // The start page's two largest drawings need no fonts: they are made on
+    // a worker thread while the scene is built and the window opens.
+    for (const char* name : {"Pics/table", "Pics/logo"})
+        ahead_.emplace(name, std::async(std::launch::async,
+                                        [this, name] { return art_.Draw(name); }));
+}
+
+bool Artwork::DrawNextUnused() {
+    const auto& names = Names();
+    while (warmed_ < names.size() && cache_.count(names[warmed_])) ++warmed_;
+    if (warmed_ >= names.size() || bytes_ >= kSourceBudget) return false;
+    Get(names[warmed_++]);
+    return warmed_ < names.size() && bytes_ < kSourceBudget;
+}
+
+const SpriteInfo* Artwork::Info(std::string_view name) {
+    if (auto it = info_.find(name); it != info_.end()) return &it->second;
+    if (!Get(name)) return nullptr;
+    return &info_.find(name)->second;
+}
+
+void Artwork::Trim(size_t bytes) {
+    while (bytes_ > bytes && !cache_.empty()) {
+        auto oldest = cache_.begin();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        bytes_ -= BytesOf(oldest->second.sprite);
+        cache_.erase(oldest);
+    }
+}
 
 const Sprite* Artwork::Get(std::string_view name) {
-    if (auto it = cache_.find(name); it != cache_.end()) return &it->second;
+    if (auto it = cache_.find(name); it != cache_.end()) {
+        it->second.used = ++uses_;
+        return &it->second.sprite;
+    }
     if (name.empty()) return nullptr;
     // Drawn straight into a surface: the pixels are not kept twice.
-    Art::Sprite drawn = Knows(name) ? art_.Draw(name) : Art::Sprite{};
+    Art::Sprite drawn;
+    if (auto a = ahead_.find(name); a != ahead_.end()) {
+        drawn = a->second.get();
+        ahead_.erase(a);
+    } else if (Knows(name)) {
+        drawn = art_.Draw(name);
+    }
     Sprite s;
     s.surface = ToSurface(drawn.pixels);
     if (!s.surface) {
@@ -34,17 +83,15 @@ const Sprite* Artwork::Get(std::string_view name) {
             Log("Artwork: no picture for sprite \"" + std::string(name) + "\"");
         return nullptr;
     }
-    for (int i = 0; i < 4; ++i) s.border[i] = drawn.border[i];
+    std::copy(std::begin(drawn.border), std::end(drawn.border), std::begin(s.border));
     s.scale = drawn.scale;
-    return &cache_.emplace(std::string(name), std::move(s)).first->second;
-}
-
-bool Artwork::DrawNextUnused() {
-    const auto& names = Names();
-    while (warmed_ < names.size() && cache_.count(names[warmed_])) ++warmed_;
-    if (warmed_ >= names.size()) return false;
-    Get(names[warmed_++]);
-    return warmed_ < names.size();
+    SpriteInfo& info = info_[std::string(name)];
+    info.w = s.surface->w;
+    info.h = s.surface->h;
+    std::copy(std::begin(s.border), std::end(s.border), std::begin(info.border));
+    info.scale = s.scale;
+    bytes_ += BytesOf(s);
+    return &cache_.emplace(std::string(name), Kept{std::move(s), ++uses_}).first->second.sprite;
 }
 
 }  // namespace Platform::Sdl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -191,3 +193,59 @@ TEST_F(ClockTest, ExceptionInAControllerIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+// A page with its own timer, as the table page keeps one: moving, it needs
+// every frame; waiting, only its end.
+struct TimedPage : Behaviour {
+    double wake = std::numeric_limits<double>::infinity();
+    double NextWake() const override { return wake; }
+};
+struct NoPicture : Presenter {
+    void Present(const Scene&, const GuiOverlay&) override {}
+};
+}  // namespace
+
+TEST_F(ClockTest, IdleLastsUntilTheSoonestDueWorkAndEndsWithAnyChange) {
+    const double never = std::numeric_limits<double>::infinity();
+    NoPicture window;
+    engine().SetPresenter(&window);
+    auto& page = node_->AddBehaviour<TimedPage>();
+    Frames(4);
+    EXPECT_EQ(engine().IdleSeconds(), never) << "nothing waits: only input brings work";
+
+    // What is due sets the sleep: a delayed call, a routine, the page's own wake.
+    page.Invoke("later", [] {}, 2.0);
+    EXPECT_NEAR(engine().IdleSeconds(), 2.0, 1e-9);
+    auto& stepper = node_->AddBehaviour<Stepper>();
+    Frames(4);
+    stepper.StartCoroutine(stepper.Run(0.5, 1));
+    EXPECT_NEAR(engine().IdleSeconds(), 0.5, 1e-9);
+    page.wake = 0.25;
+    EXPECT_NEAR(engine().IdleSeconds(), 0.25, 1e-9);
+    page.wake = 0;
+    EXPECT_EQ(engine().IdleSeconds(), 0) << "a page that moves needs every frame";
+    page.wake = never;
+
+    // Anything that stirs gives no sleep until a few frames changed nothing.
+    struct Stir {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Stir> stirs = {
+        {"a key held", [&] { engine().input().KeyDown(Key::A); }},
+        {"a posted task", [&] { engine().Post([] {}); }},
+        {"a scene change", [&] { node_->AddChild("new"); }},
+        {"a redraw asked for", [&] { engine().RequestRedraw(); }},
+    };
+    for (const Stir& s : stirs) {
+        Frames(4);
+        ASSERT_GT(engine().IdleSeconds(), 0) << s.what;
+        s.act();
+        EXPECT_EQ(engine().IdleSeconds(), 0) << s.what;
+        Frames(1);
+        EXPECT_EQ(engine().IdleSeconds(), 0) << s.what << ": the next frame settles first";
+        engine().input().KeyUp(Key::A);
+    }
+    engine().SetPresenter(nullptr);
+}

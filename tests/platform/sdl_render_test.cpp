@@ -404,6 +404,30 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
     }
 }
 
+// A window made smaller keeps only what the new size shows, and the drawings
+// the textures came from stay within their budget.
+TEST_F(SdlRenderTest, ResizedWindowKeepsOnlyTheSizesItShows) {
+    ScopedContext fresh;
+    Scene& scene = CurrentScene();
+    BuildSampleTable(scene);
+    GuiOverlay& overlay = CurrentEngine().overlay();
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(r, nullptr);
+    {
+        ScenePainter resized(r, backend.fonts(), backend.artwork());
+        resized.Paint(scene, overlay, Viewport::Fit(1280, 720), PaintState{});
+        const size_t large = resized.CachedPixels();
+        resized.Paint(scene, overlay, Viewport::Fit(640, 360), PaintState{});
+        ScenePainter small(r, backend.fonts(), backend.artwork());
+        small.Paint(scene, overlay, Viewport::Fit(640, 360), PaintState{});
+        EXPECT_EQ(resized.CachedPixels(), small.CachedPixels());
+        EXPECT_LT(resized.CachedPixels(), large / 2);
+        EXPECT_LE(backend.artwork().CachedBytes(), Artwork::kSourceBudget);
+    }
+    SDL_DestroyRenderer(r);
+}
+
 // The window loop on SDL's offscreen video driver: a click on a button runs
 // its handler, the close button asks the application to quit.
 TEST_F(SdlRenderTest, WindowLoopClicksAndClosesOnOffscreenDriver) {
