@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"

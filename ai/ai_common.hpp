@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "core/types.hpp"
 
 namespace AICommon {

@@ -6,7 +6,7 @@
 
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 

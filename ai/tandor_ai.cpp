@@ -1,8 +1,8 @@
 #include "ai/tandor_ai.hpp"
 
 #include "core/btool.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 
 using namespace Bridge::Base;
@@ -18,9 +18,9 @@ AIState& State() { return Platform::Context::Current().State<AIState>(); }
 int& TandorAI::AILevel() { return State().level; }
 GameDataRec& TandorAI::playDataRec() { return State().rec; }
 
-void TandorAI::AI_InitPlayCard() {
-    if (!IsNTContract()) return;
-    auto len = BTool::GetHandLen(Tandor::GetSession(-1).OppoHand);
+void TandorAI::AI_InitPlayCard(const TandorGame& g) {
+    if (BTool::BidSuit(g.Contract) != S_NT) return;
+    auto len = BTool::GetHandLen(g.OppoHand);
     for (int s = S_CLUB; s <= S_SPADE; ++s) {
         playDataRec().AddSuitPref(static_cast<SUIT>(s), 2 * len[static_cast<size_t>(s)]);
     }

@@ -17,7 +17,8 @@ public:
     static void RecCard(const Bridge::Base::Card& card, int set) { playDataRec().RecCard(card, set); }
     static void AI_InitClearData() { playDataRec().clear(); }
     static void AI_InitPlayTableCard() { playDataRec().clear(); }
-    static void AI_InitPlayCard();
+    // The trick play begins on `g`: in no trump the opponent prefers its long suits.
+    static void AI_InitPlayCard(const Bridge::Base::TandorGame& g);
 
     static void SetAILevel(int lvl);
     static int GetAILevel() { return AILevel(); }

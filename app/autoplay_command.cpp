@@ -17,7 +17,7 @@
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 

@@ -15,7 +15,7 @@
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"

@@ -11,7 +11,7 @@
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "core/btool.hpp"
-#include "core/selection.hpp"
+#include "shell/selection.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 

@@ -13,8 +13,8 @@
 #include "ai/builtin_player.hpp"
 #include "ai/tandor_ai.hpp"
 #include "app/board_driver.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 

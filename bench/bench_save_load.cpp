@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ai/tandor_ai.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 
@@ -22,7 +22,7 @@ void MakeBoard(TandorGame& g) {
     g.P0_SetStart();
     for (int i = 0; i < 3; ++i)
         g.ResultHistory.emplace_back(B_4H, B_NONE, i % 2 ? OPPO : ME, V_NONE, V_NONE, 10);
-    g.P1_AssignCard(0);
+    Tandor::AssignCard(g, 0);
     g.SetNextState(TandorGame::ASSIGN_CARD);
     g.P2_Bid(B_1NT, g.GetTurn());
     g.P2_Bid(B_PASS, g.GetTurn());
@@ -62,16 +62,17 @@ struct Store {
 void BM_SaveState(benchmark::State& state) {
     Store store(state.range(0) != 0);
     TandorGame& g = Tandor::GetSession(0);
-    for (auto _ : state) g.gameIO.SaveState();
+    const TandIO& io = Tandor::SessionIO(0);
+    for (auto _ : state) io.SaveState(g);
     state.SetLabel(state.range(0) ? "sqlite" : "memory");
 }
 
 void BM_LoadState(benchmark::State& state) {
     Store store(state.range(0) != 0);
     TandorGame& g = Tandor::GetSession(0);
-    g.gameIO.SaveState();
-    TandorGame other("0");
-    for (auto _ : state) benchmark::DoNotOptimize(other.LoadState());
+    Tandor::SessionIO(0).SaveState(g);
+    TandorGame other;
+    for (auto _ : state) benchmark::DoNotOptimize(Tandor::SessionIO(0).LoadState(other));
     state.SetLabel(state.range(0) ? "sqlite" : "memory");
 }
 

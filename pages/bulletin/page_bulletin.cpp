@@ -6,7 +6,7 @@
 
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"

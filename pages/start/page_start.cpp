@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
@@ -37,7 +37,7 @@ bool& PageStart::DebugBuild() {
 }
 
 bool PageStart::LoadSavedGame(int level) {
-    return Tandor::GetSession(level).LoadState();
+    return Tandor::LoadState(level);
 }
 
 void PageStart::Awake() {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 
 namespace AITest {

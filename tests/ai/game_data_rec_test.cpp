@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tand_io.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tand_io.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 
 using namespace Bridge::Base;

@@ -121,7 +121,7 @@ TEST(Golden, SavedLinesAfterEverySteps) {
         TandorApp::BoardDriver driver(level, player);
         driver.StartSession();
         auto record = [&](const TandorGame& g) {
-            const auto line = Platform::Context::Current().prefs().GetString(g.gameIO.Key());
+            const auto line = Platform::Context::Current().prefs().GetString("playstate." + std::to_string(level));
             all += line ? *line : std::string("(none)");
             all += '\n';
         };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai/tandor_ai.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "ai/builtin_player.hpp"
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/headless/test_driver.hpp"
