@@ -7,7 +7,7 @@
 #include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "shell/selection.hpp"
-#include "core/session_fixture.hpp"
+#include "shell/session_fixture.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"

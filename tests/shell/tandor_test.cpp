@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/selection.hpp"
-#include "core/session_fixture.hpp"
+#include "shell/session_fixture.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
