@@ -10,7 +10,7 @@
 #include <optional>
 #include <ostream>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"

@@ -1,6 +1,6 @@
 #include "app/board_driver.hpp"
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <regex>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"

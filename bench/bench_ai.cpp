@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
-#include "ai/tandor_ai.hpp"
+#include "shell/builtin_player.hpp"
+#include "shell/tandor_ai.hpp"
 #include "app/board_driver.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"

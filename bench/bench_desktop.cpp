@@ -30,7 +30,7 @@
 #include <functional>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
 #include "shell/tandor.hpp"

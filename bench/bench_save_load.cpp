@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"

@@ -1,6 +1,6 @@
 #include "shell/tand_io.hpp"
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/game_data.hpp"

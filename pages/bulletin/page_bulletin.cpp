@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "shell/tandor.hpp"
 #include "platform/context.hpp"

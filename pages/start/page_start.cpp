@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"

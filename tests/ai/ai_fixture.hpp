@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "platform/context.hpp"

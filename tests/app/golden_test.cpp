@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "pages/bulletin/layout.hpp"

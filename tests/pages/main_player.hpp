@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "core/btool.hpp"
 #include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"

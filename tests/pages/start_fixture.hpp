@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
 #include "shell/selection.hpp"

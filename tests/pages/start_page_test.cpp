@@ -2,7 +2,7 @@
 // continuing, the keys and the logo effect.
 #include <gtest/gtest.h>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "pages/start/page_start.hpp"
 #include "shell/game_data.hpp"
 #include "start_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/selection.hpp"
 #include "shell/session_fixture.hpp"
 #include "shell/config.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/tandor.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/selection.hpp"
 #include "shell/session_fixture.hpp"
 #include "shell/config.hpp"

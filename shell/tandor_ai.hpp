@@ -1,6 +1,8 @@
 #pragma once
-// The computer opponent in seat OPPO. A static class: its state (the level
-// and one card record shared by all levels) lives in the application context.
+// The computer opponent in seat OPPO of the selected level's session, as the
+// table and the board driver ask it: its level and its one memory of the
+// board (shared by all levels) live in the application context. Each
+// decision is an Opponent built on a view of the board from OPPO's seat.
 #include <string>
 
 #include "ai/game_data_rec.hpp"
@@ -11,9 +13,9 @@ public:
     static int& AILevel();
     static GameDataRec& playDataRec();
 
-    // Recording, fed by the session.
+    // Recording, fed by what the session reports.
     static void RecVoid(Bridge::Base::SUIT suit, int set) { playDataRec().RecVoid(suit, set); }
-    static void RecVoidNext() { playDataRec().RectVoidNext(); }
+    static void RecVoidNext();
     static void RecCard(const Bridge::Base::Card& card, int set) { playDataRec().RecCard(card, set); }
     static void AI_InitClearData() { playDataRec().clear(); }
     static void AI_InitPlayTableCard() { playDataRec().clear(); }
@@ -23,13 +25,6 @@ public:
     static void SetAILevel(int lvl);
     static int GetAILevel() { return AILevel(); }
     static Bridge::Base::TandorGame::PLAY_STATE GetCurState();
-    static Bridge::Base::SUIT Trump();
-    static bool IsTrump(const Bridge::Base::Card& card) { return card.Suit() == Trump(); }
-    static bool IsNTContract() { return Trump() == Bridge::Base::S_NT; }
-    static bool IsTrumpContract() { return Trump() != Bridge::Base::S_NT; }
-    // The session's PlayableList when it is not empty, else the opponent's
-    // whole hand. The session's own list, not a copy.
-    static Bridge::Base::CardList& PlayableHand();
     static void DebugLog(const std::string& str);
 
     // Decisions.
@@ -38,21 +33,9 @@ public:
     // may play (of the led suit when it can follow); I_NONE in other phases.
     static Bridge::Base::Card AI_GetNextPlayCard();
 
-    // Exchange phase.
-    static Bridge::Base::Card AI_GetTableCard_LeadCard();
-    static Bridge::Base::Card AI_GetTableCard_FollowCard();
-    // clist sorted highest first within each suit; `win` has no effect.
+    // The opponent's measures, on the selected session.
     static Bridge::Base::Card SelMin2ListCard(const Bridge::Base::CardList& clist, bool win, bool discard);
     static int CardImportance(const Bridge::Base::Card& card);
-    static Bridge::Base::Card AI_GetTableCard_LeadCardL2();
-
-    // Trick play.
-    static Bridge::Base::Card AI_PlayCard_LeadCard();
-    static Bridge::Base::Card AI_PlayCard_LeadCardL01();
-    static Bridge::Base::Card AI_PlayCard_LeadCardL2();
-    static Bridge::Base::Card AI_PlayCard_FollowCard();
-    // 10 x quick winners of the attacker + stoppers of the defender, one suit.
     static int GetQuickWinStopper(const Bridge::Base::CardList& carddefence,
                                   const Bridge::Base::CardList& cardattack);
-    static int SimulatePlayCardScore(const Bridge::Base::Card& card);
 };
