@@ -214,8 +214,12 @@ int32_t Id(const Card& c) { return c.IDint(); }
 // go straight into a buffer sized up front for the worst case.
 class LineWriter {
 public:
-    // One allocation per line, sized for the worst case.
-    explicit LineWriter(size_t capacity) : buf_(capacity, '\0') { p_ = buf_.data(); }
+    // Writes into `buf`, grown to the worst case; a buffer kept by the
+    // caller between saves is not allocated again.
+    LineWriter(std::string& buf, size_t capacity) : buf_(buf) {
+        if (buf_.size() < capacity) buf_.resize(capacity);
+        p_ = buf_.data();
+    }
     void Num(int32_t v) {
         Sep();
         // Nearly every number of the line is a card, a call or a code below 100.
@@ -240,21 +244,24 @@ public:
             *p_++ = static_cast<char>('0' + id % 10);
         }
     }
-    std::string Take() {
-        buf_.resize(static_cast<size_t>(p_ - buf_.data()));
-        return std::move(buf_);
-    }
+    void Finish() { buf_.resize(static_cast<size_t>(p_ - buf_.data())); }
 
 private:
     void Sep() {
         if (p_ != buf_.data()) *p_++ = ' ';
     }
-    std::string buf_;
+    std::string& buf_;
     char* p_ = nullptr;
 };
 }  // namespace
 
-std::string WriteSessionLine(const TandorGame& G, const std::string& record) {
+std::string WriteSessionLine(const TandorGame& g, const std::string& record) {
+    std::string line;
+    WriteSessionLine(g, record, line);
+    return line;
+}
+
+void WriteSessionLine(const TandorGame& G, const std::string& record, std::string& out) {
     std::vector<std::string> results;
     results.reserve(G.ResultHistory.size());
     size_t tokenChars = record.size() + 1;
@@ -266,7 +273,7 @@ std::string WriteSessionLine(const TandorGame& G, const std::string& record) {
                            G.CardBy.size() + G.CardDeck.size() + 4;
     const size_t cardChars = 2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() +
                                   G.PlayedCard.size()) + 4;
-    LineWriter w(numbers * 12 + cardChars + tokenChars);
+    LineWriter w(out, numbers * 12 + cardChars + tokenChars);
 
     w.Num(kSessionLineVersion);
     w.Num(G.PlayState);
@@ -296,7 +303,7 @@ std::string WriteSessionLine(const TandorGame& G, const std::string& record) {
         if (!list->empty()) w.Cards(*list);
     }
     w.Token(record);
-    return w.Take();
+    w.Finish();
 }
 
 bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& record,

@@ -23,6 +23,8 @@ std::string GetCardListStr(const CardList& cards);
 CardList GetFromCardListStr(const std::string& str);
 
 std::string WriteSessionLine(const TandorGame& g, const std::string& opponentRecord);
+// The same into `out`, reusing its storage: the game saves after every card.
+void WriteSessionLine(const TandorGame& g, const std::string& opponentRecord, std::string& out);
 
 // Reads a whole line into `out` (a fresh session) and `record`. A line that
 // does not fit is rejected whole: false, with the reason in `why` and `out`

@@ -10,7 +10,8 @@
 namespace Bridge::Base {
 
 void TandIO::SaveState(const TandorGame& g) const {
-    UTool::GameData::Write(Key(), WriteSessionLine(g, TandorAI::playDataRec().GetString()));
+    WriteSessionLine(g, TandorAI::playDataRec().GetString(), line_);
+    UTool::GameData::Write(Key(), line_);
 }
 
 bool TandIO::LoadState(TandorGame& g) const {

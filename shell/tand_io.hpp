@@ -29,6 +29,10 @@ class TandIO {
     static CardList GetFromCardListStr(const std::string& str) {
         return Bridge::Base::GetFromCardListStr(str);
     }
+
+  private:
+    // The last line written, its storage kept for the next save.
+    mutable std::string line_;
 };
 
 // Listens on one level's session: feeds the opponent's memory and the
