@@ -32,6 +32,11 @@ class BoardListener {
     // One step of the game (a deal, a call, a card, a hand-out, a scoring)
     // is complete and the session holds its outcome.
     virtual void StepDone(const TandorGame&) {}
+    // Every step, refused or not, is bracketed by these two, and everything
+    // it reports comes in between: a listener can make the step's writes
+    // one group. Steps do not nest.
+    virtual void StepBegins() {}
+    virtual void StepEnds() {}
 
     // Diagnostic lines: `DebugLine` only when diagnostics are on, `Log`
     // always, `StateError` also on the developer's overlay.

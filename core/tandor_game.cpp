@@ -98,6 +98,7 @@ void TandorGame::InitHand() {
 
 TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit, DealRandom& rng,
                                                  std::optional<int32_t> seed) {
+    const StepScope scope(listener_.p);
     if (seed) {
         // Seeded whatever the value: the largest one is also the deal's
         // "no seed" mark, yet a player who typed it wants that board.
@@ -193,6 +194,7 @@ Card TandorGame::P3_1_GetOpenTableCard() {
 }
 
 bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
+    const StepScope scope(listener_.p);
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     CardList& hand = fromseat == ME ? MyHand : OppoHand;
     if (hand.size() != 13) {
@@ -255,6 +257,7 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
 }
 
 Card TandorGame::P3_3_GetCard(SEAT seat) {
+    const StepScope scope(listener_.p);
     Card card = seat == LastRoundWin ? cardShow : cardHide;
     if (!IsCollectionDue(seat)) {
         // Already handed out (a resumed board repeats the collection) or no
@@ -306,6 +309,7 @@ SEAT TandorGame::CallerOf(size_t index) const {
 }
 
 int TandorGame::P2_Bid(BID_NO bid, SEAT seat) {
+    const StepScope scope(listener_.p);
     if (seat != PlayTurn || bWaitNextState) return 0;
     if (!IsValidBid(bid) || bid == B_NONE) return -1;
 
@@ -383,6 +387,7 @@ int TandorGame::P2_Bid(BID_NO bid, SEAT seat) {
 }
 
 bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
+    const StepScope scope(listener_.p);
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     PlayHistory.push_back(card);
     CardBy.push_back(fromseat == ME ? 0 : 1);
@@ -419,6 +424,7 @@ bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
 }
 
 TandorGame::ScoreStep TandorGame::P5_ScoreBoard() {
+    const StepScope scope(listener_.p);
     ScoreStep step{BoardResult(Contract, ExtraX, Declarer, VulStat, VulStat, nDeclarerWinTrick)};
     ResultHistory.push_back(step.board);
     if (listener_.p) listener_.p->BoardScored(*this, step.board);
@@ -435,6 +441,7 @@ TandorGame::ScoreStep TandorGame::P5_ScoreBoard() {
 }
 
 void TandorGame::P6_WaitStart() {
+    const StepScope scope(listener_.p);
     PlayState = WAIT_START;
     bWaitNextState = true;
     StepDone();

@@ -128,6 +128,22 @@ class TandorGame {
     };
     ListenerSlot listener_;
 
+    // Brackets one step for the listener, on every way out of it.
+    class StepScope {
+      public:
+        explicit StepScope(BoardListener* l) : l_(l) {
+            if (l_) l_->StepBegins();
+        }
+        ~StepScope() {
+            if (l_) l_->StepEnds();
+        }
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+      private:
+        BoardListener* l_;
+    };
+
     void StepDone() const {
         if (listener_.p) listener_.p->StepDone(*this);
     }

@@ -120,7 +120,7 @@ TEST(Golden, SavedLinesAfterEverySteps) {
         BuiltinPlayer player(TandorApp::PrepareDeals(4242 + level));
         TandorApp::BoardDriver driver(level, player);
         driver.StartSession();
-        auto record = [&](const TandorGame& g) {
+        auto record = [&](const TandorGame&) {
             const auto line = Platform::Context::Current().prefs().GetString("playstate." + std::to_string(level));
             all += line ? *line : std::string("(none)");
             all += '\n';

@@ -32,6 +32,8 @@ class Recorder : public BoardListener {
         lines.push_back("round " + std::to_string(score));
     }
     void StepDone(const TandorGame&) override { lines.push_back("step"); }
+    void StepBegins() override { lines.push_back("("); }
+    void StepEnds() override { lines.push_back(")"); }
 
   private:
     void Add(const char* what, SEAT s, const std::string& x) {
@@ -67,7 +69,12 @@ std::string Line(const TandorGame& g) { return WriteSessionLine(g, "REC"); }
 
 TEST(SessionValue, ReportsEachStepInOrderAndCopiesReportNothing) {
     Board b;
-    EXPECT_EQ(b.rec.lines, (std::vector<std::string>{"step", "step", "step", "phase PLAY_TABLECARD"}));
+    EXPECT_EQ(b.rec.lines, (std::vector<std::string>{"(", "step", ")", "(", "step", ")", "(", "step", ")",
+                                                     "phase PLAY_TABLECARD"}));
+    b.rec.lines.clear();
+    // A refused step is bracketed too, with nothing in between.
+    EXPECT_EQ(b.g.P2_Bid(B_1C, b.g.GetTurn()), -1);  // below the contract
+    EXPECT_EQ(b.rec.lines, (std::vector<std::string>{"(", ")"}));
     b.rec.lines.clear();
 
     // A copy plays a whole trick ahead: nothing reaches the listener and the
@@ -86,13 +93,14 @@ TEST(SessionValue, ReportsEachStepInOrderAndCopiesReportNothing) {
     ASSERT_TRUE(b.g.P3_2_PlayCard(lead, leader));
     const Card follow = Board::Playable(b.g);
     ASSERT_TRUE(b.g.P3_2_PlayCard(follow, OtherSeat(leader)));
-    std::vector<std::string> want = {"led " + Name(leader) + " " + Name(lead.Suit()),
-                                     "card " + Name(leader) + " " + Name(lead.ID()), "step"};
+    std::vector<std::string> want = {"(", "led " + Name(leader) + " " + Name(lead.Suit()),
+                                     "card " + Name(leader) + " " + Name(lead.ID()), "step", ")", "("};
     if (follow.Suit() != lead.Suit())
         want.push_back("void " + Name(OtherSeat(leader)) + " " + Name(lead.Suit()));
     want.push_back("card " + Name(OtherSeat(leader)) + " " + Name(follow.ID()));
     want.push_back("stock " + Name(b.g.LastRoundWin) + " " + Name(b.g.cardShow.ID()));
     want.push_back("step");
+    want.push_back(")");
     EXPECT_EQ(b.rec.lines, want);
     // Both plays of the copy and of the board are the same cards.
     EXPECT_EQ(Line(ahead), Line(b.g));
