@@ -68,7 +68,8 @@ TandorGame::PLAY_STATE Tandor::AssignCard(TandorGame& g, int ptslimit) {
     const int seed = Config::GetManualSeed();
     // The stored seed is any 32-bit value the player typed; counting up
     // from the largest one wraps round instead of overflowing. It moves on
-    // before the deal is saved, as one step.
+    // just before the deal's own step: a group of writes for the deal opens
+    // around this whole call.
     Config::SetManualSeed(static_cast<int>(static_cast<uint32_t>(seed) + 1u));
     return g.P1_AssignCard(ptslimit, rng, seed);
 }
