@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/tandor.hpp"
-#include "pages/msgbox/msgbox.hpp"
 #include "platform/app_services.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "platform/prefs.hpp"
 #include "shell/config.hpp"
@@ -50,7 +49,7 @@ std::optional<int64_t> ParseSeconds(const std::string& s) {
 
 RewardVideo::~RewardVideo() {
     Unsubscribe();
-    if (msgClose_ != 0) MsgBox::onClose().RemoveListener(msgClose_);
+    if (msgClose_ != 0 && prompt.answered) prompt.answered->RemoveListener(msgClose_);
 }
 
 void RewardVideo::Unsubscribe() {
@@ -130,18 +129,22 @@ void RewardVideo::OnRewardAdButton() {
     // asks for a video).
     const bool made = rewardBasedVideo == nullptr;
     if (made) InitRewardVideo();
-    MsgBox::Show(UTool::Loc::Get("main.rewardad"), 2, "reward_prompt");
+    if (!prompt.show || prompt.answered == nullptr) {
+        Platform::Log("RewardVideo: no prompt to ask the player through");
+        return;
+    }
+    prompt.show(UTool::Loc::Get("main.rewardad"));
     // It may finish loading while the question is open.
     if (!made && !rewardBasedVideo->IsLoaded()) RequestRewardBasedVideo();
     if (msgClose_ == 0)
-        msgClose_ = MsgBox::onClose().AddListener([this](bool ok) { OnRewardMsgClose(ok); });
+        msgClose_ = prompt.answered->AddListener([this](bool ok) { OnRewardMsgClose(ok); });
 }
 
 void RewardVideo::OnRewardMsgClose(bool replyok) {
     const bool loaded = rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded();
     Tandor::AddDbgStr(std::string("OnReward: ") + (loaded ? "True" : "False"));
     if (replyok && loaded) ShowRewardVideo();
-    MsgBox::onClose().RemoveAllListeners();
+    if (prompt.answered) prompt.answered->RemoveAllListeners();
     msgClose_ = 0;
 }
 
@@ -240,10 +243,10 @@ RewardVideo* RewardVideo::Find() {
     return n != nullptr ? n->GetBehaviour<RewardVideo>() : nullptr;
 }
 
-Platform::Node* BuildRewardVideo(Platform::Node& canvas) {
+Platform::Node* BuildRewardVideo(Platform::Node& canvas, RewardPrompt prompt) {
     Platform::Node* n = canvas.AddChild(RewardVideo::kNodeName);
     n->SetSize({0, 0});
-    n->AddBehaviour<RewardVideo>();
+    n->AddBehaviour<RewardVideo>().prompt = std::move(prompt);
     return n;
 }
 

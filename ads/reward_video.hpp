@@ -19,6 +19,14 @@
 
 using RewardTimergEvent = Platform::Event<int32_t>;
 
+// How the video asks the player whether to watch one: `show` puts the
+// question up, the answer (true: watch) comes through `answered`. The pages
+// provide it (their message box); the adverts know no page.
+struct RewardPrompt {
+    std::function<void(const std::string& text)> show;
+    Platform::Event<bool>* answered = nullptr;
+};
+
 class RewardVideo : public Platform::Behaviour {
   public:
     static constexpr const char* kNodeName = "RewardVideo";
@@ -35,6 +43,7 @@ class RewardVideo : public Platform::Behaviour {
     std::string adAppId = AdIds::kAppId;
     std::string adRewardId = AdIds::kRewardedVideo;
     Platform::RewardedVideoAd* rewardBasedVideo = nullptr;
+    RewardPrompt prompt;
 
     RewardVideo() = default;
     ~RewardVideo() override;
@@ -82,8 +91,8 @@ class RewardVideo : public Platform::Behaviour {
     Platform::ListenerId msgClose_ = 0;
 };
 
-// Puts the scene's RewardVideo under `canvas`.
-Platform::Node* BuildRewardVideo(Platform::Node& canvas);
+// Puts the scene's RewardVideo under `canvas`, asking through `prompt`.
+Platform::Node* BuildRewardVideo(Platform::Node& canvas, RewardPrompt prompt);
 
 // A page's tie to the scene's RewardVideo: its three events go to the page's
 // handlers until the page goes.

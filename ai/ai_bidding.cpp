@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include "ai/ai_common.hpp"
+#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
 #include "core/btool.hpp"
 
 using namespace Bridge::Base;
-using namespace AICommon;
+using AICommon::CN;
+using AICommon::Contains;
+using AICommon::Abs;
 
 namespace {
 
@@ -33,7 +36,8 @@ BID_NO BeginnerBid(const HAND_CARDVAL& v, BID_NO start) {
     return result;
 }
 
-BID_NO ScoredBid(const HAND_CARDVAL& v, BID_NO start, const std::vector<BID_NO>& hist, int level) {
+BID_NO ScoredBid(const Opponent& o, const HAND_CARDVAL& v, BID_NO start,
+                 const std::vector<BID_NO>& hist, int level) {
     const size_t c = hist.size();
     const BID_NO humanLast = c > 0 ? hist[c - 1] : B_PASS;
     const BID_NO humanPrev = c >= 3 ? hist[c - 3] : B_PASS;
@@ -74,8 +78,8 @@ BID_NO ScoredBid(const HAND_CARDVAL& v, BID_NO start, const std::vector<BID_NO>&
             if (len > line + 3) total += len - line - 3;
             if (line <= 2 && lastIsSuitBid && v.suitLen[lastStrain] < 3)
                 total += 3 - v.suitLen[lastStrain];
-            if (Dbg())
-                TandorAI::DebugLog(fmt::format("total/trump for {} is {}({})/{}({})", Name(bid),
+            if (o.Dbg())
+                o.DebugLog(fmt::format("total/trump for {} is {}({})/{}({})", Name(bid),
                                                total, 5 * line + 3, trump, 4 * line + 3));
             if (trump < 4 * line + 3 || total < 5 * line + 3) {
                 if (!(level == 2 && line == 2 && total + trump >= 28)) continue;
@@ -90,7 +94,7 @@ BID_NO ScoredBid(const HAND_CARDVAL& v, BID_NO start, const std::vector<BID_NO>&
         }
         if (score > bestScore || (score == bestScore && second > bestSecond)) {
             chosen = bid;
-            if (Dbg()) TandorAI::DebugLog(fmt::format("Bid: {} get score: {}", Name(bid), score));
+            if (o.Dbg()) o.DebugLog(fmt::format("Bid: {} get score: {}", Name(bid), score));
             bestScore = score;
             bestSecond = second;
         }
@@ -100,14 +104,14 @@ BID_NO ScoredBid(const HAND_CARDVAL& v, BID_NO start, const std::vector<BID_NO>&
 
 }  // namespace
 
-BID_NO TandorAI::AI_GetNextBid() {
-    TandorGame& g = Game();
-    const HAND_CARDVAL v(g.OppoHand);
-    const auto& hist = g.BidHistory;
+BID_NO Opponent::ChooseBid() const {
+    const BoardView& g = Game();
+    const HAND_CARDVAL v = Value(g.Hand());
+    const auto& hist = g.Bids();
     // Calls below 1C (none, pass, and the doubles nobody makes here) open the
     // whole range.
     const BID_NO start =
         (hist.empty() || hist.back() < B_1C) ? B_1C : static_cast<BID_NO>(hist.back() + 1);
     if (GetAILevel() == 0) return BeginnerBid(v, start);
-    return ScoredBid(v, start, hist, GetAILevel());
+    return ScoredBid(*this, v, start, hist, GetAILevel());
 }

@@ -6,23 +6,25 @@
 #include <array>
 
 #include "ai/ai_common.hpp"
+#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
 #include "core/btool.hpp"
-#include "platform/context.hpp"
 
 using namespace Bridge::Base;
-using namespace AICommon;
+using AICommon::CN;
+using AICommon::Contains;
+using AICommon::Abs;
 
-Card TandorAI::AI_GetTableCard_FollowCard() {
-    TandorGame& g = Game();
-    CardList& P = PlayableHand();
+Card Opponent::AI_GetTableCard_FollowCard() const {
+    const BoardView& g = Game();
+    CardList P = g.Playable();  // sorted below: a copy
     if (P.size() == 1) return P[0];
     if (P.empty()) {
-        Platform::Log("AI_GetTableCard_FollowCard: no card to play");
+        Log("AI_GetTableCard_FollowCard: no card to play");
         return Card();
     }
-    const Card O = g.GetOpenTableCard();
-    const Card L = g.PlayedCard_My;
+    const Card O = g.OpenTableCard();
+    const Card L = g.LedCard();
     BTool::SortHandCard(P, false, true);
 
     CardList W;
@@ -49,7 +51,7 @@ Card TandorAI::AI_GetTableCard_FollowCard() {
             "AI_GetTableCard_FollowCard:({}) minwin-{},min2lose-{}; openrank{}, minwinrank{}",
             CN(O), CN(w), CN(x), b, a));
     const int d = b - a;
-    const int S = g.GetTableCardCount();
+    const int S = g.TableCardCount();
 
     if (!IsTrump(O) && b != 0) {
         if (IsTrump(w)) return x;
@@ -73,13 +75,13 @@ Card TandorAI::AI_GetTableCard_FollowCard() {
     return w;
 }
 
-Card TandorAI::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard) {
+Card Opponent::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard) const {
     if (clist.size() == 1) return clist[0];
     if (clist.empty()) {
-        Platform::Log("SelMin2ListCard: empty list");
+        Log("SelMin2ListCard: empty list");
         return Card();
     }
-    const int S = Game().GetTableCardCount();
+    const int S = Game().TableCardCount();
     if (!discard) {
         const Card y = clist[clist.size() - 1];
         const Card z = clist[clist.size() - 2];
@@ -90,7 +92,7 @@ Card TandorAI::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard
         return low ? z : y;
     }
 
-    const HAND_CARDVAL v(clist);
+    const HAND_CARDVAL v = Value(clist);
     const int k = S < 7 ? 8 : 23;
     GameDataRec& rec = Rec();
     Card best;
@@ -146,16 +148,16 @@ float FAbs(float v) {
 }
 }  // namespace
 
-Card TandorAI::AI_GetTableCard_LeadCard() {
+Card Opponent::AI_GetTableCard_LeadCard() const {
     if (GetAILevel() == 2) return AI_GetTableCard_LeadCardL2();
-    TandorGame& g = Game();
+    const BoardView& g = Game();
     GameDataRec& rec = Rec();
     const int level = GetAILevel();
-    const Card O = g.GetOpenTableCard();
+    const Card O = g.OpenTableCard();
     const SUIT os = O.Suit();
-    const int S = g.GetTableCardCount();
+    const int S = g.TableCardCount();
     const int a = Rank(O);
-    const HAND_CARDVAL V(g.OppoHand);
+    const HAND_CARDVAL V = Value(g.Hand());
     const bool nt = IsNTContract();
     const bool openTrump = IsTrump(O);
     const int openLen = (os >= S_CLUB && os <= S_SPADE) ? V.suitLen[os] : 0;
@@ -197,7 +199,7 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
     int lastVoidSuit = -1;
     Card singleton;
 
-    const CardList& hand = g.OppoHand;
+    const CardList& hand = g.Hand();
     for (size_t pos = 0; pos < hand.size(); ++pos) {
         const Card c = hand[pos];
         const SUIT cs = c.Suit();
@@ -240,8 +242,8 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
             }
             plain = FAbs(static_cast<float>(t) - tr);
         } else {
-            float m = rec.GetSuitCardRankPercent(c, false, true);
-            const float p = rec.GetSuitCardRankPercent(c, false, false);
+            float m = RankPercent(c, false, true);
+            const float p = RankPercent(c, false, false);
             if (m == 1.0f && p != 1.0f && kTargetPercentNT[ip] >= 0.45f) m = p;
             if (Dbg()) DebugLog(fmt::format("{} {}: {}({})", pos, CN(c), m, p));
             const float dm = FAbs(m - tp);
@@ -290,10 +292,10 @@ Card TandorAI::AI_GetTableCard_LeadCard() {
     if (!voidSuitCard.IsNone()) return voidSuitCard;
     if (lastVoidSuit >= 0) return V.suitcards[static_cast<size_t>(lastVoidSuit)].back();
     if (hand.empty()) {
-        Platform::Log("AI_GetTableCard_LeadCard: empty hand");
+        Log("AI_GetTableCard_LeadCard: empty hand");
         return Card();
     }
     // Any card but the last in hand order.
     const int count = static_cast<int>(hand.size());
-    return hand[static_cast<size_t>(Platform::Context::Current().random().Range(0, count - 1))];
+    return hand[static_cast<size_t>(rng_.Range(0, count - 1))];
 }

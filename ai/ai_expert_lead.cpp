@@ -7,19 +7,21 @@
 #include <array>
 
 #include "ai/ai_common.hpp"
+#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
-#include "platform/context.hpp"
 
 using namespace Bridge::Base;
-using namespace AICommon;
+using AICommon::CN;
+using AICommon::Contains;
+using AICommon::Abs;
 
-int TandorAI::CardImportance(const Card& card) {
-    TandorGame& g = Game();
+int Opponent::CardImportance(const Card& card) const {
+    const BoardView& g = Game();
     GameDataRec& rec = Rec();
-    const HAND_CARDVAL V(g.OppoHand);
+    const HAND_CARDVAL V = Value(g.Hand());
     const SUIT s = card.Suit();
     if (s < S_CLUB || s > S_SPADE) {
-        Platform::Log("CardImportance: no card");
+        Log("CardImportance: no card");
         return 9;
     }
     const CardList& H = V.suitcards[s];
@@ -30,7 +32,7 @@ int TandorAI::CardImportance(const Card& card) {
     }
     if (i < 0) {
         // Only live cards are open on the table; answer "worth nothing".
-        Platform::Log("CardImportance: " + CN(card) + " is not live");
+        Log("CardImportance: " + CN(card) + " is not live");
         return 9;
     }
     if (i > 3) return std::min(i, 9);
@@ -68,17 +70,17 @@ void SortByScore(std::vector<CardEx>& list) {
 }
 }  // namespace
 
-Card TandorAI::AI_GetTableCard_LeadCardL2() {
-    TandorGame& g = Game();
+Card Opponent::AI_GetTableCard_LeadCardL2() const {
+    const BoardView& g = Game();
     GameDataRec& rec = Rec();
-    const int S = g.GetTableCardCount();
-    const Card O = g.GetOpenTableCard();
+    const int S = g.TableCardCount();
+    const Card O = g.OpenTableCard();
     const SUIT s = O.Suit();
     const int imp = CardImportance(O);
     const int pos = imp % 10;
     const int cls = imp / 10;
     const int n = (s >= S_CLUB && s <= S_SPADE) ? rec.GetSuitExistCount(s) : 0;
-    const HAND_CARDVAL V(g.OppoHand);
+    const HAND_CARDVAL V = Value(g.Hand());
     const int va = rec.PlayerVoidIndex(s);
     const bool nt = IsNTContract();
     const bool openTrump = IsTrump(O);
@@ -271,7 +273,7 @@ Card TandorAI::AI_GetTableCard_LeadCardL2() {
         }
         if (best < 0 && !nt && V.suitLen[trump] > 0) best = trump;
         if (best < 0) {
-            Platform::Log("AI_GetTableCard_LeadCardL2: empty hand");
+            Log("AI_GetTableCard_LeadCardL2: empty hand");
             return Card();
         }
         const Card c = V.suitcards[static_cast<size_t>(best)].back();

@@ -7,12 +7,14 @@
 #include <array>
 
 #include "ai/ai_common.hpp"
+#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
 #include "core/btool.hpp"
-#include "platform/context.hpp"
 
 using namespace Bridge::Base;
-using namespace AICommon;
+using AICommon::CN;
+using AICommon::Contains;
+using AICommon::Abs;
 
 namespace {
 
@@ -26,21 +28,6 @@ Card LowestOf(const CardList& list) {
     return best;
 }
 
-// Guards the answer: it must be a card of the opponent's hand that the
-// rules allow (of the led suit when it can follow).
-Card EnsureLegal(const Card& card) {
-    const CardList& allowed = TandorAI::PlayableHand();
-    if (allowed.empty()) {
-        Platform::Log("AI_GetNextPlayCard: the opponent holds no card");
-        return Card();
-    }
-    if (Contains(allowed, card)) return card;
-    const Card fix = LowestOf(allowed);
-    Platform::Log("AI_GetNextPlayCard: " + CN(card) + " may not be played, " + CN(fix) +
-                  " instead");
-    return fix;
-}
-
 struct SuitCounts {
     std::array<int, 4> aiQuick{};
     std::array<int, 4> aiStop{};
@@ -51,8 +38,8 @@ struct SuitCounts {
 SuitCounts CountSuits(const HAND_CARDVAL& v, const HAND_CARDVAL& h) {
     SuitCounts k;
     for (size_t s = 0; s < 4; ++s) {
-        const int ai = TandorAI::GetQuickWinStopper(h.suitcards[s], v.suitcards[s]);
-        const int hu = TandorAI::GetQuickWinStopper(v.suitcards[s], h.suitcards[s]);
+        const int ai = Opponent::GetQuickWinStopper(h.suitcards[s], v.suitcards[s]);
+        const int hu = Opponent::GetQuickWinStopper(v.suitcards[s], h.suitcards[s]);
         k.aiQuick[s] = ai / 10;
         k.humanStop[s] = ai % 10;
         k.humanQuick[s] = hu / 10;
@@ -63,26 +50,40 @@ SuitCounts CountSuits(const HAND_CARDVAL& v, const HAND_CARDVAL& h) {
 
 }  // namespace
 
-Card TandorAI::AI_GetNextPlayCard() {
-    TandorGame& g = Game();
-    switch (g.GetCurrentState()) {
+// Guards the answer: it must be a card of the seat's hand that the rules
+// allow (of the led suit when it can follow).
+Card Opponent::EnsureLegal(const Card& card) const {
+    const CardList& allowed = view_.Playable();
+    if (allowed.empty()) {
+        Log("AI_GetNextPlayCard: the opponent holds no card");
+        return Card();
+    }
+    if (Contains(allowed, card)) return card;
+    const Card fix = LowestOf(allowed);
+    Log("AI_GetNextPlayCard: " + CN(card) + " may not be played, " + CN(fix) + " instead");
+    return fix;
+}
+
+Card Opponent::ChooseCard() const {
+    const BoardView& g = Game();
+    switch (g.Phase()) {
         case TandorGame::PLAY_TABLECARD:
-            return EnsureLegal(g.LeadCard == OPPO ? AI_GetTableCard_LeadCard()
+            return EnsureLegal(g.Leads() ? AI_GetTableCard_LeadCard()
                                                   : AI_GetTableCard_FollowCard());
         case TandorGame::PLAY_CARD:
-            if (g.OppoHand.size() == 1) return EnsureLegal(g.OppoHand[0]);
-            return EnsureLegal(g.LeadCard == OPPO ? AI_PlayCard_LeadCard()
+            if (g.Hand().size() == 1) return EnsureLegal(g.Hand()[0]);
+            return EnsureLegal(g.Leads() ? AI_PlayCard_LeadCard()
                                                   : AI_PlayCard_FollowCard());
         default:
             return Card();
     }
 }
 
-Card TandorAI::AI_PlayCard_LeadCard() {
+Card Opponent::AI_PlayCard_LeadCard() const {
     return GetAILevel() == 2 ? AI_PlayCard_LeadCardL2() : AI_PlayCard_LeadCardL01();
 }
 
-int TandorAI::GetQuickWinStopper(const CardList& carddefence, const CardList& cardattack) {
+int Opponent::GetQuickWinStopper(const CardList& carddefence, const CardList& cardattack) {
     if (carddefence.empty() || cardattack.empty()) return 0;
     auto byRank = [](const Card& a, const Card& b) { return a.No() > b.No(); };
     CardList D = carddefence;
@@ -106,20 +107,20 @@ int TandorAI::GetQuickWinStopper(const CardList& carddefence, const CardList& ca
     return 10 * q + s;
 }
 
-int TandorAI::SimulatePlayCardScore(const Card& card) {
-    TandorGame& g = Game();
+int Opponent::SimulatePlayCardScore(const Card& card) const {
+    const BoardView& g = Game();
     CardList rest;
-    rest.reserve(g.OppoHand.size());
+    rest.reserve(g.Hand().size());
     bool removed = false;
-    for (const Card& c : g.OppoHand) {
+    for (const Card& c : g.Hand()) {
         if (!removed && c == card) {
             removed = true;
             continue;
         }
         rest.push_back(c);
     }
-    const HAND_CARDVAL v(rest);
-    const HAND_CARDVAL h(g.MyHand);
+    const HAND_CARDVAL v = Value(rest);
+    const HAND_CARDVAL h = Value(OtherHand());
     const SUIT T = Trump();
     int e = 0;
     if (T != S_NT) {
@@ -145,15 +146,15 @@ int TandorAI::SimulatePlayCardScore(const Card& card) {
     return score;
 }
 
-Card TandorAI::AI_PlayCard_FollowCard() {
-    TandorGame& g = Game();
-    CardList& P = PlayableHand();
+Card Opponent::AI_PlayCard_FollowCard() const {
+    const BoardView& g = Game();
+    CardList P = g.Playable();  // sorted below: a copy
     if (P.size() == 1) return P[0];
     if (P.empty()) {
-        Platform::Log("AI_PlayCard_FollowCard: no card to play");
+        Log("AI_PlayCard_FollowCard: no card to play");
         return Card();
     }
-    const Card L = g.PlayedCard_My;
+    const Card L = g.LedCard();
     BTool::SortHandCard(P, false, true);
 
     bool canFollow = false;
@@ -174,21 +175,21 @@ Card TandorAI::AI_PlayCard_FollowCard() {
 
     if (!winners.empty()) {
         const Card cheapest = winners.back();
-        if (GetAILevel() == 2 && g.OppoHand.size() == 3 && !losers.empty()) {
+        if (GetAILevel() == 2 && g.Hand().size() == 3 && !losers.empty()) {
             bool allLed = true;
-            for (const Card& c : g.OppoHand) allLed = allLed && c.Suit() == L.Suit();
+            for (const Card& c : g.Hand()) allLed = allLed && c.Suit() == L.Suit();
             int humanLed = 0;
-            for (const Card& c : g.MyHand) humanLed += c.Suit() == L.Suit() ? 1 : 0;
+            for (const Card& c : OtherHand()) humanLed += c.Suit() == L.Suit() ? 1 : 0;
             if (allLed && humanLed == 2) {
                 // Duck now to take both of the last two tricks.
                 const Card lastLoser = losers.back();
                 CardList A;
                 CardList D;
-                for (const Card& c : g.OppoHand) {
+                for (const Card& c : g.Hand()) {
                     if (!(c == cheapest)) A.push_back(c);
                     if (!(c == lastLoser)) D.push_back(c);
                 }
-                if (GetQuickWinStopper(g.MyHand, A) == 2 && GetQuickWinStopper(D, g.MyHand) == 2)
+                if (GetQuickWinStopper(OtherHand(), A) == 2 && GetQuickWinStopper(D, OtherHand()) == 2)
                     return lastLoser;
             }
         }
@@ -197,7 +198,7 @@ Card TandorAI::AI_PlayCard_FollowCard() {
     if (!discarding) return losers.back();
 
     if (GetAILevel() == 0) {
-        const HAND_CARDVAL v(P);
+        const HAND_CARDVAL v = Value(P);
         Card best;
         for (int s = S_CLUB; s <= S_SPADE; ++s) {
             if (v.suitcards[s].empty()) continue;
@@ -208,7 +209,7 @@ Card TandorAI::AI_PlayCard_FollowCard() {
     }
 
     if (Dbg()) DebugLog("Check discard...");
-    const HAND_CARDVAL v(P);
+    const HAND_CARDVAL v = Value(P);
     Card best;
     int bestScore = 0;
     for (int s = S_CLUB; s <= S_SPADE; ++s) {
@@ -225,11 +226,12 @@ Card TandorAI::AI_PlayCard_FollowCard() {
     return best;
 }
 
-Card TandorAI::AI_PlayCard_LeadCardL01() {
-    TandorGame& g = Game();
+Card Opponent::AI_PlayCard_LeadCardL01() const {
+    const BoardView& g = Game();
     GameDataRec& rec = Rec();
-    const HAND_CARDVAL V(g.OppoHand);
-    const HAND_CARDVAL H(g.MyHand);
+    const HAND_CARDVAL V = Value(g.Hand());
+    // Level 0 does not see the other hand, nor asks about it.
+    const HAND_CARDVAL H = Value(GetAILevel() == 0 ? CardList{} : OtherHand());
     const SUIT T = Trump();
     const int level = GetAILevel();
 
@@ -268,7 +270,7 @@ Card TandorAI::AI_PlayCard_LeadCardL01() {
         }
     }
     if (chosen < 0) {
-        Platform::Log("AI_PlayCard_LeadCardL01: empty hand");
+        Log("AI_PlayCard_LeadCardL01: empty hand");
         return Card();
     }
     const auto c = static_cast<size_t>(chosen);
@@ -276,13 +278,13 @@ Card TandorAI::AI_PlayCard_LeadCardL01() {
     return V.topcard[c];
 }
 
-Card TandorAI::AI_PlayCard_LeadCardL2() {
-    TandorGame& g = Game();
-    const HAND_CARDVAL V(g.OppoHand);
-    const HAND_CARDVAL H(g.MyHand);
+Card Opponent::AI_PlayCard_LeadCardL2() const {
+    const BoardView& g = Game();
+    const HAND_CARDVAL V = Value(g.Hand());
+    const HAND_CARDVAL H = Value(OtherHand());
     const SUIT T = Trump();
     const bool nt = T == S_NT;
-    const int tricks = g.nDeclarerWinTrick + g.nDefenderWinTrick;
+    const int tricks = g.TricksPlayed();
     const SuitCounts k = CountSuits(V, H);
     std::array<int, 4> lenDiff{};
     for (size_t s = 0; s < 4; ++s) lenDiff[s] = V.suitLen[s] - H.suitLen[s];
@@ -317,7 +319,7 @@ Card TandorAI::AI_PlayCard_LeadCardL2() {
         int saved = chosen;
         const bool trumpSuit = !nt && xi == T;
 
-        if (V.suitLen[x] == static_cast<int>(g.OppoHand.size()) && H.suitLen[x] == V.suitLen[x]) {
+        if (V.suitLen[x] == static_cast<int>(g.Hand().size()) && H.suitLen[x] == V.suitLen[x]) {
             const int left = 13 - tricks;
             if (left <= 2 || k.humanStop[x] == 1) return top(x);
             if (left == 3) {
@@ -396,10 +398,10 @@ Card TandorAI::AI_PlayCard_LeadCardL2() {
                 chosen = s;
         }
         if (chosen < 0) {
-            Platform::Log("AI_PlayCard_LeadCardL2: empty hand");
+            Log("AI_PlayCard_LeadCardL2: empty hand");
             return Card();
         }
-        Platform::Log("AI_PlayCard_LeadCardL2: no suit chosen, leading the longest");
+        Log("AI_PlayCard_LeadCardL2: no suit chosen, leading the longest");
     }
     const auto c = static_cast<size_t>(chosen);
     if (H.suitLen[c] >= 3) {

@@ -4,11 +4,8 @@
 
 #include <charconv>
 
-#include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
 #include "core/text_fields.hpp"
-#include "platform/context.hpp"
 
 using namespace Bridge::Base;
 
@@ -29,12 +26,12 @@ void GameDataRec::RecVoid(SUIT suit, int set) {
     if (IsRealSuit(suit)) isvoid[Idx(suit)] = set;
 }
 
-void GameDataRec::RectVoidNext() {
+void GameDataRec::RectVoidNext(const LogSink& debugLog) {
     for (int& v : isvoid) {
         if (v != 0 && v != 9) ++v;
     }
-    TandorAI::DebugLog(
-        fmt::format("RecVoidNext: {}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]));
+    if (debugLog)
+        debugLog(fmt::format("RecVoidNext: {}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]));
 }
 
 void GameDataRec::RecCard(const Card& card, int isplayerget) {
@@ -88,7 +85,8 @@ int GameDataRec::GetSuitExistCount(SUIT suit) {
     return static_cast<int>(GetExistCardList(suit).size());
 }
 
-int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse) {
+int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse,
+                                 const CardList& ownHand, const LogSink& debugLog) {
     const CardList& live = GetExistCardList(card.Suit());
     CardList sorted;
     const CardList* L = &live;
@@ -108,7 +106,7 @@ int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse)
             if (!known.IsNone() && known.No() < card.No()) return n - 1;
         }
     }
-    const CardList& hand = Tandor::GetSession(-1).OppoHand;
+    const CardList& hand = ownHand;
     auto inOppo = [&](const Card& c) {
         for (const Card& h : hand) {
             if (h == c) return true;
@@ -130,14 +128,15 @@ int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse)
         }
         if (c == card) return r;
     }
-    TandorAI::DebugLog("!!! Error! GetSuitCardRank " + Name(card.ID()) + " not found card!!!");
+    if (debugLog) debugLog("!!! Error! GetSuitCardRank " + Name(card.ID()) + " not found card!!!");
     return n - 1;
 }
 
-float GameDataRec::GetSuitCardRankPercent(const Card& card, bool zerobased, bool checklose) {
+float GameDataRec::GetSuitCardRankPercent(const Card& card, bool zerobased, bool checklose,
+                                          const CardList& ownHand, const LogSink& debugLog) {
     int n = GetSuitExistCount(card.Suit());
     if (n < 2) return 0.0f;
-    int r = GetSuitCardRank(card, checklose, false);
+    int r = GetSuitCardRank(card, checklose, false, ownHand, debugLog);
     return zerobased ? static_cast<float>(r) / static_cast<float>(n)
                      : static_cast<float>(r + 1) / static_cast<float>(n);
 }
@@ -173,11 +172,11 @@ std::string GameDataRec::GetString() const {
     return std::string(buf, p);
 }
 
-bool GameDataRec::FromString(const std::string& str) {
+bool GameDataRec::FromString(const std::string& str, const LogSink& log) {
     if (str.empty()) return false;
     const std::vector<std::string> fields = SplitFields(str, ',');
     auto reject = [&](const std::string& why) {
-        Platform::Log("GameDataRec.FromString: " + why + ", record kept: " + str);
+        if (log) log("GameDataRec.FromString: " + why + ", record kept: " + str);
         return false;
     };
     if (fields.size() < 13) return reject("fewer than 13 fields");

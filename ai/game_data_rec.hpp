@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/card.hpp"
+#include "core/deal_random.hpp"
 
 class GameDataRec {
   public:
@@ -17,7 +18,8 @@ class GameDataRec {
 
     void clear();
     void RecVoid(Bridge::Base::SUIT suit, int set);
-    void RectVoidNext();
+    // Each void shown ages by one trick; the ages go to `debugLog`.
+    void RectVoidNext(const Bridge::Base::LogSink& debugLog = {});
     void RecCard(const Bridge::Base::Card& card, int isplayerget);
     int PlayerVoidIndex(Bridge::Base::SUIT suit) const {
         return IsRealSuit(suit) ? isvoid[Idx(suit)] : 0;
@@ -32,16 +34,22 @@ class GameDataRec {
     // Live cards of the suit, ace down to two. The list is cached: read only.
     const Bridge::Base::CardList& GetExistCardList(Bridge::Base::SUIT suit);
     int GetSuitExistCount(Bridge::Base::SUIT suit);
-    int GetSuitCardRank(const Bridge::Base::Card& card, bool checklose, bool reverse);
-    float GetSuitCardRankPercent(const Bridge::Base::Card& card, bool zerobased, bool checklose);
+    // The card's rank among the live cards of its suit, the cards of
+    // `ownHand` (the record keeper's) and runs counting as one; a card not
+    // live is reported to `debugLog`.
+    int GetSuitCardRank(const Bridge::Base::Card& card, bool checklose, bool reverse,
+                        const Bridge::Base::CardList& ownHand, const Bridge::Base::LogSink& debugLog = {});
+    float GetSuitCardRankPercent(const Bridge::Base::Card& card, bool zerobased, bool checklose,
+                                 const Bridge::Base::CardList& ownHand,
+                                 const Bridge::Base::LogSink& debugLog = {});
     Bridge::Base::Card GetPlayerKnownSuitMax(Bridge::Base::SUIT suit) const;
     Bridge::Base::Card GetPlayerKnownSuitMin(Bridge::Base::SUIT suit) const;
 
     std::string GetString() const;
     // A malformed string (fewer than 13 fields, a field that is not a decimal
-    // integer, a first field that is not four digits) is logged and leaves
-    // the record untouched; answers whether it was read.
-    bool FromString(const std::string& str);
+    // integer, a first field that is not four digits) is logged to `log` and
+    // leaves the record untouched; answers whether it was read.
+    bool FromString(const std::string& str, const Bridge::Base::LogSink& log = {});
 
   private:
     // S_NT (the suit of an I_NONE card) has no entry; the suit operations

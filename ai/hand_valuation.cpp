@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ai/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 
@@ -15,7 +14,7 @@ int IndexIn(const CardList& list, const Card& c) {
 }
 }  // namespace
 
-HAND_CARDVAL::HAND_CARDVAL(const CardList& h) {
+HAND_CARDVAL::HAND_CARDVAL(const CardList& h, GameDataRec* liveFrom) {
     // Each suit from the ace down. The suits are independent of each other,
     // so valuing them one after the other equals one pass over the copy
     // sorted spades, hearts, clubs, diamonds.
@@ -30,7 +29,7 @@ HAND_CARDVAL::HAND_CARDVAL(const CardList& h) {
         if (s >= S_CLUB && s <= S_SPADE) suitcards[s].push_back(card);
     }
     cardcnt = static_cast<int>(h.size());
-    const bool liveRuns = TandorAI::GetCurState() == TandorGame::PLAY_CARD;
+    const bool liveRuns = liveFrom != nullptr;
 
     for (int si = S_CLUB; si <= S_SPADE; ++si) {
         const auto s = static_cast<size_t>(si);
@@ -38,7 +37,7 @@ HAND_CARDVAL::HAND_CARDVAL(const CardList& h) {
         std::sort(cards.begin(), cards.end(),
                   [](const Card& a, const Card& b) { return a.No() > b.No(); });
         const CardList* live =
-            liveRuns ? &TandorAI::playDataRec().GetExistCardList(static_cast<SUIT>(si)) : nullptr;
+            liveRuns ? &liveFrom->GetExistCardList(static_cast<SUIT>(si)) : nullptr;
         int fromIndex = -1;  // contfrom's place among the live cards
         suitLen[s] = static_cast<int>(cards.size());
         for (const Card& card : cards) {

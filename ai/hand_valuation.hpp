@@ -6,6 +6,7 @@
 // constructor fills every field and nothing changes it afterwards.
 #include <array>
 
+#include "ai/game_data_rec.hpp"
 #include "core/card.hpp"
 
 class HAND_CARDVAL {
@@ -27,8 +28,9 @@ class HAND_CARDVAL {
     bool averagesuit = true;
     std::array<Bridge::Base::CardList, 4> suitcards;  // highest first
 
-    // Values a copy of h; h itself is left as it is. In the play phase runs
-    // are measured over the live cards of the opponent's record, so cards
-    // already played between two cards do not break a run; otherwise by rank.
-    explicit HAND_CARDVAL(const Bridge::Base::CardList& h);
+    // Values a copy of h; h itself is left as it is. Given the opponent's
+    // record (in the play phase), runs are measured over its live cards, so
+    // cards already played between two cards do not break a run; otherwise
+    // by rank.
+    explicit HAND_CARDVAL(const Bridge::Base::CardList& h, GameDataRec* liveFrom = nullptr);
 };

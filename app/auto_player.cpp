@@ -1,7 +1,7 @@
 #include "app/auto_player.hpp"
 
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/local_ads.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/engine.hpp"

@@ -1,9 +1,9 @@
 #include "app/board_driver.hpp"
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "shell/config.hpp"
 
 using namespace Bridge::Base;
@@ -72,7 +72,7 @@ bool BoardDriver::PlayDeal(BoardRecord& out) {
         g.P0X_NextHand();
     else
         g.P0_SetStart();
-    g.P1_AssignCard((2 - TandorAI::GetAILevel()) * 4);
+    Tandor::AssignCard(g, (2 - TandorAI::GetAILevel()) * 4);
 
     out = BoardRecord{};
     out.round = round_;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "core/tandor_game.hpp"
 
 namespace TandorApp {

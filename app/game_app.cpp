@@ -9,6 +9,7 @@
 #include "pages/help/page_help.hpp"
 #include "pages/main/layout.hpp"
 #include "pages/msgbox/layout.hpp"
+#include "pages/msgbox/msgbox.hpp"
 #include "pages/review/layout.hpp"
 #include "pages/review/page_review.hpp"
 #include "pages/setup/layout.hpp"
@@ -28,7 +29,7 @@ void BuildGameScene(Platform::Scene& scene, const GameSceneOptions& options) {
     canvas->SetSize(Platform::kReferenceCanvas);
 
     // First, so that the pages find it when they wake.
-    BuildRewardVideo(*canvas);
+    BuildRewardVideo(*canvas, MsgBoxRewardPrompt());
     BuildPageStartLayout(*canvas)->AddBehaviour<PageStart>(options.debug);
     BuildPageMainLayout(*canvas);
     BuildPageBulletinLayout(*canvas)->AddBehaviour<PageBulletin>();

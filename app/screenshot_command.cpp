@@ -9,13 +9,13 @@
 #include <optional>
 #include <ostream>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
-#include "core/tandor.hpp"
 #include "pages/bulletin/page_bulletin.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/review/page_review.hpp"

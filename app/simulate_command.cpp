@@ -6,12 +6,12 @@
 #include <optional>
 #include <ostream>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "core/btool.hpp"
-#include "core/selection.hpp"
+#include "shell/selection.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 

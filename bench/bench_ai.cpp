@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
-#include "ai/tandor_ai.hpp"
+#include "shell/builtin_player.hpp"
+#include "shell/tandor_ai.hpp"
 #include "app/board_driver.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 

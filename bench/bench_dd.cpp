@@ -8,7 +8,7 @@
 #include <chrono>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "core/board_replay.hpp"
 #include "core/btool.hpp"

@@ -37,10 +37,10 @@
 #include <functional>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
 
@@ -29,7 +29,7 @@ void MakeBoard(TandorGame& g) {
     g.P0_SetStart();
     for (int i = 0; i < 3; ++i)
         g.ResultHistory.emplace_back(B_4H, B_NONE, i % 2 ? OPPO : ME, V_NONE, V_NONE, 10);
-    g.P1_AssignCard(0);
+    Tandor::AssignCard(g, 0);
     g.SetNextState(TandorGame::ASSIGN_CARD);
     g.P2_Bid(B_1NT, g.GetTurn());
     g.P2_Bid(B_PASS, g.GetTurn());
@@ -69,16 +69,17 @@ struct Store {
 void BM_SaveState(benchmark::State& state) {
     Store store(state.range(0) != 0);
     TandorGame& g = Tandor::GetSession(0);
-    for (auto _ : state) g.gameIO.SaveState();
+    const TandIO& io = Tandor::SessionIO(0);
+    for (auto _ : state) io.SaveState(g);
     state.SetLabel(state.range(0) ? "sqlite" : "memory");
 }
 
 void BM_LoadState(benchmark::State& state) {
     Store store(state.range(0) != 0);
     TandorGame& g = Tandor::GetSession(0);
-    g.gameIO.SaveState();
-    TandorGame other("0");
-    for (auto _ : state) benchmark::DoNotOptimize(other.LoadState());
+    Tandor::SessionIO(0).SaveState(g);
+    TandorGame other;
+    for (auto _ : state) benchmark::DoNotOptimize(Tandor::SessionIO(0).LoadState(other));
     state.SetLabel(state.range(0) ? "sqlite" : "memory");
 }
 
@@ -116,7 +117,7 @@ void BM_SaveLatency(benchmark::State& state) {
             state.ResumeTiming();
         }
         const auto t0 = std::chrono::steady_clock::now();
-        g.gameIO.SaveState();
+        Tandor::SessionIO(0).SaveState(g);
         us.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count());

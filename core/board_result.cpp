@@ -7,7 +7,6 @@
 
 #include "core/btool.hpp"
 #include "core/text_fields.hpp"
-#include "platform/context.hpp"
 
 namespace Bridge::Base {
 
@@ -139,7 +138,7 @@ std::string BoardResult::toString() const {
     return out;
 }
 
-bool BoardResult::FromString(const std::string& str) {
+bool BoardResult::FromString(const std::string& str, const LogSink& log) {
     std::array<std::string_view, 6> parts;
     size_t count = 0;
     std::string_view rest(str);
@@ -151,7 +150,7 @@ bool BoardResult::FromString(const std::string& str) {
         rest.remove_prefix(comma + 1);
     }
     if (count < parts.size()) {
-        Platform::Log(fmt::format("BoardResult: \"{}\" has fewer than six parts; ignored", str));
+        if (log) log(fmt::format("BoardResult: \"{}\" has fewer than six parts; ignored", str));
         return false;
     }
 
@@ -162,7 +161,7 @@ bool BoardResult::FromString(const std::string& str) {
               ParsePart(parts[2], NONE, ME, declarer) && ParsePart(parts[3], 0, 13, tricks) &&
               ParsePart(parts[4], V_NONE, V_BOTH, vul) && ParsePart(parts[5], V_NONE, V_BOTH, next);
     if (!ok) {
-        Platform::Log(fmt::format("BoardResult: \"{}\" is not a board result; ignored", str));
+        if (log) log(fmt::format("BoardResult: \"{}\" is not a board result; ignored", str));
         return false;
     }
     Contract = static_cast<BID_NO>(contract);

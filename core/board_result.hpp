@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/deal_random.hpp"
 #include "core/types.hpp"
 
 namespace Bridge::Base {
@@ -30,8 +31,8 @@ public:
     std::string toString() const;
     // Reads the stored form and recomputes the score. A string that does not
     // fit (too few parts, a part that is not a decimal integer in range) is
-    // logged and changes nothing; answers whether it was read.
-    bool FromString(const std::string& str);
+    // logged to `log` and changes nothing; answers whether it was read.
+    bool FromString(const std::string& str, const LogSink& log = {});
 };
 
 class BoardScore {

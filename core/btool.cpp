@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/context.hpp"
 
 namespace Bridge::Base {
 
 namespace {
-struct BToolState {
-    int32_t lastseed = BTool::kNoSeed;
-};
-
 int SortKey(const Card& c, bool shcd) {
     int key = c.IDint();
     if (shcd) {
@@ -20,8 +15,6 @@ int SortKey(const Card& c, bool shcd) {
     return key;
 }
 }  // namespace
-
-int32_t& BTool::lastseed() { return Platform::Context::Current().State<BToolState>().lastseed; }
 
 int BTool::BidLine(BID_NO bid) { return bid < 4 ? 1 : (bid - 4) / 5 + 1; }
 
@@ -38,16 +31,17 @@ int BTool::DealPoints(const CardList& hand) {
     return points;
 }
 
-CardList BTool::InitHand(bool shuffle, int ptlimit, int32_t seedno, CardList* handcard) {
-    return Deal(shuffle, ptlimit, seedno != kNoSeed, seedno, handcard);
+CardList BTool::InitHand(DealRandom& rng, bool shuffle, int ptlimit, int32_t seedno,
+                         const LogSink& log, CardList* handcard) {
+    return Deal(rng, shuffle, ptlimit, seedno != kNoSeed, seedno, log, handcard);
 }
 
-CardList BTool::InitHandSeeded(bool shuffle, int ptlimit, int32_t seed) {
-    return Deal(shuffle, ptlimit, true, seed, nullptr);
+CardList BTool::InitHandSeeded(DealRandom& rng, bool shuffle, int ptlimit, int32_t seed) {
+    return Deal(rng, shuffle, ptlimit, true, seed, {}, nullptr);
 }
 
-CardList BTool::Deal(bool shuffle, int ptlimit, bool seeded, int32_t seedno, CardList* handcard) {
-    auto& ctx = Platform::Context::Current();
+CardList BTool::Deal(DealRandom& rng, bool shuffle, int ptlimit, bool seeded, int32_t seedno,
+                     const LogSink& log, CardList* handcard) {
     bool seedApplied = false;
     for (;;) {
         // A given deck is shuffled in place, as the caller's list.
@@ -60,17 +54,16 @@ CardList BTool::Deal(bool shuffle, int ptlimit, bool seeded, int32_t seedno, Car
         if (!shuffle) return deck;
 
         if (seeded && !seedApplied) {
-            ctx.random().InitState(seedno);
+            rng.InitState(seedno);
             seedApplied = true;
         }
-        lastseed() = ctx.random().Seed();
 
         // Four passes, each swapping every position with a draw over the
         // whole deck. Not Fisher-Yates: the deal is defined this way.
         const auto count = static_cast<int32_t>(deck.size());
         for (int pass = 0; pass < 4; ++pass) {
             for (int32_t i = 0; i < count; ++i) {
-                int32_t j = ctx.random().Range(0, count);
+                int32_t j = rng.Range(0, count);
                 std::swap(deck[static_cast<size_t>(j)], deck[static_cast<size_t>(i)]);
             }
         }
@@ -79,7 +72,7 @@ CardList BTool::Deal(bool shuffle, int ptlimit, bool seeded, int32_t seedno, Car
         CardList mine;
         for (size_t i = 0; i + 1 < deck.size() && mine.size() < 13; i += 2) mine.push_back(deck[i]);
         if (ptlimit != 0 && DealPoints(mine) < ptlimit) {
-            ctx.Log("Reshuffle");
+            if (log) log("Reshuffle");
             continue;
         }
         return deck;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/card.hpp"
+#include "core/deal_random.hpp"
 
 namespace Bridge::Base {
 
@@ -19,11 +20,13 @@ public:
     // A 52-card deck, shuffled when asked. With a seed the deal is
     // reproducible and the strength limit does not apply; without one the
     // deck is dealt again until the even positions (the human's hand) reach
-    // ptlimit points.
-    static CardList InitHand(bool shuffle, int ptlimit, int32_t seedno, CardList* handcard = nullptr);
+    // ptlimit points ("Reshuffle" goes to `log` each time). The seed a
+    // shuffling deal used is rng.Seed() afterwards.
+    static CardList InitHand(DealRandom& rng, bool shuffle, int ptlimit, int32_t seedno,
+                             const LogSink& log = {}, CardList* handcard = nullptr);
     // The same deal, always from `seed`: a manual seed may be any 32-bit
     // value, the no-seed value included, and must still deal its own board.
-    static CardList InitHandSeeded(bool shuffle, int ptlimit, int32_t seed);
+    static CardList InitHandSeeded(DealRandom& rng, bool shuffle, int ptlimit, int32_t seed);
 
     static void SortHandCard(CardList& orighand, bool ascent, bool shcd);
     static CardList SortNewHandCard(const CardList& orighand, bool ascent, bool shcd);
@@ -34,11 +37,9 @@ public:
     // deal's strength limit counts them.
     static int DealPoints(const CardList& hand);
 
-    // The seed reported by the most recent shuffling deal.
-    static int32_t& lastseed();
-
 private:
-    static CardList Deal(bool shuffle, int ptlimit, bool seeded, int32_t seedno, CardList* handcard);
+    static CardList Deal(DealRandom& rng, bool shuffle, int ptlimit, bool seeded, int32_t seedno,
+                         const LogSink& log, CardList* handcard);
 };
 
 }  // namespace Bridge::Base

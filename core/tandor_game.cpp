@@ -2,25 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "ai/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
-#include "platform/context.hpp"
-#include "records/board_archive.hpp"
-#include "records/history_data.hpp"
-#include "shell/config.hpp"
 
 namespace Bridge::Base {
-
-TandorGame::TandorGame(const std::string& tag) : gameIO(*this, tag) {}
-
-bool TandorGame::LoadState() {
-    return gameIO.LoadState();
-}
-void TandorGame::DeleteState() {
-    gameIO.DeleteState();
-}
 
 std::string TandorGame::Name(PLAY_STATE s) {
     switch (s) {
@@ -44,7 +28,7 @@ TandorGame::PLAY_STATE TandorGame::SetNextState(PLAY_STATE state) {
     if (state != PlayState) {
         std::string line = "SetStateErr:" + Name(PlayState) + "!=" + Name(state);
         DebugLog(line);
-        Tandor::AddDbgStr(line);
+        if (listener_.p) listener_.p->StateError(line);
         return state;
     }
     bWaitNextState = false;
@@ -57,11 +41,11 @@ TandorGame::PLAY_STATE TandorGame::SetNextState(PLAY_STATE state) {
             break;
         case BID_CARD:
             PlayState = PLAY_TABLECARD;
-            TandorAI::AI_InitPlayTableCard();
+            if (listener_.p) listener_.p->PhaseEntered(*this);
             break;
         case PLAY_TABLECARD:
             PlayState = PLAY_CARD;
-            TandorAI::AI_InitPlayCard();
+            if (listener_.p) listener_.p->PhaseEntered(*this);
             break;
         case PLAY_CARD:
             PlayState = SCORE_DETAIL;
@@ -112,21 +96,20 @@ void TandorGame::InitHand() {
     BidHistory.clear();
 }
 
-TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit) {
-    // The deal, its seed and the saved board land together.
-    Platform::WriteGroup group;
-    if (Config::GetDealType() != 0) {
-        int seed = Config::GetManualSeed();
+TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit, DealRandom& rng,
+                                                 std::optional<int32_t> seed) {
+    const StepScope scope(listener_.p);
+    if (seed) {
         // Seeded whatever the value: the largest one is also the deal's
         // "no seed" mark, yet a player who typed it wants that board.
-        CardDeck = BTool::InitHandSeeded(true, ptslimit, seed);
-        // The stored seed is any 32-bit value the player typed; counting up
-        // from the largest one wraps round instead of overflowing.
-        Config::SetManualSeed(static_cast<int>(static_cast<uint32_t>(seed) + 1u));
+        CardDeck = BTool::InitHandSeeded(rng, true, ptslimit, *seed);
     } else {
-        CardDeck = BTool::InitHand(true, ptslimit, BTool::kNoSeed);
+        BoardListener* l = listener_.p;
+        CardDeck = BTool::InitHand(rng, true, ptslimit, BTool::kNoSeed, [l](const std::string& line) {
+            if (l) l->Log(line);
+        });
     }
-    DebugLog("P1_AssignCard with seed: " + std::to_string(BTool::lastseed()));
+    DebugLog("P1_AssignCard with seed: " + std::to_string(rng.Seed()));
 
     MyHand.clear();
     OppoHand.clear();
@@ -145,12 +128,12 @@ TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit) {
 
     PlayState = ASSIGN_CARD;
     bWaitNextState = true;
-    gameIO.SaveState();
+    StepDone();
     return PlayState;
 }
 
 void TandorGame::DebugLog(const std::string& str) const {
-    if (DebugSwitch()) Platform::Log(str);
+    if (listener_.p) listener_.p->DebugLine(str);
 }
 
 // ---------------------------------------------------------------- exchange
@@ -211,7 +194,7 @@ Card TandorGame::P3_1_GetOpenTableCard() {
 }
 
 bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
-    Platform::WriteGroup group;
+    const StepScope scope(listener_.p);
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     CardList& hand = fromseat == ME ? MyHand : OppoHand;
     if (hand.size() != 13) {
@@ -230,8 +213,10 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
     CardBy.push_back(fromseat == ME ? 0 : 1);
 
     if (lead) {
-        if (fromseat == ME) TandorAI::RecVoid(card.Suit(), 0);
-        TandorAI::RecCard(card, 0);
+        if (listener_.p) {
+            listener_.p->SuitLed(*this, fromseat, card.Suit());
+            listener_.p->CardPlayed(*this, fromseat, card);
+        }
         cardPlay0 = card;
         turn_finish = false;
         PlayTurn = OtherSeat(fromseat);
@@ -248,13 +233,12 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
         LeadCard = winner;
         LastRoundWin = winner;
         PlayTurn = winner;
-        if (fromseat == ME && card.Suit() != cardPlay0.Suit())
-            TandorAI::RecVoid(cardPlay0.Suit(), 1);
-        TandorAI::RecCard(card, 0);
-        if (winner == ME)
-            TandorAI::RecCard(cardShow, 1);
-        else
-            TandorAI::RecVoidNext();
+        if (listener_.p) {
+            if (card.Suit() != cardPlay0.Suit())
+                listener_.p->VoidShown(*this, fromseat, cardPlay0.Suit());
+            listener_.p->CardPlayed(*this, fromseat, card);
+            listener_.p->StockTrickWon(*this, winner, cardShow);
+        }
         turn_finish = true;
         PlayableList.clear();
 
@@ -268,12 +252,12 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
         DebugLog(fmt::format("Tbl({0}): {1}", TableCards.size(), names));
         TableCards.resize(TableCards.size() - 2);
     }
-    gameIO.SaveState();
+    StepDone();
     return true;
 }
 
 Card TandorGame::P3_3_GetCard(SEAT seat) {
-    Platform::WriteGroup group;
+    const StepScope scope(listener_.p);
     Card card = seat == LastRoundWin ? cardShow : cardHide;
     if (!IsCollectionDue(seat)) {
         // Already handed out (a resumed board repeats the collection) or no
@@ -294,7 +278,7 @@ Card TandorGame::P3_3_GetCard(SEAT seat) {
     }
     PlayedCard_My = Card();
     PlayedCard_Oppo = Card();
-    gameIO.SaveState();
+    StepDone();
     return card;
 }
 
@@ -325,7 +309,7 @@ SEAT TandorGame::CallerOf(size_t index) const {
 }
 
 int TandorGame::P2_Bid(BID_NO bid, SEAT seat) {
-    Platform::WriteGroup group;
+    const StepScope scope(listener_.p);
     if (seat != PlayTurn || bWaitNextState) return 0;
     if (!IsValidBid(bid) || bid == B_NONE) return -1;
 
@@ -398,18 +382,18 @@ int TandorGame::P2_Bid(BID_NO bid, SEAT seat) {
             LastRoundWin = declarer;
         }
     }
-    gameIO.SaveState();
+    StepDone();
     return ended ? 1 : 0;
 }
 
 bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
-    Platform::WriteGroup group;
+    const StepScope scope(listener_.p);
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     PlayHistory.push_back(card);
     CardBy.push_back(fromseat == ME ? 0 : 1);
     (fromseat == ME ? PlayedCard_My : PlayedCard_Oppo) = card;
     AddDelCard(fromseat, card, false);
-    TandorAI::RecCard(card, 0);
+    if (listener_.p) listener_.p->CardPlayed(*this, fromseat, card);
 
     if (fromseat == LeadCard) {
         PlayableList = GetPlayableList(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
@@ -422,8 +406,9 @@ bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
         else
             winner = WinCard(PlayedCard_Oppo, PlayedCard_My) ? OPPO : ME;
         LastRoundWin = winner;
-        if (fromseat == ME && card.Suit() != PlayedCard_Oppo.Suit())
-            TandorAI::RecVoid(PlayedCard_Oppo.Suit(), 1);
+        const Card& led = fromseat == ME ? PlayedCard_Oppo : PlayedCard_My;
+        if (listener_.p && card.Suit() != led.Suit())
+            listener_.p->VoidShown(*this, fromseat, led.Suit());
         if (winner == Declarer)
             ++nDeclarerWinTrick;
         else
@@ -434,36 +419,32 @@ bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
         PlayTurn = LeadCard;
         if (MyHand.empty()) bWaitNextState = true;
     }
-    gameIO.SaveState();
+    StepDone();
     return true;
 }
 
-bool TandorGame::P5_CountScore() {
-    // The board's statistics, the round's and the saved game land as one:
-    // a kill in between must not leave the board to be scored again.
-    Platform::WriteGroup group;
-    BoardResult r(Contract, ExtraX, Declarer, VulStat, VulStat, nDeclarerWinTrick);
-    ResultHistory.push_back(r);
-    HistoryData::ReportBoard(r.Score, Declarer == ME, r.isGame, r.isSlam);
-    BoardArchive::Keep(*this);
+TandorGame::ScoreStep TandorGame::P5_ScoreBoard() {
+    const StepScope scope(listener_.p);
+    ScoreStep step{BoardResult(Contract, ExtraX, Declarer, VulStat, VulStat, nDeclarerWinTrick)};
+    ResultHistory.push_back(step.board);
+    if (listener_.p) listener_.p->BoardScored(*this, step.board);
 
-    bool roundDone = false;
-    if (static_cast<int>(ResultHistory.size()) == Config::GetSessionBoard()) {
-        int sum = 0;
-        for (const BoardResult& b : ResultHistory) sum += b.Declarer == ME ? b.Score : -b.Score;
-        HistoryData::ReportRound(sum);
-        roundDone = true;
+    if (static_cast<int>(ResultHistory.size()) == kRoundBoards) {
+        for (const BoardResult& b : ResultHistory)
+            step.roundScore += b.Declarer == ME ? b.Score : -b.Score;
+        step.roundDone = true;
+        if (listener_.p) listener_.p->RoundComplete(*this, step.roundScore);
     }
     bWaitNextState = true;
-    gameIO.SaveState();
-    return roundDone;
+    StepDone();
+    return step;
 }
 
 void TandorGame::P6_WaitStart() {
-    Platform::WriteGroup group;
+    const StepScope scope(listener_.p);
     PlayState = WAIT_START;
     bWaitNextState = true;
-    gameIO.SaveState();
+    StepDone();
 }
 
 int TandorGame::GetBidStatus() const {

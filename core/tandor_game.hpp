@@ -1,13 +1,16 @@
 #pragma once
 // One game session: the board in play at one level, its phase machine, and
-// the results of the round so far.
+// the results of the round so far. A value: a copy is a board to look ahead
+// on, reporting to no one until it is given a listener of its own.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/board_listener.hpp"
 #include "core/board_result.hpp"
 #include "core/card.hpp"
-#include "core/tand_io.hpp"
+#include "core/deal_random.hpp"
 
 namespace Bridge::Base {
 
@@ -22,8 +25,10 @@ class TandorGame {
         SCORE_DETAIL = 5,
     };
 
+    // Boards in a round.
+    static constexpr int kRoundBoards = 4;
+
     PLAY_STATE PlayState = WAIT_START;
-    TandIO gameIO;
     std::vector<BoardResult> ResultHistory;
     SEAT Dealer = ME;
     SEAT Declarer = NONE;
@@ -52,12 +57,12 @@ class TandorGame {
     bool turn_finish = false;
     bool bWaitNextState = false;
 
-    explicit TandorGame(const std::string& tag);
-    TandorGame(const TandorGame&) = delete;
-    TandorGame& operator=(const TandorGame&) = delete;
+    TandorGame() = default;
 
-    bool LoadState();
-    void DeleteState();
+    // Where the board reports; nullptr: nowhere. A copy starts with none and
+    // an assignment keeps the target's own.
+    void SetListener(BoardListener* listener) { listener_.p = listener; }
+    BoardListener* Listener() const { return listener_.p; }
 
     PLAY_STATE GetCurrentState() const { return PlayState; }
     bool WaitToNextState() const { return bWaitNextState; }
@@ -71,7 +76,9 @@ class TandorGame {
     void P0_SetStart();
     void P0X_NextHand();
     void InitHand();
-    PLAY_STATE P1_AssignCard(int ptslimit);
+    // Deals from `rng`: from `seed` when one is given (the strength limit
+    // then does not apply), else until the human's hand reaches `ptslimit`.
+    PLAY_STATE P1_AssignCard(int ptslimit, DealRandom& rng, std::optional<int32_t> seed = {});
     void DebugLog(const std::string& str) const;
 
     // Exchange phase.
@@ -98,13 +105,48 @@ class TandorGame {
     // Auction, play and scoring.
     int P2_Bid(BID_NO bid, SEAT seat);
     bool P4_PlayCard(const Card& card, SEAT fromseat);
-    bool P5_CountScore();
+    struct ScoreStep {
+        BoardResult board;
+        bool roundDone = false;
+        int roundScore = 0;  // the player's total, once the round is done
+    };
+    // Scores the board, adds it to the round and answers what it made.
+    ScoreStep P5_ScoreBoard();
+    // The same, answering whether the round is complete.
+    bool P5_CountScore() { return P5_ScoreBoard().roundDone; }
     void P6_WaitStart();
     int GetBidStatus() const;
 
     static std::string Name(PLAY_STATE s);
 
   private:
+    struct ListenerSlot {
+        BoardListener* p = nullptr;
+        ListenerSlot() = default;
+        ListenerSlot(const ListenerSlot&) {}
+        ListenerSlot& operator=(const ListenerSlot&) { return *this; }
+    };
+    ListenerSlot listener_;
+
+    // Brackets one step for the listener, on every way out of it.
+    class StepScope {
+      public:
+        explicit StepScope(BoardListener* l) : l_(l) {
+            if (l_) l_->StepBegins();
+        }
+        ~StepScope() {
+            if (l_) l_->StepEnds();
+        }
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+      private:
+        BoardListener* l_;
+    };
+
+    void StepDone() const {
+        if (listener_.p) listener_.p->StepDone(*this);
+    }
     // The seat that made BidHistory[index], counted back from the seat on turn.
     SEAT CallerOf(size_t index) const;
 };

@@ -122,10 +122,9 @@ std::vector<Board> Read(int level) {
     return boards;
 }
 
-Board FromSession(const TandorGame& g, int lastRound) {
+Board FromSession(const TandorGame& g, int level, int lastRound) {
     Board b;
-    auto level = ParseDecimal(g.gameIO.tag);
-    b.level = level ? *level : 0;
+    b.level = level;
     b.board = static_cast<int>(g.ResultHistory.size());
     b.round = (b.board == 1 || lastRound == 0) ? lastRound + 1 : lastRound;
     b.vul = g.VulStat;
@@ -161,10 +160,10 @@ struct WrittenState {
 
 }  // namespace
 
-void Keep(const TandorGame& g) {
+void Keep(const TandorGame& g, int levelNo) {
     if (g.ResultHistory.empty()) return;
-    auto level = ParseDecimal(g.gameIO.tag);
-    if (!level || *level < 0 || *level > 2) return;
+    const std::optional<int> level = levelNo;
+    if (*level < 0 || *level > 2) return;
     auto& w = Platform::Context::Current().State<WrittenState>().levels[*level];
     const std::string stored = UTool::GameData::Read(Key(*level), "");
     if (stored.empty() || stored != w.text) {
@@ -173,7 +172,7 @@ void Keep(const TandorGame& g) {
         w.count = boards.size();
         w.lastRound = boards.empty() ? 0 : boards.back().round;
     }
-    Board b = FromSession(g, w.lastRound);
+    Board b = FromSession(g, *level, w.lastRound);
     // Only a board the rules can replay is kept, so the stored value always reads back.
     BoardReplay replay;
     if (std::string e = ReplayBoard(b.data, replay); !e.empty()) {

@@ -40,10 +40,10 @@ std::vector<Board> Read(int level);
 
 // The board the session has just scored (its last result), numbered after
 // the newest kept board's round `lastRound` (0: none kept).
-Board FromSession(const Bridge::Base::TandorGame& g, int lastRound);
+Board FromSession(const Bridge::Base::TandorGame& g, int level, int lastRound);
 
 // Keeps the board the session has just scored (its last result), dropping
 // the oldest beyond kKept.
-void Keep(const Bridge::Base::TandorGame& g);
+void Keep(const Bridge::Base::TandorGame& g, int level);
 
 }  // namespace BoardArchive

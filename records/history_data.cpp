@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/selection.hpp"
+#include "shell/selection.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "shell/game_data.hpp"

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "core/session_line.hpp"
+
 class Config {
 public:
-    static constexpr int LogDataVer = 0;
+    static constexpr int LogDataVer = Bridge::Base::kSessionLineVersion;
     static constexpr int SessionBoard = 4;
     static constexpr std::array<const char*, 3> g_supportlangs{"enus", "zhtw", "zhcn"};
     static constexpr std::array<const char*, 3> g_supportsysla{"English", "ChineseTraditional",

@@ -1,6 +1,6 @@
 #include "shell/navigation.hpp"
 
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "shell/config.hpp"

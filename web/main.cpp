@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/start/page_start.hpp"
 #include "platform/context.hpp"
 #include "platform/scene.hpp"

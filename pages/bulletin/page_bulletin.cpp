@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <limits>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
-#include "pages/review/page_review.hpp"
 #include "pages/page_keys.hpp"
+#include "pages/review/page_review.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"

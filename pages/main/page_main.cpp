@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -406,7 +406,7 @@ void PageMain::DoPassCards() {
     } else {
         g.P0_SetStart();
     }
-    g.P1_AssignCard((2 - TandorAI::GetAILevel()) * 4);
+    Tandor::AssignCard(g, (2 - TandorAI::GetAILevel()) * 4);
     ShowHandCard(-1);
     ShowOppoCard(-1);
     StartTimer(T_SHUFFLECARD);

@@ -7,7 +7,7 @@
 
 #include "ads/ad_ids.hpp"
 #include "ads/reward_video.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/ads.hpp"
 #include "platform/context.hpp"

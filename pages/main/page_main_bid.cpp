@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"

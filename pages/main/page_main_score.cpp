@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"

@@ -153,3 +153,7 @@ void MsgBox::Awake() {
     if (auto* b = cancel ? cancel->Get<Platform::Button>() : nullptr)
         b->onClick.AddPersistentListener([this] { OnCancel(); });
 }
+
+RewardPrompt MsgBoxRewardPrompt() {
+    return {[](const std::string& text) { MsgBox::Show(text, 2, "reward_prompt"); }, &MsgBox::onClose()};
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ads/reward_video.hpp"
 #include "platform/event.hpp"
 #include "platform/scene.hpp"
 
@@ -41,3 +42,6 @@ class MsgBox : public Platform::Behaviour {
     void PageActive();
     void Awake() override;
 };
+
+// The rewarded video's question, asked in the message box.
+RewardPrompt MsgBoxRewardPrompt();

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -334,11 +335,6 @@ void PageReview::Show() {
 
 namespace {
 
-int SessionLevel(const TandorGame& g) {
-    auto level = ParseDecimal(g.gameIO.tag);
-    return level ? *level : 0;
-}
-
 bool SameResult(const BoardArchive::Board& b, const BoardResult& r) {
     return b.data.contract == r.Contract && b.data.extra == r.ExtraX &&
            b.data.declarer == r.Declarer && b.data.tricks == r.ResultTrick;
@@ -348,10 +344,11 @@ bool SameResult(const BoardArchive::Board& b, const BoardResult& r) {
 
 bool ReviewLastBoard(const std::string& from) {
     const TandorGame& g = Tandor::GetSession(-1);
-    const auto kept = BoardArchive::Read(SessionLevel(g));
+    const int level = SelectedLevel();
+    const auto kept = BoardArchive::Read(level);
     // The kept copy carries the round's number; the session itself serves
     // when the store could not keep it.
-    BoardArchive::Board b = BoardArchive::FromSession(g, kept.empty() ? 0 : kept.back().round);
+    BoardArchive::Board b = BoardArchive::FromSession(g, level, kept.empty() ? 0 : kept.back().round);
     if (!kept.empty() && kept.back().data.deck == b.data.deck &&
         kept.back().data.history == b.data.history)
         b = kept.back();
@@ -361,7 +358,8 @@ bool ReviewLastBoard(const std::string& from) {
 bool ReviewRoundBoard(const std::string& from, int index) {
     const TandorGame& g = Tandor::GetSession(-1);
     if (index < 0 || index >= static_cast<int>(g.ResultHistory.size())) return false;
-    const auto kept = BoardArchive::Read(SessionLevel(g));
+    const int level = SelectedLevel();
+    const auto kept = BoardArchive::Read(level);
     // The round on the sheet is the newest kept one: its boards are the last kept.
     const size_t count = g.ResultHistory.size();
     if (kept.size() >= count) {

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/start/page_start.hpp"

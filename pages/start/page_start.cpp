@@ -5,9 +5,9 @@
 #include <exception>
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
@@ -38,7 +38,7 @@ bool& PageStart::DebugBuild() {
 }
 
 bool PageStart::LoadSavedGame(int level) {
-    return Tandor::GetSession(level).LoadState();
+    return Tandor::LoadState(level);
 }
 
 void PageStart::Awake() {
@@ -214,7 +214,7 @@ void PageStart::OnStartGame() {
             g.P0_SetStart();
             // Counted as abandoned, the board must not be continued after a
             // restart before the new deal replaces it.
-            if (shown) g.DeleteState();
+            if (shown) Tandor::SessionIO(SelectedLevel()).DeleteState();
             Config::DecReward();
         }
     }

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 
 namespace AITest {

@@ -2,7 +2,7 @@
 // player) only make calls and play cards the rules allow.
 #include <gtest/gtest.h>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tand_io.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/selection.hpp"
+#include "shell/tand_io.hpp"
+#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 
 using namespace Bridge::Base;
@@ -21,6 +21,9 @@ class CardRecord : public ::testing::Test {
         ctx->SetLogSink({});
         ctx->captureLog = true;
     }
+    static LogSink Sink() {
+        return [](const std::string& l) { Platform::Log(l); };
+    }
     void Play(const std::string& ids) {
         for (const Card& c : TandIO::GetFromCardListStr(ids)) rec.RecCard(c, 0);
     }
@@ -32,47 +35,47 @@ TEST_F(CardRecord, RankAmongLiveCards) {
     const std::pair<CARDID, int> ranks[] = {{I_SA, 0}, {I_SK, 1}, {I_SQ, 1},
                                             {I_SJ, 1}, {I_S5, 4}, {I_S2, 5}};
     for (auto [card, rank] : ranks)
-        EXPECT_EQ(rec.GetSuitCardRank(card, false, false), rank) << Name(card);
+        EXPECT_EQ(rec.GetSuitCardRank(card, false, false, g.OppoHand, Sink()), rank) << Name(card);
     const std::pair<CARDID, int> reversed[] = {
         {I_S2, 0}, {I_S5, 1}, {I_SJ, 2}, {I_SQ, 2}, {I_SA, 5}};
     for (auto [card, rank] : reversed)
-        EXPECT_EQ(rec.GetSuitCardRank(card, false, true), rank) << Name(card);
-    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), false, false), 5.0f / 6.0f);
-    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), true, false), 4.0f / 6.0f);
+        EXPECT_EQ(rec.GetSuitCardRank(card, false, true, g.OppoHand, Sink()), rank) << Name(card);
+    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), false, false, g.OppoHand, Sink()), 5.0f / 6.0f);
+    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), true, false, g.OppoHand, Sink()), 4.0f / 6.0f);
 
     // A card below one the human is known to hold is as good as lost; the
     // top live card is not.
     rec.RecCard(Card(I_SK), 1);
-    EXPECT_EQ(rec.GetSuitCardRank(Card(I_SQ), true, false), 5);
-    EXPECT_EQ(rec.GetSuitCardRank(Card(I_SA), true, false), 0);
+    EXPECT_EQ(rec.GetSuitCardRank(Card(I_SQ), true, false, g.OppoHand, Sink()), 5);
+    EXPECT_EQ(rec.GetSuitCardRank(Card(I_SA), true, false, g.OppoHand, Sink()), 0);
     EXPECT_EQ(rec.GetPlayerKnownSuitMax(S_SPADE), Card(I_SK));
     EXPECT_TRUE(rec.GetPlayerKnownSuitMin(S_HEART).IsNone());
 
     // A card that has left play answers the worst rank and says so.
     DebugSwitch() = true;
-    EXPECT_EQ(rec.GetSuitCardRank(Card(I_S3), false, false), 5);
+    EXPECT_EQ(rec.GetSuitCardRank(Card(I_S3), false, false, g.OppoHand, Sink()), 5);
     EXPECT_EQ(ctx->captured.back(), "!!! Error! GetSuitCardRank I_S3 not found card!!!");
 }
 
 TEST_F(CardRecord, TopLiveCardAndShortSuits) {
-    EXPECT_EQ(rec.GetSuitCardRank(Card(I_HA), false, false), 0);
+    EXPECT_EQ(rec.GetSuitCardRank(Card(I_HA), false, false, g.OppoHand, Sink()), 0);
     Play("3938");  // heart ace and king
-    EXPECT_EQ(rec.GetSuitCardRank(Card(I_HQ), false, false), 0);
+    EXPECT_EQ(rec.GetSuitCardRank(Card(I_HQ), false, false, g.OppoHand, Sink()), 0);
     EXPECT_EQ(rec.GetSuitExistCount(S_HEART), 11);
     Play("010203040506070809101112");  // all clubs but the ace
     EXPECT_EQ(rec.GetSuitExistCount(S_CLUB), 1);
-    EXPECT_EQ(rec.GetSuitCardRank(Card(I_CA), true, true), 0);
-    EXPECT_EQ(rec.GetSuitCardRankPercent(Card(I_CA), false, false), 0.0f);
+    EXPECT_EQ(rec.GetSuitCardRank(Card(I_CA), true, true, g.OppoHand, Sink()), 0);
+    EXPECT_EQ(rec.GetSuitCardRankPercent(Card(I_CA), false, false, g.OppoHand, Sink()), 0.0f);
     Play("13");
     EXPECT_TRUE(rec.GetExistCardList(S_CLUB).empty());
-    EXPECT_EQ(rec.GetSuitCardRankPercent(Card(I_CA), true, false), 0.0f);
+    EXPECT_EQ(rec.GetSuitCardRankPercent(Card(I_CA), true, false, g.OppoHand, Sink()), 0.0f);
 }
 
 TEST_F(CardRecord, NoSuitLeavesTheClubsAlone) {
     Play("01");
     ASSERT_EQ(rec.GetExistCardList(S_CLUB).size(), 12u);  // cached
     EXPECT_TRUE(rec.GetExistCardList(S_NT).empty());
-    EXPECT_EQ(rec.GetSuitCardRank(Card(), false, false), 0);
+    EXPECT_EQ(rec.GetSuitCardRank(Card(), false, false, g.OppoHand, Sink()), 0);
     rec.AddSuitPref(S_NT, 5);
     EXPECT_EQ(rec.GetSuitPref(S_CLUB), 0);
     EXPECT_EQ(rec.GetExistCardList(S_CLUB).front(), Card(I_CA));
@@ -82,7 +85,7 @@ TEST_F(CardRecord, NoSuitLeavesTheClubsAlone) {
 TEST_F(CardRecord, VoidAges) {
     DebugSwitch() = true;
     rec.RecVoid(S_DIAMOND, 1);
-    for (int i = 0; i < 12; ++i) rec.RectVoidNext();
+    for (int i = 0; i < 12; ++i) rec.RectVoidNext(Sink());
     EXPECT_EQ(rec.PlayerVoidIndex(S_DIAMOND), 9);
     EXPECT_EQ(rec.PlayerVoidIndex(S_CLUB), 0);
     EXPECT_EQ(ctx->captured.back(), "RecVoidNext: 0900");

@@ -97,12 +97,10 @@ TEST_F(HandValuation, Balance) {
 
 TEST_F(HandValuation, RunsFollowLiveCardsOnlyInThePlay) {
     Played("SK");
-    g().PlayState = TandorGame::PLAY_CARD;
-    const HAND_CARDVAL play(Cards("SA SQ"));
+    const HAND_CARDVAL play(Cards("SA SQ"), &TandorAI::playDataRec());
     EXPECT_EQ(play.conts[S_SPADE], 2);
     EXPECT_EQ(play.contfrom[S_SPADE], C("SA"));
 
-    g().PlayState = TandorGame::BID_CARD;
     const HAND_CARDVAL auction(Cards("SA SQ"));
     EXPECT_EQ(auction.conts[S_SPADE], 1);
     EXPECT_EQ(auction.contfrom[S_SPADE], C("SQ"));

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "platform/instance_lock.hpp"

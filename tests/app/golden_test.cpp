@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
@@ -120,8 +120,8 @@ TEST(Golden, SavedLinesAfterEverySteps) {
         BuiltinPlayer player(TandorApp::PrepareDeals(4242 + level));
         TandorApp::BoardDriver driver(level, player);
         driver.StartSession();
-        auto record = [&](const TandorGame& g) {
-            const auto line = Platform::Context::Current().prefs().GetString(g.gameIO.Key());
+        auto record = [&](const TandorGame&) {
+            const auto line = Platform::Context::Current().prefs().GetString("playstate." + std::to_string(level));
             all += line ? *line : std::string("(none)");
             all += '\n';
         };

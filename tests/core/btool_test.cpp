@@ -29,6 +29,12 @@ bool IsFullDeck(const CardList& deck) {
 
 }  // namespace
 
+// Deals from the test context's generator, its log lines to the context's log.
+static CardList DealFromContext(bool shuffle, int limit, int32_t seed) {
+    DealRandomOf<Platform::Random> rng(Platform::Context::Current().random());
+    return BTool::InitHand(rng, shuffle, limit, seed, [](const std::string& l) { Platform::Log(l); });
+}
+
 TEST(BTool, BidConversions) {
     EXPECT_EQ(BTool::BidLine(B_PASS), 1);
     EXPECT_EQ(BTool::BidSuit(B_PASS), S_NT);
@@ -67,27 +73,27 @@ TEST(Card, IdentitySuitAndRank) {
 
 TEST(BTool, UnshuffledDeckIsInIdentityOrder) {
     Platform::ScopedContext ctx;
-    CardList deck = BTool::InitHand(false, 8, BTool::kNoSeed);
+    CardList deck = DealFromContext(false, 8, BTool::kNoSeed);
     ASSERT_EQ(deck.size(), 52u);
     for (int i = 0; i < 52; ++i) EXPECT_EQ(deck[static_cast<size_t>(i)].IDint(), i + 1);
 }
 
 TEST(BTool, SeededDealIsReproducibleAndIgnoresTheLimit) {
     Platform::ScopedContext ctx;
-    CardList a = BTool::InitHand(true, 0, 12345);
-    EXPECT_EQ(BTool::lastseed(), 12345);
-    CardList b = BTool::InitHand(true, 8, 12345);
-    CardList c = BTool::InitHand(true, 40, 12345);  // no hand reaches 40: the limit must not apply
+    CardList a = DealFromContext(true, 0, 12345);
+    EXPECT_EQ(ctx->random().Seed(), 12345);
+    CardList b = DealFromContext(true, 8, 12345);
+    CardList c = DealFromContext(true, 40, 12345);  // no hand reaches 40: the limit must not apply
     EXPECT_TRUE(IsFullDeck(a));
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, c);
-    EXPECT_NE(a, BTool::InitHand(true, 0, 12346));
+    EXPECT_NE(a, DealFromContext(true, 0, 12346));
 }
 
 TEST(BTool, ManualSeedDealsTheSameBoardOnEveryBuild) {
     // Players share manual seeds: the deal of a seed must never change.
     Platform::ScopedContext ctx;
-    CardList deck = BTool::InitHand(true, 0, 1);
+    CardList deck = DealFromContext(true, 0, 1);
     std::vector<int> first13;
     for (size_t i = 0; i < 13; ++i) first13.push_back(deck[i].IDint());
     EXPECT_EQ(first13, (std::vector<int>{26, 11, 31, 33, 47, 40, 25, 16, 27, 29, 22, 28, 13}));
@@ -99,7 +105,7 @@ TEST(BTool, StrengthLimitHoldsForUnseededDeals) {
     ctx->captureLog = true;
     ctx->SetLogSink({});
     for (int n = 0; n < 300; ++n) {
-        CardList deck = BTool::InitHand(true, 8, BTool::kNoSeed);
+        CardList deck = DealFromContext(true, 8, BTool::kNoSeed);
         ASSERT_TRUE(IsFullDeck(deck));
         ASSERT_GE(BTool::DealPoints(EvenPositions(deck)), 8) << "deal " << n;
     }
@@ -130,7 +136,7 @@ TEST(BTool, DealPointsCountOnlyTheLongestSuit) {
 
 TEST(BTool, SortOrders) {
     Platform::ScopedContext ctx;
-    const CardList deck = BTool::InitHand(true, 0, 99);
+    const CardList deck = DealFromContext(true, 0, 99);
     auto run = [](std::initializer_list<SUIT> suits) {
         CardList out;
         for (SUIT s : suits)

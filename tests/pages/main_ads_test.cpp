@@ -8,6 +8,7 @@
 #include "ads/reward_video.hpp"
 #include "main_fixture.hpp"
 #include "main_player.hpp"
+#include "pages/msgbox/msgbox.hpp"
 #include "platform/headless/fake_ads.hpp"
 
 namespace MainTest {
@@ -26,7 +27,7 @@ class AdsTest : public MainPageTest {
   protected:
     bool UseRealBulletin() const override { return true; }
     void BuildMore(Node& canvas) override {
-        BuildRewardVideo(canvas);
+        BuildRewardVideo(canvas, MsgBoxRewardPrompt());
         spy = &canvas.AddChild("Spy")->AddBehaviour<Spy>();
     }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "pages/bulletin/layout.hpp"
 #include "pages/bulletin/page_bulletin.hpp"
 #include "pages/main/layout.hpp"
@@ -124,7 +124,7 @@ class MainPageTest : public ::testing::Test {
         TandorGame& g = G();
         g.PX_ClearState();
         g.P0_SetStart();
-        g.P1_AssignCard(0);
+        Tandor::AssignCard(g, 0);
         g.bWaitNextState = false;
         g.PlayState = phase;
     }

@@ -60,9 +60,9 @@ class FlowTest : public MainPageTest {
     // As after a restart: the stored board read back.
     void Reload() {
         TandorGame& g = G();
-        g.gameIO.SaveState();
+        Tandor::SessionIO(-1).SaveState(g);
         g.turn_finish = false;
-        ASSERT_TRUE(g.LoadState());
+        ASSERT_TRUE(Tandor::LoadState(-1));
     }
 };
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "core/btool.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/headless/test_driver.hpp"

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <set>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"

@@ -192,7 +192,7 @@ TEST_F(SetupPage, ResetAsksFirstAndClearsAllLevels) {
     for (int level = 0; level < 3; ++level) {
         TandorGame& g = Tandor::GetSession(level);
         g.P0_SetStart();
-        g.P1_AssignCard(0);
+        Tandor::AssignCard(g, 0);
         UTool::GameData::Write("GameRecord." + std::to_string(level), "stored");
     }
     auto stored = [] {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "core/selection.hpp"
-#include "core/tandor.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "platform/headless/headless_audio.hpp"

@@ -2,8 +2,8 @@
 // continuing, the keys and the logo effect.
 #include <gtest/gtest.h>
 
-#include "ai/tandor_ai.hpp"
 #include "pages/msgbox/msgbox.hpp"
+#include "shell/tandor_ai.hpp"
 #include "pages/start/page_start.hpp"
 #include "shell/game_data.hpp"
 #include "shell/loc.hpp"
@@ -24,7 +24,7 @@ TandorGame& Deal(int level, bool withResult = false) {
         g.ResultHistory.emplace_back(B_1NT, B_NONE, ME, V_NONE, V_NONE, 7);
         g.P0X_NextHand();
     }
-    g.P1_AssignCard(0);
+    Tandor::AssignCard(g, 0);
     g.SetNextState(TandorGame::ASSIGN_CARD);
     return g;
 }
@@ -227,7 +227,7 @@ TEST(StartPage, RoundBetweenBoardsIsOfferedAfterARestart) {
     // A state between boards without results is no saved game.
     GameRun fresh(dir.str());
     Tandor::GetSession(1).P0_SetStart();
-    Tandor::GetSession(1).gameIO.SaveState();
+    Tandor::SessionIO(1).SaveState(Tandor::GetSession(1));
     UTool::GameData::Write("LastLevel", 1);
     fresh.Launch();
     EXPECT_FALSE(fresh.ui().IsActiveSelf("PageStart/Continue"));

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "pages/start/page_start.hpp"
 #include "start_fixture.hpp"
 

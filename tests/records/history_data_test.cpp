@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/selection.hpp"
+#include "shell/selection.hpp"
 #include "platform/context.hpp"
 #include "shell/game_data.hpp"
 

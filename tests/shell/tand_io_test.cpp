@@ -1,12 +1,12 @@
-#include "core/tand_io.hpp"
+#include "shell/tand_io.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/session_fixture.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/selection.hpp"
+#include "shell/session_fixture.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
 
@@ -79,17 +79,17 @@ class SavedGame : public SessionTest::QuietContext {
         g.TableCards = Cards("0152");
         g.OppoHand = Cards("13");
     }
-    void Store(const std::string& v) { UTool::GameData::Write(g.gameIO.Key(), v); }
+    void Store(const std::string& v) { UTool::GameData::Write(Tandor::SessionIO(0).Key(), v); }
 };
 
 TEST_F(SavedGame, StoredFormIsExact) {
     MakeHandState();
-    g.gameIO.SaveState();
-    EXPECT_EQ(g.gameIO.Key(), "playstate.0");
+    Tandor::SessionIO(0).SaveState(g);
+    EXPECT_EQ(Tandor::SessionIO(0).Key(), "playstate.0");
     EXPECT_EQ(UTool::GameData::Read("playstate.0"), Join(kTokens));
 
-    TandorGame back("0");
-    ASSERT_TRUE(back.LoadState());
+    TandorGame back;
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(back));
     ExpectSameStored(g, back, "hand-made state");
     EXPECT_EQ(back.ResultHistory[0].Score, 420);  // recomputed, not stored
     EXPECT_TRUE(back.MyHand.empty());
@@ -99,9 +99,9 @@ TEST_F(SavedGame, DealtBoardReadsBackInOrder) {
     Config::SetDealType(1);
     Config::SetManualSeed(5);
     g.P0_SetStart();
-    g.P1_AssignCard(0);
-    TandorGame back("0");
-    ASSERT_TRUE(back.LoadState());
+    Tandor::AssignCard(g, 0);
+    TandorGame back;
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(back));
     ExpectSameStored(g, back, "after the deal");
     EXPECT_EQ(back.PlayState, TandorGame::ASSIGN_CARD);
     EXPECT_TRUE(back.WaitToNextState());
@@ -117,15 +117,15 @@ TEST_F(SavedGame, CardListStrings) {
 }
 
 TEST_F(SavedGame, NothingToContinue) {
-    EXPECT_FALSE(g.LoadState());  // no key
+    EXPECT_FALSE(Tandor::SessionIO(0).LoadState(g));  // no key
     Store("");
-    EXPECT_FALSE(g.LoadState());
+    EXPECT_FALSE(Tandor::SessionIO(0).LoadState(g));
 
     auto wrongVersion = kTokens;
     wrongVersion[0] = "1";
     Store(Join(wrongVersion));
     g.PlayState = TandorGame::PLAY_CARD;
-    EXPECT_FALSE(g.LoadState());
+    EXPECT_FALSE(Tandor::SessionIO(0).LoadState(g));
     EXPECT_EQ(g.PlayState, TandorGame::PLAY_CARD);
     EXPECT_TRUE(g.BidHistory.empty());
 }
@@ -140,14 +140,14 @@ TEST_F(SavedGame, BetweenBoardsContinuesARoundUnderWay) {
     // A fresh session (the game was restarted between two boards): the
     // round's results come back from the store, so the round goes on.
     g.PlayState = TandorGame::BID_CARD;
-    ASSERT_TRUE(g.LoadState());
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(g));
     EXPECT_EQ(g.PlayState, TandorGame::WAIT_START);
     ASSERT_EQ(g.ResultHistory.size(), 2u);
     EXPECT_EQ(g.ResultHistory[1].Score, -200);
 
     // With the round still in memory it loads as well.
     g.ResultHistory.resize(1);
-    ASSERT_TRUE(g.LoadState());
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(g));
     ASSERT_EQ(g.ResultHistory.size(), 2u);
     EXPECT_EQ(g.Contract, B_1H);
 }
@@ -161,7 +161,7 @@ TEST_F(SavedGame, BetweenBoardsWithNoRoundIsNoSavedGame) {
 
     // Nothing to continue: refused, with only the phase taken from the store.
     g.PlayState = TandorGame::BID_CARD;
-    EXPECT_FALSE(g.LoadState());
+    EXPECT_FALSE(Tandor::SessionIO(0).LoadState(g));
     EXPECT_EQ(g.PlayState, TandorGame::WAIT_START);
     EXPECT_TRUE(g.ResultHistory.empty());
     EXPECT_EQ(g.Contract, B_NONE);
@@ -171,7 +171,7 @@ TEST_F(SavedGame, WaitFlagIsRestored) {
     auto waiting = kTokens;
     waiting[2] = "1";
     Store(Join(waiting));
-    ASSERT_TRUE(g.LoadState());
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(g));
     EXPECT_TRUE(g.WaitToNextState());
 }
 
@@ -209,9 +209,9 @@ TEST_F(SavedGame, ValueThatDoesNotFitIsRejectedWhole) {
         {"integer overflow", 13, "99999999999"},
     };
     MakeHandState();
-    g.gameIO.SaveState();
-    TandorGame reference("0");
-    ASSERT_TRUE(reference.LoadState());
+    Tandor::SessionIO(0).SaveState(g);
+    TandorGame reference;
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(reference));
     TandorAI::RecCard(Card(I_HA), 1);
     const std::string recBefore = TandorAI::playDataRec().GetString();
 
@@ -226,7 +226,7 @@ TEST_F(SavedGame, ValueThatDoesNotFitIsRejectedWhole) {
             t[e.at] = e.value;
         Store(Join(t));
         ctx->captured.clear();
-        EXPECT_FALSE(g.LoadState());
+        EXPECT_FALSE(Tandor::SessionIO(0).LoadState(g));
         ExpectSameStored(reference, g, e.what);
         EXPECT_EQ(TandorAI::playDataRec().GetString(), recBefore);
         bool logged = false;
@@ -247,7 +247,7 @@ class ResumedCollection : public SessionTest::QuietContext {
         Config::SetDealType(1);
         Config::SetManualSeed(99);
         g.P0_SetStart();
-        g.P1_AssignCard(0);
+        Tandor::AssignCard(g, 0);
         g.SetNextState(TandorGame::ASSIGN_CARD);
         g.P2_Bid(B_1S, ME);
         g.P2_Bid(B_PASS, OPPO);
@@ -262,7 +262,7 @@ class ResumedCollection : public SessionTest::QuietContext {
     // What the table page does on its return: a display refresh, then the
     // collection because the trick shows as finished.
     void ResumeAndCollect(TandorGame& r) {
-        ASSERT_TRUE(r.LoadState());
+        ASSERT_TRUE(Tandor::SessionIO(0).LoadState(r));
         EXPECT_TRUE(r.IsTurnFinish());
         r.P3_4_0_GetPlayableList();
         EXPECT_EQ(r.P3_1_GetOpenTableCard(), open);
@@ -279,7 +279,7 @@ class ResumedCollection : public SessionTest::QuietContext {
 };
 
 TEST_F(ResumedCollection, BeforeEitherCard) {
-    TandorGame resumed("0");
+    TandorGame resumed;
     ResumeAndCollect(resumed);
     // Same outcome as the uninterrupted board.
     g.ClearTurnFinish();
@@ -291,7 +291,7 @@ TEST_F(ResumedCollection, BeforeEitherCard) {
 TEST_F(ResumedCollection, AfterTheFirstCard) {
     g.ClearTurnFinish();
     g.P3_3_GetCard(ME);
-    TandorGame resumed("0");
+    TandorGame resumed;
     ResumeAndCollect(resumed);
     g.P3_3_GetCard(OPPO);
     ExpectSameStored(g, resumed, "collected");
@@ -315,8 +315,8 @@ TEST_F(ResumedCollection, LastTrickAfterTheFirstCard) {
     g.P3_3_GetCard(ME);
     EXPECT_FALSE(g.WaitToNextState());  // the opponent's card is still owed
 
-    TandorGame resumed("0");
-    ASSERT_TRUE(resumed.LoadState());
+    TandorGame resumed;
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(resumed));
     EXPECT_FALSE(resumed.WaitToNextState());
     ASSERT_TRUE(resumed.IsTurnFinish());
     resumed.ClearTurnFinish();
@@ -336,8 +336,8 @@ TEST_F(ResumedCollection, NotAfterALead) {
     g.P3_3_GetCard(OPPO);
     g.P3_1_GetOpenTableCard();
     g.P3_2_PlayCard(g.GetTurn() == ME ? g.MyHand.front() : g.OppoHand.front(), g.GetTurn());
-    TandorGame resumed("0");
-    ASSERT_TRUE(resumed.LoadState());
+    TandorGame resumed;
+    ASSERT_TRUE(Tandor::SessionIO(0).LoadState(resumed));
     EXPECT_FALSE(resumed.IsTurnFinish());
     EXPECT_FALSE(resumed.IsCollectionDue());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/tandor_game.hpp"
+#include "shell/tand_io.hpp"
 
 namespace Bridge::Base {
 
@@ -16,6 +17,14 @@ class Tandor {
 
     // -1: the level selected on the start page.
     static TandorGame& GetSession(int level);
+    // The store side of a level's session (-1: the selected level).
+    static const TandIO& SessionIO(int level);
+    // Continues the level's session from the store; false when there is
+    // nothing to continue.
+    static bool LoadState(int level);
+    // Deals the next board of `g` with the settings' deal type: a manual
+    // seed is used and moved on to the next one.
+    static TandorGame::PLAY_STATE AssignCard(TandorGame& g, int ptslimit);
     static void ClearAllSession();
     static void AddDbgStr(const std::string& str, int type = 0);
     // The diagnostic lines the overlay draws: the last 15, oldest first.

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
+#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "core/selection.hpp"
-#include "core/session_fixture.hpp"
+#include "shell/selection.hpp"
+#include "shell/session_fixture.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
@@ -28,7 +28,7 @@ class Session : public SessionTest::QuietContext {
         Config::SetManualSeed(7);
         g.P0_SetStart();
         if (dealer == OPPO) g.P0X_NextHand();
-        g.P1_AssignCard(0);
+        Tandor::AssignCard(g, 0);
         g.SetNextState(TandorGame::ASSIGN_CARD);
     }
 };
@@ -91,7 +91,7 @@ TEST_F(Session, ManualSeedDealsReproduciblyAndCountsUp) {
     Config::SetDealType(1);
     Config::SetManualSeed(41);
     g.P0_SetStart();
-    EXPECT_EQ(g.P1_AssignCard(8), TandorGame::ASSIGN_CARD);
+    EXPECT_EQ(Tandor::AssignCard(g, 8), TandorGame::ASSIGN_CARD);
     EXPECT_EQ(Config::GetManualSeed(), 42);
     EXPECT_TRUE(g.WaitToNextState());
     ASSERT_EQ(g.CardDeck.size(), 52u);
@@ -112,7 +112,7 @@ TEST_F(Session, ManualSeedDealsReproduciblyAndCountsUp) {
     // Another session dealt from the same seed gets the same board.
     Config::SetManualSeed(41);
     TandorGame& other = Tandor::GetSession(1);
-    other.P1_AssignCard(0);
+    Tandor::AssignCard(other, 0);
     EXPECT_EQ(Ids(other.CardDeck), Ids(g.CardDeck));
 
     // Any 32-bit seed may be typed in, the deal's own "no seed" value too:
@@ -120,12 +120,12 @@ TEST_F(Session, ManualSeedDealsReproduciblyAndCountsUp) {
     // reshuffle), and counting up from it wraps round.
     for (int round = 0; round < 2; ++round) {
         Config::SetManualSeed(2147483647);
-        g.P1_AssignCard(8);
+        Tandor::AssignCard(g, 8);
         EXPECT_EQ(Config::GetManualSeed(), -2147483647 - 1);
         if (round == 0) other.CardDeck = g.CardDeck;
     }
     EXPECT_EQ(Ids(other.CardDeck), Ids(g.CardDeck));
-    EXPECT_EQ(BTool::lastseed(), 2147483647);
+    EXPECT_EQ(Platform::Context::Current().random().Seed(), 2147483647);
 }
 
 TEST_F(Session, StartAndNextHand) {
@@ -225,12 +225,12 @@ TEST_F(Session, AuctionTable) {
         std::vector<BID_NO> accepted;
         for (auto [bid, answer] : c.calls) {
             SEAT seat = g.GetTurn();
-            std::string before = UTool::GameData::Read(g.gameIO.Key());
+            std::string before = UTool::GameData::Read(Tandor::SessionIO(0).Key());
             EXPECT_EQ(g.P2_Bid(bid, seat), answer) << Name(bid);
             if (answer >= 0) accepted.push_back(bid);
             if (answer < 0) {
                 EXPECT_EQ(g.GetTurn(), seat);
-                EXPECT_EQ(UTool::GameData::Read(g.gameIO.Key()), before);
+                EXPECT_EQ(UTool::GameData::Read(Tandor::SessionIO(0).Key()), before);
             }
         }
         EXPECT_EQ(g.BidHistory, accepted);

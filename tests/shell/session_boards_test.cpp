@@ -7,9 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "ai/tandor_ai.hpp"
-#include "core/selection.hpp"
-#include "core/session_fixture.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/selection.hpp"
+#include "shell/session_fixture.hpp"
 #include "shell/config.hpp"
 
 using namespace Bridge::Base;
@@ -50,17 +50,17 @@ class Boards : public SessionTest::QuietContext, public ::testing::WithParamInte
     }
 
     void RoundTrip() {
-        TandorGame copy(std::to_string(level));
+        TandorGame copy;
         // Between boards a saved game continues only a round held in memory.
         if (g->PlayState == TandorGame::WAIT_START) {
             if (g->ResultHistory.empty()) {
-                EXPECT_FALSE(copy.LoadState());
+                EXPECT_FALSE(Tandor::SessionIO(level).LoadState(copy));
                 return;
             }
             copy.ResultHistory.resize(1);
         }
         const std::string record = TandorAI::playDataRec().GetString();
-        ASSERT_TRUE(copy.LoadState());
+        ASSERT_TRUE(Tandor::SessionIO(level).LoadState(copy));
         SessionTest::ExpectSameStored(*g, copy, "after operation " + std::to_string(ops));
         // The opponent's record travels in the saved game too.
         EXPECT_EQ(TandorAI::playDataRec().GetString(), record) << "after operation " << ops;
@@ -116,7 +116,7 @@ TEST_P(Boards, WholeBoardsKeepEveryCardAndSaveFaithfully) {
             g->P0X_NextHand();
         else
             g->P0_SetStart();
-        g->P1_AssignCard((2 - level) * 4);
+        Tandor::AssignCard(*g, (2 - level) * 4);
         AfterOp();
         ASSERT_EQ(g->Dealer, expectedDealer);
         ASSERT_EQ(g->PlayTurn, expectedDealer);

@@ -1,4 +1,4 @@
-#include "core/tand_io.hpp"
+#include "core/session_line.hpp"
 
 #include <fmt/format.h>
 
@@ -7,12 +7,8 @@
 #include <charconv>
 #include <optional>
 
-#include "ai/tandor_ai.hpp"
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
-#include "platform/context.hpp"
-#include "shell/config.hpp"
-#include "shell/game_data.hpp"
 
 namespace Bridge::Base {
 
@@ -35,7 +31,7 @@ struct Loaded {
     std::vector<int32_t> cardBy;
     CardList deck;
     CardList table, myHand, oppoHand, played;
-    GameDataRec rec;
+    std::string rec;
 };
 
 class Reader {
@@ -122,7 +118,8 @@ class Reader {
 constexpr int32_t kMaxInt = 2147483647;
 constexpr int32_t kMinInt = -kMaxInt - 1;
 
-bool Parse(Reader& r, Loaded& L) {
+bool Parse(Reader& r, Loaded& L, const std::function<bool(const std::string&)>& recordFits,
+           const LogSink& log) {
     int32_t ps = 0;
     if (!r.Int("PlayState", ps, TandorGame::WAIT_START, TandorGame::SCORE_DETAIL)) return false;
     L.playState = static_cast<TandorGame::PLAY_STATE>(ps);
@@ -131,12 +128,12 @@ bool Parse(Reader& r, Loaded& L) {
     L.wait = wait == 1;
 
     int32_t n = 0;
-    if (!r.Int("result count", n, 0, Config::GetSessionBoard())) return false;
+    if (!r.Int("result count", n, 0, TandorGame::kRoundBoards)) return false;
     for (int32_t i = 0; i < n; ++i) {
         std::string t;
         if (!r.Token("result", t)) return false;
         BoardResult b;
-        if (!b.FromString(t)) return r.Fail("result: '" + t + "'");
+        if (!b.FromString(t, log)) return r.Fail("result: '" + t + "'");
         L.results.push_back(b);
     }
 
@@ -175,8 +172,7 @@ bool Parse(Reader& r, Loaded& L) {
     r.CardString("MyHand", L.myHand, 13);
     r.CardString("OppoHand", L.oppoHand, 13);
     r.CardString("PlayedCard", L.played, 52);
-    std::string rec;
-    if (r.Token("AI record", rec) && !L.rec.FromString(rec)) r.Fail("AI record: '" + rec + "'");
+    if (r.Token("AI record", L.rec) && !recordFits(L.rec)) r.Fail("AI record: '" + L.rec + "'");
     if (!r.Error().empty()) return false;
     if (!r.AtEnd()) return r.Fail("tokens left after the AI record");
 
@@ -195,14 +191,14 @@ bool Parse(Reader& r, Loaded& L) {
 
 }  // namespace
 
-std::string TandIO::GetCardListStr(const CardList& card) {
+std::string GetCardListStr(const CardList& card) {
     std::string out;
     out.reserve(card.size() * 2);
-    for (const Card& c : card) out += fmt::format("{:02d}", CID(c));
+    for (const Card& c : card) out += fmt::format("{:02d}", c.IDint());
     return out;
 }
 
-CardList TandIO::GetFromCardListStr(const std::string& str) {
+CardList GetFromCardListStr(const std::string& str) {
     CardList out;
     for (size_t i = 0; i + 1 < str.size(); i += 2) {
         auto v = ParseDecimal(str.substr(i, 2));
@@ -212,13 +208,15 @@ CardList TandIO::GetFromCardListStr(const std::string& str) {
 }
 
 namespace {
+int32_t Id(const Card& c) { return c.IDint(); }
+
 // Builds the saved-game line. The session saves after every card, so digits
 // go straight into a buffer sized up front for the worst case.
 class LineWriter {
 public:
-    // The buffer is kept between saves, so a save neither allocates nor
-    // clears it.
-    explicit LineWriter(size_t capacity) : buf_(Scratch()) {
+    // Writes into `buf`, grown to the worst case; a buffer kept by the
+    // caller between saves is not allocated again.
+    LineWriter(std::string& buf, size_t capacity) : buf_(buf) {
         if (buf_.size() < capacity) buf_.resize(capacity);
         p_ = buf_.data();
     }
@@ -241,18 +239,14 @@ public:
         for (const Card& c : list) {
             // Identities are 0..54; anything else is clamped rather than
             // overflowing two digits.
-            int id = std::clamp(TandIO::CID(c), 0, 99);
+            int id = std::clamp(c.IDint(), 0, 99);
             *p_++ = static_cast<char>('0' + id / 10);
             *p_++ = static_cast<char>('0' + id % 10);
         }
     }
-    std::string Take() const { return std::string(buf_.data(), static_cast<size_t>(p_ - buf_.data())); }
+    void Finish() { buf_.resize(static_cast<size_t>(p_ - buf_.data())); }
 
 private:
-    static std::string& Scratch() {
-        static std::string scratch;
-        return scratch;
-    }
     void Sep() {
         if (p_ != buf_.data()) *p_++ = ' ';
     }
@@ -261,8 +255,13 @@ private:
 };
 }  // namespace
 
-void TandIO::SaveState() {
-    const std::string record = TandorAI::playDataRec().GetString();
+std::string WriteSessionLine(const TandorGame& g, const std::string& record) {
+    std::string line;
+    WriteSessionLine(g, record, line);
+    return line;
+}
+
+void WriteSessionLine(const TandorGame& G, const std::string& record, std::string& out) {
     std::vector<std::string> results;
     results.reserve(G.ResultHistory.size());
     size_t tokenChars = record.size() + 1;
@@ -274,9 +273,9 @@ void TandIO::SaveState() {
                            G.CardBy.size() + G.CardDeck.size() + 4;
     const size_t cardChars = 2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() +
                                   G.PlayedCard.size()) + 4;
-    LineWriter w(numbers * 12 + cardChars + tokenChars);
+    LineWriter w(out, numbers * 12 + cardChars + tokenChars);
 
-    w.Num(Config::LogDataVer);
+    w.Num(kSessionLineVersion);
     w.Num(G.PlayState);
     w.Num(G.bWaitNextState ? 1 : 0);
     w.Num(static_cast<int32_t>(G.ResultHistory.size()));
@@ -290,51 +289,41 @@ void TandIO::SaveState() {
     }
     for (const Card* c :
          {&G.PlayedCard_My, &G.PlayedCard_Oppo, &G.cardShow, &G.cardHide, &G.cardPlay0})
-        w.Num(CID(*c));
+        w.Num(Id(*c));
     w.Num(static_cast<int32_t>(G.BidHistory.size()));
     for (BID_NO b : G.BidHistory) w.Num(b);
     w.Num(static_cast<int32_t>(G.PlayHistory.size()));
-    for (const Card& c : G.PlayHistory) w.Num(CID(c));
+    for (const Card& c : G.PlayHistory) w.Num(Id(c));
     w.Num(static_cast<int32_t>(G.CardBy.size()));
     for (int32_t v : G.CardBy) w.Num(v);
     w.Num(static_cast<int32_t>(G.CardDeck.size()));
-    for (const Card& c : G.CardDeck) w.Num(CID(c));
+    for (const Card& c : G.CardDeck) w.Num(Id(c));
     for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
         w.Num(static_cast<int32_t>(list->size()));
         if (!list->empty()) w.Cards(*list);
     }
     w.Token(record);
-    UTool::GameData::Write(Key(), w.Take());
+    w.Finish();
 }
 
-bool TandIO::LoadState() {
-    std::string value = UTool::GameData::Read(Key());
-    if (value.empty()) return false;
+bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& record,
+                     std::string& why, const std::function<bool(const std::string&)>& recordFits,
+                     const LogSink& log) {
     auto tokens = SplitFields(value, ' ');
     auto ver = ParseDecimal(tokens[0]);
-    if (!ver || *ver != Config::LogDataVer) {
-        Platform::Log("TandIO.LoadState(" + tag + "): data version '" + tokens[0] + "' is not " +
-                      std::to_string(Config::LogDataVer));
+    if (!ver || *ver != kSessionLineVersion) {
+        why = "data version '" + tokens[0] + "' is not " + std::to_string(kSessionLineVersion);
         return false;
     }
     tokens.erase(tokens.begin());
     Reader reader(std::move(tokens));
     Loaded L;
-    if (!Parse(reader, L)) {
-        Platform::Log("TandIO.LoadState(" + tag + "): saved game rejected, " + reader.Error());
+    if (!Parse(reader, L, recordFits, log)) {
+        why = "saved game rejected, " + reader.Error();
         return false;
     }
-
-    // Between two boards there is something to continue only when a round is
-    // under way: its results are in memory or in the saved state itself. (A
-    // round saved between boards must survive a restart of the game.)
-    if (L.playState == TandorGame::WAIT_START && G.ResultHistory.empty() && L.results.empty()) {
-        G.PlayState = L.playState;
-        return false;
-    }
-
     G.PlayState = L.playState;
-    if (L.wait) G.bWaitNextState = true;
+    G.bWaitNextState = L.wait;
     G.ResultHistory = std::move(L.results);
     G.Dealer = L.dealer;
     G.Declarer = L.declarer;
@@ -359,16 +348,30 @@ bool TandIO::LoadState() {
     G.MyHand = std::move(L.myHand);
     G.OppoHand = std::move(L.oppoHand);
     G.PlayedCard = std::move(L.played);
-    TandorAI::playDataRec() = L.rec;
+    record = std::move(L.rec);
+    return true;
+}
+
+bool ResumeSession(TandorGame& G, TandorGame&& saved) {
+    // A round saved between boards must survive a restart of the game.
+    if (saved.PlayState == TandorGame::WAIT_START && G.ResultHistory.empty() &&
+        saved.ResultHistory.empty()) {
+        G.PlayState = saved.PlayState;
+        return false;
+    }
+    const bool wait = G.bWaitNextState || saved.bWaitNextState;
+    // What the line does not keep stays as the session had it.
+    const bool finish = G.turn_finish;
+    CardList playable = std::move(G.PlayableList);
+    G = std::move(saved);
+    G.bWaitNextState = wait;
+    G.turn_finish = finish;
+    G.PlayableList = std::move(playable);
     // The saved game does not keep turn_finish. An exchange trick saved after
     // its second card still has its stock cards to hand out: mark the trick
     // finished so the table page collects it as it always does.
     if (G.IsCollectionDue()) G.turn_finish = true;
     return true;
-}
-
-void TandIO::DeleteState() {
-    UTool::GameData::Delete(Key());
 }
 
 }  // namespace Bridge::Base

@@ -1,4 +1,4 @@
-#include "core/selection.hpp"
+#include "shell/selection.hpp"
 
 #include "platform/context.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"

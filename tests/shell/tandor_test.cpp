@@ -1,9 +1,9 @@
-#include "core/tandor.hpp"
+#include "shell/tandor.hpp"
 
 #include <gtest/gtest.h>
 
-#include "core/selection.hpp"
-#include "core/session_fixture.hpp"
+#include "shell/selection.hpp"
+#include "shell/session_fixture.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
@@ -28,7 +28,7 @@ TEST_F(TandorMain, SessionsByLevel) {
     for (auto [level, session] : cases) EXPECT_EQ(&Tandor::GetSession(level), session) << level;
     SelectedLevel() = 2;
     EXPECT_EQ(&Tandor::GetSession(-1), &Tandor::BridgeSession2());
-    EXPECT_EQ(Tandor::BridgeSession1().gameIO.Key(), "playstate.1");
+    EXPECT_EQ(Tandor::SessionIO(1).Key(), "playstate.1");
 }
 
 TEST_F(TandorMain, ClearAllSessionEmptiesRoundsAndSavedGames) {
@@ -37,7 +37,7 @@ TEST_F(TandorMain, ClearAllSessionEmptiesRoundsAndSavedGames) {
         g.ResultHistory.resize(2);
         g.PlayState = TandorGame::PLAY_CARD;
         g.Contract = B_2H;
-        g.gameIO.SaveState();
+        Tandor::SessionIO(level).SaveState(g);
     }
     Tandor::ClearAllSession();
     for (int level = 0; level < 3; ++level) {
@@ -45,7 +45,7 @@ TEST_F(TandorMain, ClearAllSessionEmptiesRoundsAndSavedGames) {
         EXPECT_EQ(g.PlayState, TandorGame::WAIT_START);
         EXPECT_TRUE(g.ResultHistory.empty());
         EXPECT_EQ(g.Contract, B_2H);  // nothing else changes
-        EXPECT_FALSE(UTool::GameData::Exist(g.gameIO.Key()));
+        EXPECT_FALSE(UTool::GameData::Exist(Tandor::SessionIO(level).Key()));
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ai/tandor_ai.hpp"
-#include "core/tandor.hpp"
+#include "shell/tandor_ai.hpp"
+#include "shell/tandor.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
 

@@ -1,4 +1,4 @@
-#include "ai/builtin_player.hpp"
+#include "shell/builtin_player.hpp"
 
 #include <algorithm>
 #include <array>

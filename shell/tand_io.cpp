@@ -1,0 +1,96 @@
+#include "shell/tand_io.hpp"
+
+#include "shell/tandor_ai.hpp"
+#include "core/text_fields.hpp"
+#include "platform/context.hpp"
+#include "records/board_archive.hpp"
+#include "records/history_data.hpp"
+#include "shell/game_data.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
+
+namespace Bridge::Base {
+
+void TandIO::SaveState(const TandorGame& g) const {
+    WriteSessionLine(g, TandorAI::playDataRec().GetString(), line_);
+    UTool::GameData::Write(Key(), line_);
+}
+
+bool TandIO::LoadState(TandorGame& g) const {
+    std::string value = UTool::GameData::Read(Key());
+    if (value.empty()) return false;
+    TandorGame saved;
+    GameDataRec rec;
+    std::string token, why;
+    const auto recordFits = [&rec](const std::string& t) { return rec.FromString(t); };
+    const auto log = [](const std::string& line) { Platform::Log(line); };
+    if (!ReadSessionLine(value, saved, token, why, recordFits, log)) {
+        Platform::Log("TandIO.LoadState(" + tag + "): " + why);
+        return false;
+    }
+    if (!ResumeSession(g, std::move(saved))) return false;
+    TandorAI::playDataRec() = rec;
+    return true;
+}
+
+void TandIO::DeleteState() const {
+    UTool::GameData::Delete(Key());
+}
+
+// The opponent keeps a memory of the human's cards only.
+void SessionListener::SuitLed(const TandorGame&, SEAT seat, SUIT suit) {
+    if (seat == ME) TandorAI::RecVoid(suit, 0);
+}
+
+void SessionListener::VoidShown(const TandorGame&, SEAT seat, SUIT suit) {
+    if (seat == ME) TandorAI::RecVoid(suit, 1);
+}
+
+void SessionListener::CardPlayed(const TandorGame&, SEAT, const Card& card) {
+    TandorAI::RecCard(card, 0);
+}
+
+void SessionListener::StockTrickWon(const TandorGame&, SEAT winner, const Card& shown) {
+    if (winner == ME)
+        TandorAI::RecCard(shown, 1);
+    else
+        TandorAI::RecVoidNext();
+}
+
+void SessionListener::PhaseEntered(const TandorGame& g) {
+    if (g.PlayState == TandorGame::PLAY_TABLECARD) TandorAI::AI_InitPlayTableCard();
+    if (g.PlayState == TandorGame::PLAY_CARD) TandorAI::AI_InitPlayCard(g);
+}
+
+void SessionListener::BoardScored(const TandorGame& g, const BoardResult& r) {
+    HistoryData::ReportBoard(r.Score, g.Declarer == ME, r.isGame, r.isSlam);
+    if (auto level = ParseDecimal(io.tag)) BoardArchive::Keep(g, *level);
+}
+
+void SessionListener::RoundComplete(const TandorGame&, int score) {
+    HistoryData::ReportRound(score);
+}
+
+// A step's writes (the saved game, and at a board's end its statistics and
+// the kept board) land as one: a kill in between leaves the step undone.
+void SessionListener::StepBegins() {
+    Platform::Context::Current().prefs().BeginWrites();
+}
+
+void SessionListener::StepEnds() {
+    Platform::Context::Current().prefs().EndWrites();
+}
+
+void SessionListener::DebugLine(const std::string& line) {
+    if (DebugSwitch()) Platform::Log(line);
+}
+
+void SessionListener::Log(const std::string& line) {
+    Platform::Log(line);
+}
+
+void SessionListener::StateError(const std::string& line) {
+    Tandor::AddDbgStr(line);
+}
+
+}  // namespace Bridge::Base

@@ -1,0 +1,143 @@
+// The session as a value: what it reports and in which order, copies that
+// report nothing, and the saved-game codec with no store behind it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/session_line.hpp"
+#include "core/tandor_game.hpp"
+#include "platform/random.hpp"
+
+using namespace Bridge::Base;
+
+namespace {
+
+// Writes every report as one short line.
+class Recorder : public BoardListener {
+  public:
+    std::vector<std::string> lines;
+
+    void SuitLed(const TandorGame&, SEAT s, SUIT suit) override { Add("led", s, Name(suit)); }
+    void VoidShown(const TandorGame&, SEAT s, SUIT suit) override { Add("void", s, Name(suit)); }
+    void CardPlayed(const TandorGame&, SEAT s, const Card& c) override { Add("card", s, Name(c.ID())); }
+    void StockTrickWon(const TandorGame&, SEAT s, const Card& c) override {
+        Add("stock", s, Name(c.ID()));
+    }
+    void PhaseEntered(const TandorGame& g) override { lines.push_back("phase " + TandorGame::Name(g.PlayState)); }
+    void BoardScored(const TandorGame&, const BoardResult& r) override {
+        lines.push_back("scored " + r.toString());
+    }
+    void RoundComplete(const TandorGame&, int score) override {
+        lines.push_back("round " + std::to_string(score));
+    }
+    void StepDone(const TandorGame&) override { lines.push_back("step"); }
+    void StepBegins() override { lines.push_back("("); }
+    void StepEnds() override { lines.push_back(")"); }
+
+  private:
+    void Add(const char* what, SEAT s, const std::string& x) {
+        lines.push_back(std::string(what) + " " + Name(s) + " " + x);
+    }
+};
+
+// A board dealt from seed 7 with 1NT by the dealer, in its first exchange trick.
+struct Board {
+    Platform::Random random;
+    DealRandomOf<Platform::Random> rng{random};
+    Recorder rec;
+    TandorGame g;
+
+    Board() {
+        g.SetListener(&rec);
+        g.P0_SetStart();
+        g.P1_AssignCard(0, rng, 7);
+        g.SetNextState(TandorGame::ASSIGN_CARD);
+        g.P2_Bid(B_1NT, g.GetTurn());
+        g.P2_Bid(B_PASS, g.GetTurn());
+        g.SetNextState(TandorGame::BID_CARD);
+        g.P3_1_GetOpenTableCard();
+    }
+    // The first card each seat may play.
+    static Card Playable(const TandorGame& s) {
+        const CardList& hand = s.GetTurn() == ME ? s.MyHand : s.OppoHand;
+        return s.PlayableList.empty() ? hand.front() : s.PlayableList.front();
+    }
+};
+
+std::string Line(const TandorGame& g) { return WriteSessionLine(g, "REC"); }
+
+TEST(SessionValue, ReportsEachStepInOrderAndCopiesReportNothing) {
+    Board b;
+    EXPECT_EQ(b.rec.lines, (std::vector<std::string>{"(", "step", ")", "(", "step", ")", "(", "step", ")",
+                                                     "phase PLAY_TABLECARD"}));
+    b.rec.lines.clear();
+    // A refused step is bracketed too, with nothing in between.
+    EXPECT_EQ(b.g.P2_Bid(B_1C, b.g.GetTurn()), -1);  // below the contract
+    EXPECT_EQ(b.rec.lines, (std::vector<std::string>{"(", ")"}));
+    b.rec.lines.clear();
+
+    // A copy plays a whole trick ahead: nothing reaches the listener and the
+    // original is untouched.
+    const std::string before = Line(b.g);
+    TandorGame ahead = b.g;
+    EXPECT_EQ(ahead.Listener(), nullptr);
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(ahead.P3_2_PlayCard(Board::Playable(ahead), ahead.GetTurn()));
+    EXPECT_TRUE(b.rec.lines.empty());
+    EXPECT_EQ(Line(b.g), before);
+    EXPECT_NE(Line(ahead), before);
+
+    // The same trick on the board itself, reported fact by fact.
+    const SEAT leader = b.g.GetTurn();
+    const Card lead = Board::Playable(b.g);
+    ASSERT_TRUE(b.g.P3_2_PlayCard(lead, leader));
+    const Card follow = Board::Playable(b.g);
+    ASSERT_TRUE(b.g.P3_2_PlayCard(follow, OtherSeat(leader)));
+    std::vector<std::string> want = {"(", "led " + Name(leader) + " " + Name(lead.Suit()),
+                                     "card " + Name(leader) + " " + Name(lead.ID()), "step", ")", "("};
+    if (follow.Suit() != lead.Suit())
+        want.push_back("void " + Name(OtherSeat(leader)) + " " + Name(lead.Suit()));
+    want.push_back("card " + Name(OtherSeat(leader)) + " " + Name(follow.ID()));
+    want.push_back("stock " + Name(b.g.LastRoundWin) + " " + Name(b.g.cardShow.ID()));
+    want.push_back("step");
+    want.push_back(")");
+    EXPECT_EQ(b.rec.lines, want);
+    // Both plays of the copy and of the board are the same cards.
+    EXPECT_EQ(Line(ahead), Line(b.g));
+
+    // Assigning a session keeps the target's own listener.
+    TandorGame fresh;
+    b.g = fresh;
+    EXPECT_EQ(b.g.Listener(), &b.rec);
+}
+
+TEST(SessionValue, LineReadsBackIntoAFreshSessionOrIsRejectedWhole) {
+    Board b;
+    ASSERT_TRUE(b.g.P3_2_PlayCard(Board::Playable(b.g), b.g.GetTurn()));
+    const std::string line = Line(b.g);
+    const auto fits = [](const std::string& t) { return t == "REC"; };
+
+    TandorGame back;
+    std::string record, why;
+    ASSERT_TRUE(ReadSessionLine(line, back, record, why, fits, {})) << why;
+    EXPECT_EQ(record, "REC");
+    EXPECT_EQ(Line(back), line);
+
+    // A record its owner rejects, or an unknown version, rejects the line.
+    TandorGame other;
+    EXPECT_FALSE(ReadSessionLine(line, other, record, why, [](const std::string&) { return false; }, {}));
+    EXPECT_EQ(why, "saved game rejected, AI record: 'REC'");
+    EXPECT_FALSE(ReadSessionLine("7" + line.substr(1), other, record, why, fits, {}));
+    EXPECT_EQ(why, "data version '7' is not 0");
+
+    // Continuing keeps what the line does not hold: here, the list of cards
+    // the follower may play.
+    TandorGame resumed = b.g;
+    const CardList playable = resumed.PlayableList;
+    ASSERT_FALSE(playable.empty());
+    ASSERT_TRUE(ResumeSession(resumed, std::move(back)));
+    EXPECT_EQ(resumed.PlayableList, playable);
+    EXPECT_EQ(Line(resumed), line);
+}
+
+}  // namespace
