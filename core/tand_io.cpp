@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ai/tandor_ai.hpp"
+#include "core/position_check.hpp"
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
@@ -20,23 +21,7 @@ namespace {
 
 // Everything a saved game holds, read into a scratch copy first so that a
 // value that does not fit leaves the session untouched.
-struct Loaded {
-    TandorGame::PLAY_STATE playState = TandorGame::WAIT_START;
-    bool wait = false;
-    std::vector<BoardResult> results;
-    SEAT dealer = NONE, declarer = NONE;
-    BID_NO contract = B_NONE, extraX = B_NONE;
-    VULNERABLE vul = V_NONE;
-    SEAT playTurn = NONE, leadCard = NONE, lastRoundWin = NONE;
-    int32_t nDeclarer = 0, nDefender = 0;
-    std::array<Card, 5> cards;
-    std::vector<BID_NO> bids;
-    CardList playHistory;
-    std::vector<int32_t> cardBy;
-    CardList deck;
-    CardList table, myHand, oppoHand, played;
-    GameDataRec rec;
-};
+using Loaded = SavedPosition;
 
 class Reader {
   public:
@@ -322,6 +307,10 @@ bool TandIO::LoadState() {
     Loaded L;
     if (!Parse(reader, L)) {
         Platform::Log("TandIO.LoadState(" + tag + "): saved game rejected, " + reader.Error());
+        return false;
+    }
+    if (const std::string why = WhyUnreachable(L); !why.empty()) {
+        Platform::Log("TandIO.LoadState(" + tag + "): saved game rejected, unreachable: " + why);
         return false;
     }
 
