@@ -11,3 +11,16 @@ if(TANDOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON)
 endif()
+
+# -DTANDOR_FUZZ=ON (clang only) instruments everything for libFuzzer, with
+# the same sanitizers; fuzz/CMakeLists.txt adds the fuzz programs.
+option(TANDOR_FUZZ "Build the libFuzzer programs (clang)" OFF)
+if(TANDOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TANDOR_FUZZ needs clang: CXX=clang++ cmake ...")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
+  add_link_options(-fsanitize=address,undefined)
+  set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON)
+endif()
