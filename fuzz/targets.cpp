@@ -1,5 +1,6 @@
 #include "fuzz/targets.hpp"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -60,6 +61,7 @@ void SavedGame(const uint8_t* data, size_t size) {
 }
 
 void BoardResultString(const uint8_t* data, size_t size) {
+    Quiet();
     BoardResult r;
     if (!r.FromString(Text(data, size))) return;
     BoardResult back;
@@ -68,6 +70,7 @@ void BoardResultString(const uint8_t* data, size_t size) {
 }
 
 void OpponentRecord(const uint8_t* data, size_t size) {
+    Quiet();
     GameDataRec rec;
     if (!rec.FromString(Text(data, size))) return;
     GameDataRec back;
@@ -85,11 +88,13 @@ void StatisticsRecord(const uint8_t* data, size_t size) {
     const std::string read = rec.toString();
     HistoryData::SumData back("0");
     Require(back.toString() == read);
-    const int score = size > 0 ? static_cast<int8_t>(data[0]) * 16843009 : 0;
+    static const int scores[] = {0, 1, -1, 420, -1600, INT32_MAX, INT32_MIN};
+    const int score = size > 0 ? scores[data[0] % 7] : 0;
+    const int other = size > 0 ? scores[(data[0] / 7) % 7] : 0;
     rec.ReportBoard(score, size % 2 == 0, true, true);
-    rec.ReportBoard(-score, size % 2 == 1, true, true);
+    rec.ReportBoard(other, size % 2 == 1, true, true);
     rec.ReportRound(score);
-    rec.ReportRound(-score);
+    rec.ReportRound(other);
     rec.ReportAbort(size % 3 == 0, true, true);
 }
 
@@ -116,6 +121,7 @@ void CsvRecords(const uint8_t* data, size_t size) {
 
 // Every answer is one line of JSON.
 void ScoreInput(const uint8_t* data, size_t size) {
+    Quiet();
     std::istringstream in(Text(data, size));
     std::ostringstream out;
     TandorApp::ScoreLines(in, out);
