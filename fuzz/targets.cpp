@@ -48,13 +48,16 @@ void SavedGame(const uint8_t* data, size_t size) {
     Platform::Context& ctx = Quiet();
     ctx.prefs().DeleteAll();
     ctx.prefs().SetString("playstate.0", Text(data, size));
+    // With and without a round in memory (a line between boards is read
+    // only with one).
     TandorGame g("0");
-    g.ResultHistory.resize(size % 2);  // with and without a round in memory
+    g.ResultHistory.resize(size % 2);
     if (!g.LoadState()) return;
     g.gameIO.SaveState();
     const auto line = ctx.prefs().GetString("playstate.0");
     Require(line.has_value());
     TandorGame back("0");
+    back.ResultHistory.resize(size % 2);
     Require(back.LoadState());
     back.gameIO.SaveState();
     Require(ctx.prefs().GetString("playstate.0") == line);
