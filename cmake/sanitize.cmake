@@ -1,13 +1,14 @@
 # -DTANDOR_SANITIZE=ON builds everything (the game, its tests, the tools)
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Undefined behaviour
 # stops the program rather than printing and going on, so a test cannot pass
-# over it. Kept light (-O1, line tables only) so the whole suite builds and
+# over it. Kept light (-O1, no debug information: reports still name the
+# functions) so the whole suite builds and
 # runs in CI time; benchmarks are left out.
 option(TANDOR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(TANDOR_SANITIZE)
   set(TANDOR_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
-  add_compile_options(${TANDOR_SANITIZE_FLAGS} -O1 -g1)
+  add_compile_options(${TANDOR_SANITIZE_FLAGS} -O1 -g0)
   add_link_options(-fsanitize=address,undefined)
   set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON)
 endif()
