@@ -1,9 +1,8 @@
 # -DTANDOR_SANITIZE=ON builds everything (the game, its tests, the tools)
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Undefined behaviour
 # stops the program rather than printing and going on, so a test cannot pass
-# over it. Kept light (-O1, no debug information: reports still name the
-# functions) so the whole suite builds and
-# runs in CI time; benchmarks are left out.
+# over it. Kept light so the whole suite builds and runs in CI time: -O1, no
+# debug information (reports still name the functions), no benchmarks.
 option(TANDOR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(TANDOR_SANITIZE)
   set(TANDOR_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
