@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/commands.hpp"
+#include "app/score_lines.hpp"
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
 
@@ -123,23 +124,107 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
-// One answer per non-blank line; a bad line answers an error object and the
-// rest go on.
-void ScoreLines(CommandIO& io) {
-    for (std::string line; std::getline(io.in, line);) {
-        auto words = SplitWords(line);
-        if (words.empty()) continue;
-        ScoreCase c;
-        if (auto error = ParseCase(words, c)) {
-            io.out << nlohmann::ordered_json{{"error", *error}}.dump() << "\n";
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t len = 0;
+        uint32_t cp = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0Fu;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07u;
         } else {
-            io.out << ScoreJson(c).dump() << "\n";
+            return false;
         }
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += len;
     }
-    io.out.flush();
+    return true;
+}
+
+std::string Dump(const nlohmann::ordered_json& j) {
+    // Words are echoed in messages; never let a stray byte throw.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace
+
+// Lines are read a byte at a time from the stream's buffer, so a line never
+// costs more than the limit however long it is, and an answer comes as soon
+// as its line is complete.
+std::optional<ScoreLine> ScoreLineReader::Next() {
+    std::streambuf* sb = in_.rdbuf();
+    if (sb == nullptr || done_) return std::nullopt;
+    ScoreLine line;
+    bool any = false;
+    for (;;) {
+        const int c = sb->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            done_ = true;
+            if (!any) return std::nullopt;
+            return line;
+        }
+        const char ch = static_cast<char>(c);
+        if (afterCR_) {
+            afterCR_ = false;
+            if (ch == '\n') continue;  // the LF of a CR LF
+        }
+        if (ch == '\n' || ch == '\r') {
+            afterCR_ = ch == '\r';
+            return line;
+        }
+        any = true;
+        if (line.text.size() < kMaxScoreLine)
+            line.text.push_back(ch);
+        else
+            line.tooLong = true;
+    }
+}
+
+// One answer per non-blank line; a bad line answers an error object and the
+// rest go on.
+void ScoreLines(std::istream& in, std::ostream& out) {
+    ScoreLineReader reader(in);
+    while (auto line = reader.Next()) {
+        std::string answer;
+        if (line->tooLong) {
+            answer = Dump({{"error", "line longer than " + std::to_string(kMaxScoreLine) +
+                                         " bytes"}});
+        } else if (!IsUtf8(line->text)) {
+            answer = Dump({{"error", "line is not UTF-8 text"}});
+        } else {
+            auto words = SplitWords(line->text);
+            if (words.empty()) continue;
+            ScoreCase c;
+            if (auto error = ParseCase(words, c))
+                answer = Dump({{"error", *error}});
+            else
+                answer = Dump(ScoreJson(c));
+        }
+        out << answer << "\n";
+        out.flush();
+    }
+    out.flush();
+}
 
 void RegisterScoreCommand(CLI::App& app, CommandIO& io, GlobalOptions& /*opts*/) {
     auto* cmd = app.add_subcommand("score", "Score one board, as the scoring calculator does");
@@ -156,7 +241,7 @@ void RegisterScoreCommand(CLI::App& app, CommandIO& io, GlobalOptions& /*opts*/)
         "Prints one JSON object per board on one line.");
     cmd->callback([&io, words] {
         if (words->size() == 1 && words->front() == "-") {
-            ScoreLines(io);
+            ScoreLines(io.in, io.out);
             return;
         }
         if (!words->empty() && words->front() == "-") {
@@ -171,7 +256,7 @@ void RegisterScoreCommand(CLI::App& app, CommandIO& io, GlobalOptions& /*opts*/)
             io.exitCode = 2;
             return;
         }
-        io.out << ScoreJson(c).dump() << "\n";
+        io.out << Dump(ScoreJson(c)) << "\n";
     });
 }
 

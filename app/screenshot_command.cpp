@@ -20,6 +20,7 @@
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
+#include "platform/file_output.hpp"
 #include "shell/config.hpp"
 
 #if defined(TANDOR_HAVE_SDL)
@@ -215,6 +216,13 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
     if (!ParseWindowSize(so.size, w, h)) {
         io.err << "tandor screenshot: --size must be WIDTHxHEIGHT, each 16 to 8192, not \""
                << so.size << "\"\n";
+        return 2;
+    }
+    // Refused before any play: a device, a pipe, a directory or a link is
+    // never replaced by a picture.
+    if (const std::string why = Platform::OutputPathProblem(so.out); !why.empty()) {
+        io.err << "tandor screenshot: --out: " << why
+               << "; only a new file or a regular file is written\n";
         return 2;
     }
     const Moment at = MomentNames().at(so.at);

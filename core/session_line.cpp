@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 
+#include "core/position_check.hpp"
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
 
@@ -16,23 +17,7 @@ namespace {
 
 // Everything a saved game holds, read into a scratch copy first so that a
 // value that does not fit leaves the session untouched.
-struct Loaded {
-    TandorGame::PLAY_STATE playState = TandorGame::WAIT_START;
-    bool wait = false;
-    std::vector<BoardResult> results;
-    SEAT dealer = NONE, declarer = NONE;
-    BID_NO contract = B_NONE, extraX = B_NONE;
-    VULNERABLE vul = V_NONE;
-    SEAT playTurn = NONE, leadCard = NONE, lastRoundWin = NONE;
-    int32_t nDeclarer = 0, nDefender = 0;
-    std::array<Card, 5> cards;
-    std::vector<BID_NO> bids;
-    CardList playHistory;
-    std::vector<int32_t> cardBy;
-    CardList deck;
-    CardList table, myHand, oppoHand, played;
-    std::string rec;
-};
+using Loaded = SavedPosition;
 
 class Reader {
   public:
@@ -320,6 +305,10 @@ bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& recor
     Loaded L;
     if (!Parse(reader, L, recordFits, log)) {
         why = "saved game rejected, " + reader.Error();
+        return false;
+    }
+    if (const std::string unreachable = WhyUnreachable(L); !unreachable.empty()) {
+        why = "saved game rejected, unreachable: " + unreachable;
         return false;
     }
     G.PlayState = L.playState;

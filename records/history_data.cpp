@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,15 @@ HistoryState& State() {
     return Platform::Context::Current().State<HistoryState>();
 }
 
+// Counters stop at the ends of their 32-bit range rather than wrap.
+int32_t Add(int32_t a, int64_t b) {
+    const int64_t v = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+void Inc(int32_t& v) {
+    v = Add(v, 1);
+}
+
 }  // namespace
 
 using SumData = HistoryData::SumData;
@@ -32,10 +42,30 @@ SumData::SumData(std::string leveltag) : tag(std::move(leveltag)) {
 
 void SumData::Init() {
     std::string s = UTool::GameData::Read(Key(), "0");
-    if (s == "0")
+    if (s == "0") {
         Clear();
-    else
-        fromString(s);
+    } else if (!fromString(s)) {
+        KeepUnreadable(s);
+    }
+}
+
+// The next board's save replaces the stored text; what could not be read is
+// copied aside first, so a damaged record can still be looked at or mended.
+void SumData::KeepUnreadable(const std::string& text) const {
+    for (int n = 1; n <= 99; ++n) {
+        const std::string key = BackupKey(n);
+        const std::string held = UTool::GameData::Read(key);
+        if (held == text) return;  // kept already
+        if (!held.empty()) continue;
+        UTool::GameData::Write(key, text);
+        Platform::Log("HistoryData: record " + tag + " is unreadable; kept under " + key);
+        return;
+    }
+    Platform::Log("HistoryData: record " + tag + " is unreadable; no backup slot left");
+}
+
+std::string SumData::BackupKey(int n) const {
+    return Key() + ".unreadable" + (n > 1 ? "." + std::to_string(n) : std::string());
 }
 
 bool SumData::fromString(const std::string& str) {
@@ -97,15 +127,15 @@ int SumData::I(const std::string& s) {
 }
 
 void SumData::ReportRound(int score) {
-    ++nTotalRounds;
+    Inc(nTotalRounds);
     if (score > 0) {
-        ++nTotalWin;
-        nStreakStatus = nStreakStatus <= 0 ? 1 : nStreakStatus + 1;
+        Inc(nTotalWin);
+        nStreakStatus = nStreakStatus <= 0 ? 1 : Add(nStreakStatus, 1);
     } else if (score < 0) {
-        ++nTotalLose;
-        nStreakStatus = nStreakStatus >= 0 ? -1 : nStreakStatus - 1;
+        Inc(nTotalLose);
+        nStreakStatus = nStreakStatus >= 0 ? -1 : Add(nStreakStatus, -1);
     } else {
-        ++nTotalTie;
+        Inc(nTotalTie);
     }
     nStreakWin = std::max(nStreakWin, nStreakStatus);
     nStreakLose = std::min(nStreakLose, nStreakStatus);
@@ -115,38 +145,35 @@ void SumData::ReportRound(int score) {
 }
 
 void SumData::ReportBoard(int score, bool meisdeclarer, bool bgame, bool bslam) {
-    ++nTotalBoards;
-    int mine = meisdeclarer ? score : -score;
+    Inc(nTotalBoards);
+    const int64_t mine = meisdeclarer ? int64_t{score} : -int64_t{score};
     if (mine > 0)
-        nTotalWinScore += mine;
+        nTotalWinScore = Add(nTotalWinScore, mine);
     else if (mine < 0)
-        nTotalLoseScore += mine;
+        nTotalLoseScore = Add(nTotalLoseScore, mine);
     if (meisdeclarer) {
-        ++nTotalDeclarer;
-        if (score > 0) ++nTotalMake;
+        Inc(nTotalDeclarer);
+        if (score > 0) Inc(nTotalMake);
         if (bgame) {
-            ++nTotalGameBid;
-            if (score > 0) ++nTotalGameMake;
+            Inc(nTotalGameBid);
+            if (score > 0) Inc(nTotalGameMake);
         }
         if (bslam) {
-            ++nTotalSlamBid;
-            if (score > 0) ++nTotalSlamMake;
+            Inc(nTotalSlamBid);
+            if (score > 0) Inc(nTotalSlamMake);
         }
     } else {
-        ++nTotalDefend;
-        if (score < 0) ++nTotalDown;
+        Inc(nTotalDefend);
+        if (score < 0) Inc(nTotalDown);
     }
     Save();
 }
 
 void SumData::ReportAbort(bool isdeclarer, bool bidgame, bool bidslam) {
     if (nStreakStatus > 0) nStreakStatus = 0;
-    if (isdeclarer)
-        ++nTotalDeclarer;
-    else
-        ++nTotalDefend;
-    if (bidgame) ++nTotalGameBid;
-    if (bidslam) ++nTotalSlamBid;
+    Inc(isdeclarer ? nTotalDeclarer : nTotalDefend);
+    if (bidgame) Inc(nTotalGameBid);
+    if (bidslam) Inc(nTotalSlamBid);
     Save();
 }
 

@@ -35,7 +35,11 @@ class HistoryData {
         explicit SumData(std::string leveltag);
 
         std::string Key() const { return "GameRecord." + tag; }
+        // A stored text that cannot be read is kept under BackupKey (the
+        // first free of .unreadable, .unreadable.2, ...) and the record
+        // starts from zero.
         void Init();
+        std::string BackupKey(int n) const;
         // A string that is not 21 decimal integers is logged and changes nothing.
         bool fromString(const std::string& str);
         std::string toString() const;
@@ -69,6 +73,9 @@ class HistoryData {
         int TotalGameMake() const { return nTotalGameMake; }
         int TotalSlamBid() const { return nTotalSlamBid; }
         int TotalSlamMake() const { return nTotalSlamMake; }
+
+      private:
+        void KeepUnreadable(const std::string& text) const;
     };
 
     static SumData& gameRecord0();

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/context.hpp"
+#include "platform/file_output.hpp"
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
@@ -548,6 +549,37 @@ void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
     SDL_RenderPresent(renderer_);
 }
 
+namespace {
+
+// SDL_image writes PNG through an SDL_RWops; this one appends to a string.
+bool EncodePng(SDL_Surface* surface, std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)
+            ->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    const bool ok = IMG_SavePNG_RW(surface, rw, 0) == 0;
+    SDL_RWclose(rw);
+    return ok && !out.empty();
+}
+
+}  // namespace
+
 bool Backend::RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path,
                           int w, int h) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
@@ -570,18 +602,16 @@ bool Backend::RenderToPng(const Scene& scene, const GuiOverlay& overlay, const s
         SDL_RenderPresent(r);
     }
     SDL_DestroyRenderer(r);
-    // Written beside the target, then moved over it: never a half-written file.
-    const std::string tmp = path + ".part";
-    if (IMG_SavePNG(target.get(), tmp.c_str()) != 0) {
-        Log("Screenshot: cannot write " + path + ": " + IMG_GetError());
-        std::remove(tmp.c_str());
+    // Encoded in memory, then written beside the target and moved over it:
+    // never a half-written file, and a write that fails is a failure.
+    std::string png;
+    if (!EncodePng(target.get(), png)) {
+        Log("Screenshot: cannot encode " + path + ": " + IMG_GetError());
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        Log("Screenshot: cannot write " + path + ": " + ec.message());
-        std::remove(tmp.c_str());
+    std::string error;
+    if (!WriteFileReplacing(path, png, error)) {
+        Log("Screenshot: " + error);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/commands.hpp"
+#include "app/score_lines.hpp"
 
 namespace {
 
@@ -77,6 +78,62 @@ TEST(ScoreCommand, ReadsOneBoardPerLine) {
     EXPECT_EQ(nlohmann::json::parse(lines[2])["Score"], 90);
     EXPECT_TRUE(nlohmann::json::parse(lines[3]).contains("error"));
     EXPECT_EQ(nlohmann::json::parse(lines[4])["Score"], 90);
+}
+
+// Every line is answered, whatever its bytes: a word that is not UTF-8, a
+// line far over the limit, and the three line endings.
+TEST(ScoreCommand, EveryLineIsAnsweredWhateverItsBytes) {
+    const std::string longLine(5000, 'x');
+    Result r = RunTandor({"score", "-"}, "4H 10\r\xff\xfe 10\n1NT 7\r\n" + longLine +
+                                             "\r\r\n3NT \xc3\x28 9\n\xe2\x82\xac\n6S V 12");
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    auto error = [&](size_t i) {
+        auto j = nlohmann::json::parse(lines[i]);
+        return j.contains("error") ? j["error"].get<std::string>() : std::string();
+    };
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["Score"], 420);
+    EXPECT_NE(error(1).find("UTF-8"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["Score"], 90);
+    EXPECT_NE(error(3).find("4096"), std::string::npos);
+    EXPECT_LT(lines[3].size(), 100u);  // not echoed
+    EXPECT_NE(error(4).find("UTF-8"), std::string::npos);
+    EXPECT_NE(error(5).find("bad contract"), std::string::npos);  // the euro sign is text
+    EXPECT_EQ(nlohmann::json::parse(lines[6])["Score"], 1430);
+}
+
+// A stream that yields one endless line of n bytes without holding it.
+class EndlessLine : public std::streambuf {
+  public:
+    explicit EndlessLine(size_t n) : left_(n) {}
+
+  protected:
+    int_type underflow() override {
+        if (left_ == 0) return traits_type::eof();
+        const size_t n = std::min(left_, sizeof buf_);
+        std::fill(buf_, buf_ + n, '7');
+        left_ -= n;
+        setg(buf_, buf_, buf_ + n);
+        return traits_type::to_int_type(buf_[0]);
+    }
+
+  private:
+    size_t left_;
+    char buf_[1 << 16];
+};
+
+TEST(ScoreCommand, AnOverlongLineIsReadInBoundedPieces) {
+    EndlessLine source(size_t{32} << 20);
+    std::istream in(&source);
+    TandorApp::ScoreLineReader reader(in);
+    auto line = reader.Next();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->tooLong);
+    EXPECT_EQ(line->text.size(), TandorApp::kMaxScoreLine);
+    EXPECT_LE(line->text.capacity(), 2 * TandorApp::kMaxScoreLine);
+    EXPECT_FALSE(reader.Next());
 }
 
 TEST(ScoreCommand, BadWordsExitTwoAndAreNamed) {

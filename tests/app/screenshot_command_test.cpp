@@ -2,13 +2,19 @@
 // asked size, each one different from the others, without a display; bad
 // options are refused before anything is written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include <filesystem>
 #include <set>
 #include <sstream>
 
 #include "app/command_fixture.hpp"
+#include "app/commands.hpp"
+#include "platform/file_output.hpp"
 
 #if defined(TANDOR_HAVE_SDL)
 #include <SDL_image.h>
@@ -127,6 +133,81 @@ TEST_F(ScreenshotCommand, BadOptionsWriteNothing) {
         {"screenshot", "--out", Path("no-such-dir/x.png"), "--at", "start", "--size", "64x36"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever is at the path that is not a regular file stays as it was.
+TEST_F(ScreenshotCommand, WritesOnlyANewPathOrARegularFile) {
+#if defined(TANDOR_HAVE_SDL)
+    const fs::path dir = Path("targets");
+    fs::create_directories(dir / "a-directory");
+    const fs::path fifo = dir / "a-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path kept = dir / "kept.txt";
+    { std::ofstream(kept) << "kept"; }
+    fs::create_symlink(kept, dir / "a-link");
+    const std::string refused[] = {fifo, "/dev/null", (dir / "a-link").string(),
+                                   (dir / "a-directory").string()};
+    for (const std::string& out : refused) {
+        SCOPED_TRACE(out);
+        const Result r = Tandor({"screenshot", "--out", out, "--at", "start", "--size", "64x36"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("only a new file or a regular file"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(dir / "a-link").type(), fs::file_type::symlink);
+    EXPECT_EQ(fs::status(dir / "a-directory").type(), fs::file_type::directory);
+    EXPECT_EQ(fs::file_size(kept), 4u);
+
+    // A regular file is replaced whole; nothing else is left in the directory.
+    const Result r = Tandor({"screenshot", "--out", kept.string(), "--at", "start", "--size",
+                             "64x36"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Load(kept.string()).w, 64);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 4u);
+#endif
+}
+
+// A write that fails (a full disk) leaves the old file and no temporary one.
+TEST(FileOutput, AFailedWriteLeavesNothingBehind) {
+    const fs::path dir = fs::temp_directory_path() / ("tandor-output-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path out = dir / "picture.png";
+    { std::ofstream(out) << "old"; }
+    for (size_t failAfter : {size_t{0}, size_t{1000}}) {
+        size_t written = 0;
+        std::string error;
+        const bool ok = Platform::WriteFileReplacing(
+            out.string(), std::string(5000, 'p'), error,
+            [&](int fd, const void* buf, size_t n) -> ssize_t {
+                if (written + n > failAfter) {
+                    const size_t room = failAfter - written;
+                    if (room == 0) {
+                        errno = ENOSPC;
+                        return -1;
+                    }
+                    n = room;
+                }
+                written += n;
+                return ::write(fd, buf, n);
+            });
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(fs::file_size(out), 3u);
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+        EXPECT_EQ(entries, 1u);
+    }
+    std::string error;
+    EXPECT_TRUE(Platform::WriteFileReplacing(out.string(), "new picture", error)) << error;
+    EXPECT_EQ(fs::file_size(out), 11u);
+    fs::remove_all(dir);
 }
 
 }  // namespace

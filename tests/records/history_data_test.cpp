@@ -158,4 +158,50 @@ TEST_F(PlayerRecord, MalformedStringChangesNothing) {
     EXPECT_FALSE(UTool::GameData::Exist("GameRecord.2"));
 }
 
+// An unreadable record is copied aside before the next board replaces it;
+// each different text gets its own slot, the same text only one.
+TEST_F(PlayerRecord, UnreadableRecordIsKeptBeforeItIsReplaced) {
+    Bridge::Base::SelectedLevel() = 0;
+    UTool::GameData::Write("GameRecord.0", "1:2:3");
+    HistoryData::SumData first("0");
+    EXPECT_EQ(UTool::GameData::Read("GameRecord.0.unreadable"), "1:2:3");
+    EXPECT_NE(std::find(ctx->captured.begin(), ctx->captured.end(),
+                        "HistoryData: record 0 is unreadable; kept under GameRecord.0.unreadable"),
+              ctx->captured.end());
+    first.ReportBoard(90, true, false, false);
+    EXPECT_EQ(UTool::GameData::Read("GameRecord.0"), "0:0:0:0:0:0:0:0:0:0:1:90:0:1:1:0:0:0:0:0:0");
+
+    UTool::GameData::Write("GameRecord.0", "1:2:3");
+    HistoryData::SumData again("0");
+    UTool::GameData::Write("GameRecord.0", "garbage");
+    HistoryData::SumData other("0");
+    EXPECT_EQ(UTool::GameData::Read("GameRecord.0.unreadable"), "1:2:3");
+    EXPECT_EQ(UTool::GameData::Read("GameRecord.0.unreadable.2"), "garbage");
+    EXPECT_FALSE(UTool::GameData::Exist("GameRecord.0.unreadable.3"));
+}
+
+// Stored counters at the ends of the 32-bit range stay there.
+TEST_F(PlayerRecord, CountersStopAtTheEndsOfTheirRange) {
+    const std::string max = "2147483647", min = "-2147483648";
+    // Every counter at its end (master points are 0 after any round):
+    // positive ones at the largest value, the streak, the worst streak and
+    // the lost points at the smallest.
+    std::string fields = "0:0";
+    const char* ends[] = {"+", "+", "+", "+", "-", "+", "-", "+", "+",
+                          "+", "-", "+", "+", "+", "+", "+", "+", "+", "+"};
+    for (const char* e : ends) fields += ":" + (*e == '+' ? max : min);
+    UTool::GameData::Write("GameRecord.0", fields);
+    Bridge::Base::SelectedLevel() = 0;
+    HistoryData::SumData r("0");
+    r.ReportRound(-100);  // streak further down
+    r.ReportBoard(-2147483647 - 1, false, false, false);  // the opponent's INT_MIN: +2^31 for me
+    r.ReportBoard(-2147483647 - 1, true, true, true);
+    r.ReportAbort(true, true, true);
+    const std::string stored = UTool::GameData::Read("GameRecord.0");
+    EXPECT_EQ(stored, fields) << stored;
+    r.ReportRound(100);  // a won round starts a streak from a losing one
+    EXPECT_EQ(r.StreakStatus(), 1);
+    EXPECT_EQ(r.TotalRound(), 2147483647);
+}
+
 }  // namespace

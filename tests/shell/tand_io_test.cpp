@@ -17,11 +17,13 @@ using SessionTest::Ids;
 
 namespace {
 
-// A hand-made state mid-auction and its stored form, token by token.
+// A hand-made state between two boards of a round and its stored form, token
+// by token. Between boards the next deal replaces the cards, so only the
+// format decides whether such a line is read (positions are checked apart).
 const std::vector<std::string> kTokens = {
     "0",
-    "2",
-    "0",  // version, BID_CARD, no wait
+    "0",
+    "0",  // version, WAIT_START, no wait
     "1",
     "21,00,06,10,0,1",  // one result
     "6",
@@ -65,7 +67,7 @@ class SavedGame : public SessionTest::QuietContext {
     TandorGame& g = Tandor::GetSession(0);
 
     void MakeHandState() {
-        g.PlayState = TandorGame::BID_CARD;
+        g.PlayState = TandorGame::WAIT_START;
         g.ResultHistory = {BoardResult(B_4H, B_NONE, ME, V_NONE, V_NONE, 10)};
         g.Dealer = ME;
         g.Contract = B_1H;
