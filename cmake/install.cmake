@@ -87,8 +87,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 include(CPack)
 
-# The package built, unpacked into a temporary root and run from there.
-if(BUILD_TESTING)
+# The package built, unpacked into a temporary root and run from there. Not
+# in the sanitizer build: its binary is not what ships (the sanitizers'
+# runtime records where each source file was).
+if(BUILD_TESTING AND NOT TANDOR_SANITIZE)
   add_test(NAME package_deb
            COMMAND sh ${CMAKE_SOURCE_DIR}/packaging/package_test.sh ${CMAKE_CPACK_COMMAND}
                    ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${TANDOR_APP_ID})
