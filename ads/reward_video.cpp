@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/app_services.hpp"
-#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "platform/prefs.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
+#include "shell/tandor.hpp"
 #include "shell/utool.hpp"
 
 using namespace Bridge::Base;

@@ -3,14 +3,14 @@
 #include <fmt/format.h>
 
 #include "ai/ai_common.hpp"
-#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
+#include "ai/opponent.hpp"
 #include "core/btool.hpp"
 
 using namespace Bridge::Base;
+using AICommon::Abs;
 using AICommon::CN;
 using AICommon::Contains;
-using AICommon::Abs;
 
 namespace {
 
@@ -79,8 +79,8 @@ BID_NO ScoredBid(const Opponent& o, const HAND_CARDVAL& v, BID_NO start,
             if (line <= 2 && lastIsSuitBid && v.suitLen[lastStrain] < 3)
                 total += 3 - v.suitLen[lastStrain];
             if (o.Dbg())
-                o.DebugLog(fmt::format("total/trump for {} is {}({})/{}({})", Name(bid),
-                                               total, 5 * line + 3, trump, 4 * line + 3));
+                o.DebugLog(fmt::format("total/trump for {} is {}({})/{}({})", Name(bid), total,
+                                       5 * line + 3, trump, 4 * line + 3));
             if (trump < 4 * line + 3 || total < 5 * line + 3) {
                 if (!(level == 2 && line == 2 && total + trump >= 28)) continue;
             } else if (line == 5 && !(trump >= 28 && total >= 29)) {

@@ -6,14 +6,14 @@
 #include <array>
 
 #include "ai/ai_common.hpp"
-#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
+#include "ai/opponent.hpp"
 #include "core/btool.hpp"
 
 using namespace Bridge::Base;
+using AICommon::Abs;
 using AICommon::CN;
 using AICommon::Contains;
-using AICommon::Abs;
 
 Card Opponent::AI_GetTableCard_FollowCard() const {
     const BoardView& g = Game();

@@ -7,13 +7,13 @@
 #include <array>
 
 #include "ai/ai_common.hpp"
-#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
+#include "ai/opponent.hpp"
 
 using namespace Bridge::Base;
+using AICommon::Abs;
 using AICommon::CN;
 using AICommon::Contains;
-using AICommon::Abs;
 
 int Opponent::CardImportance(const Card& card) const {
     const BoardView& g = Game();

@@ -7,14 +7,14 @@
 #include <array>
 
 #include "ai/ai_common.hpp"
-#include "ai/opponent.hpp"
 #include "ai/hand_valuation.hpp"
+#include "ai/opponent.hpp"
 #include "core/btool.hpp"
 
 using namespace Bridge::Base;
+using AICommon::Abs;
 using AICommon::CN;
 using AICommon::Contains;
-using AICommon::Abs;
 
 namespace {
 
@@ -69,11 +69,10 @@ Card Opponent::ChooseCard() const {
     switch (g.Phase()) {
         case TandorGame::PLAY_TABLECARD:
             return EnsureLegal(g.Leads() ? AI_GetTableCard_LeadCard()
-                                                  : AI_GetTableCard_FollowCard());
+                                         : AI_GetTableCard_FollowCard());
         case TandorGame::PLAY_CARD:
             if (g.Hand().size() == 1) return EnsureLegal(g.Hand()[0]);
-            return EnsureLegal(g.Leads() ? AI_PlayCard_LeadCard()
-                                                  : AI_PlayCard_FollowCard());
+            return EnsureLegal(g.Leads() ? AI_PlayCard_LeadCard() : AI_PlayCard_FollowCard());
         default:
             return Card();
     }
@@ -189,7 +188,8 @@ Card Opponent::AI_PlayCard_FollowCard() const {
                     if (!(c == cheapest)) A.push_back(c);
                     if (!(c == lastLoser)) D.push_back(c);
                 }
-                if (GetQuickWinStopper(OtherHand(), A) == 2 && GetQuickWinStopper(D, OtherHand()) == 2)
+                if (GetQuickWinStopper(OtherHand(), A) == 2 &&
+                    GetQuickWinStopper(D, OtherHand()) == 2)
                     return lastLoser;
             }
         }

@@ -38,7 +38,8 @@ class GameDataRec {
     // `ownHand` (the record keeper's) and runs counting as one; a card not
     // live is reported to `debugLog`.
     int GetSuitCardRank(const Bridge::Base::Card& card, bool checklose, bool reverse,
-                        const Bridge::Base::CardList& ownHand, const Bridge::Base::LogSink& debugLog = {});
+                        const Bridge::Base::CardList& ownHand,
+                        const Bridge::Base::LogSink& debugLog = {});
     float GetSuitCardRankPercent(const Bridge::Base::Card& card, bool zerobased, bool checklose,
                                  const Bridge::Base::CardList& ownHand,
                                  const Bridge::Base::LogSink& debugLog = {});

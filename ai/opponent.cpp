@@ -4,12 +4,18 @@
 
 using namespace Bridge::Base;
 
-Opponent::Opponent(const BoardView& view, GameDataRec& rec, DealRandom& rng, LogSink log, bool debug)
+Opponent::Opponent(const BoardView& view, GameDataRec& rec, DealRandom& rng, LogSink log,
+                   bool debug)
     : view_(view), rec_(rec), rng_(rng), log_(std::move(log)), debug_(debug) {}
 
 Opponent::Opponent(const OpenBoardView& view, int level, GameDataRec& rec, DealRandom& rng,
                    LogSink log, bool debug)
-    : view_(view), open_(&view), level_(level), rec_(rec), rng_(rng), log_(std::move(log)),
+    : view_(view),
+      open_(&view),
+      level_(level),
+      rec_(rec),
+      rng_(rng),
+      log_(std::move(log)),
       debug_(debug) {}
 
 const CardList& Opponent::OtherHand() const {

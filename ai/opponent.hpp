@@ -30,7 +30,8 @@ class Opponent {
     Bridge::Base::Card AI_GetTableCard_LeadCard() const;
     Bridge::Base::Card AI_GetTableCard_FollowCard() const;
     // clist sorted highest first within each suit; `win` has no effect.
-    Bridge::Base::Card SelMin2ListCard(const Bridge::Base::CardList& clist, bool win, bool discard) const;
+    Bridge::Base::Card SelMin2ListCard(const Bridge::Base::CardList& clist, bool win,
+                                       bool discard) const;
     int CardImportance(const Bridge::Base::Card& card) const;
     Bridge::Base::Card AI_GetTableCard_LeadCardL2() const;
 

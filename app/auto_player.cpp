@@ -1,11 +1,11 @@
 #include "app/auto_player.hpp"
 
 #include "core/btool.hpp"
-#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/local_ads.hpp"
 #include "records/history_data.hpp"
+#include "shell/tandor.hpp"
 
 using namespace Bridge::Base;
 using Platform::Node;

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/engine.hpp"
+#include "shell/builtin_player.hpp"
 
 class PageMain;
 

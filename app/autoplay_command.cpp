@@ -10,16 +10,16 @@
 #include <optional>
 #include <ostream>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
 #include "core/btool.hpp"
-#include "shell/tandor.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor.hpp"
 
 using namespace Bridge::Base;
 

@@ -1,10 +1,10 @@
 #include "app/board_driver.hpp"
 
-#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
+#include "shell/config.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
-#include "shell/config.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/builtin_player.hpp"
 #include "core/tandor_game.hpp"
+#include "shell/builtin_player.hpp"
 
 namespace TandorApp {
 

@@ -76,8 +76,8 @@ bool BoardReport::Add(const BoardRecord& b) {
     if (json_) {
         out_ << BoardJson(b) << '\n';
     } else {
-        out_ << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer)
-             << ", " << Name(b.vul) << ", ";
+        out_ << "Round " << b.round << " board " << b.board << ": dealer " << Name(b.dealer) << ", "
+             << Name(b.vul) << ", ";
         if (b.passedOut) {
             out_ << "passed out\n";
         } else {

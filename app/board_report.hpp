@@ -27,7 +27,7 @@ std::string BoardJson(const BoardRecord& b);
 
 // Counts the boards as they come and writes each one's line.
 class BoardReport {
-public:
+  public:
     BoardReport(std::ostream& out, bool json) : out_(out), json_(json) {}
 
     // Writes the board's line. False when more than 1000 boards in a row
@@ -39,7 +39,7 @@ public:
     int played() const { return played_; }
     int passedOut() const { return passedOut_; }
 
-private:
+  private:
     std::ostream& out_;
     bool json_;
     int played_ = 0;

@@ -207,8 +207,8 @@ void ScoreLines(std::istream& in, std::ostream& out) {
     while (auto line = reader.Next()) {
         std::string answer;
         if (line->tooLong) {
-            answer = Dump({{"error", "line longer than " + std::to_string(kMaxScoreLine) +
-                                         " bytes"}});
+            answer =
+                Dump({{"error", "line longer than " + std::to_string(kMaxScoreLine) + " bytes"}});
         } else if (!IsUtf8(line->text)) {
             answer = Dump({{"error", "line is not UTF-8 text"}});
         } else {

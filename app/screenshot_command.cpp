@@ -9,19 +9,19 @@
 #include <optional>
 #include <ostream>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
 #include "pages/bulletin/page_bulletin.hpp"
-#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/file_output.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor.hpp"
 
 #if defined(TANDOR_HAVE_SDL)
 #include <SDL.h>
@@ -35,14 +35,28 @@ namespace TandorApp {
 
 namespace {
 
-enum class Moment { Start, Bid, Exchange, Play, Score, Bulletin, Statistics, Setup, Help, About, Review };
+enum class Moment {
+    Start,
+    Bid,
+    Exchange,
+    Play,
+    Score,
+    Bulletin,
+    Statistics,
+    Setup,
+    Help,
+    About,
+    Review
+};
 
 const std::map<std::string, Moment>& MomentNames() {
     static const std::map<std::string, Moment> names{
-        {"start", Moment::Start}, {"bid", Moment::Bid},     {"exchange", Moment::Exchange},
-        {"play", Moment::Play},   {"score", Moment::Score}, {"bulletin", Moment::Bulletin},
-        {"setup", Moment::Setup}, {"help", Moment::Help},   {"about", Moment::About},
-        {"statistics", Moment::Statistics}, {"review", Moment::Review}};
+        {"start", Moment::Start},       {"bid", Moment::Bid},
+        {"exchange", Moment::Exchange}, {"play", Moment::Play},
+        {"score", Moment::Score},       {"bulletin", Moment::Bulletin},
+        {"setup", Moment::Setup},       {"help", Moment::Help},
+        {"about", Moment::About},       {"statistics", Moment::Statistics},
+        {"review", Moment::Review}};
     return names;
 }
 
@@ -125,7 +139,8 @@ class MomentWatch {
             case Moment::Review:
                 // The board's first trick with a card marked, reached from
                 // the result panel's review button.
-                if (Active("PageReview")) return ReviewAtTarget() ? std::string() : "PageReview/btnNext";
+                if (Active("PageReview"))
+                    return ReviewAtTarget() ? std::string() : "PageReview/btnNext";
                 if (Tandor::GetSession(-1).GetCurrentState() == TandorGame::SCORE_DETAIL &&
                     Active("PageMain/BoardScore/ReviewBtn"))
                     return "PageMain/BoardScore/ReviewBtn";
@@ -271,7 +286,7 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
                 TapNode(engine, app.scene(), detour);
             } else if (watch.PlaysBoards() || MsgBox::IsShow()) {
                 if (!tapper.Act(engine, /*stopAtBulletin=*/at == Moment::Bulletin ||
-                                                  at == Moment::Statistics)) {
+                                            at == Moment::Statistics)) {
                     io.err << "tandor screenshot: " << tapper.error() << "\n";
                     return 1;
                 }

@@ -6,14 +6,14 @@
 #include <optional>
 #include <ostream>
 
-#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "core/btool.hpp"
-#include "shell/selection.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/selection.hpp"
 
 using namespace Bridge::Base;
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/builtin_player.hpp"
-#include "shell/tandor_ai.hpp"
 #include "app/board_driver.hpp"
+#include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
+#include "shell/config.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
-#include "platform/context.hpp"
-#include "shell/config.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <vector>
 
-#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "core/board_replay.hpp"
 #include "core/btool.hpp"
 #include "core/dd_solver.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 
 using namespace Bridge::Base;

@@ -32,20 +32,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <vector>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/backend.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor.hpp"
 
 using namespace Platform;
 using Bridge::Base::TandorGame;
@@ -183,7 +183,8 @@ double StatusMb(const char* field) {
     double mb = 0;
     const size_t n = std::strlen(field);
     while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') mb = std::atof(line + n + 1) / 1024;
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':')
+            mb = std::atof(line + n + 1) / 1024;
     std::fclose(f);
     return mb;
 }
@@ -248,7 +249,8 @@ void PlayBoards(benchmark::State& state, int w, int h, int boards, int resizeEve
             tapper.Act(engine, finished + 1 >= boards);
             return false;
         });
-        if (!ran || finished < boards) state.SkipWithError("the boards did not finish in the window");
+        if (!ran || finished < boards)
+            state.SkipWithError("the boards did not finish in the window");
         state.SetLabel(renderer);
         state.counters["frames"] = double(timed.all.size());
         state.counters["fly_median_ms"] = Percentile(timed.flying, 0.5);

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "shell/tandor_ai.hpp"
-#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 

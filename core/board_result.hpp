@@ -10,7 +10,7 @@
 namespace Bridge::Base {
 
 class BoardResult {
-public:
+  public:
     BID_NO Contract = B_NONE;
     BID_NO ExtraX = B_NONE;
     SEAT Declarer = NONE;
@@ -22,8 +22,8 @@ public:
     bool isSlam = false;
 
     BoardResult() = default;
-    BoardResult(BID_NO contract, BID_NO extraX, SEAT declarer, VULNERABLE vulnerable, VULNERABLE next,
-                int resultTrick);
+    BoardResult(BID_NO contract, BID_NO extraX, SEAT declarer, VULNERABLE vulnerable,
+                VULNERABLE next, int resultTrick);
 
     void GetScore();
     // Stored form: "{0:D2},{1:D2},{2:D2},{3},{4},{5}" of Contract, ExtraX,
@@ -36,7 +36,7 @@ public:
 };
 
 class BoardScore {
-public:
+  public:
     int32_t Score = 0;
     int32_t ContractPoint = 0;
     int32_t OverPoint = 0;

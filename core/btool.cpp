@@ -2,25 +2,32 @@
 
 #include <algorithm>
 
-
 namespace Bridge::Base {
 
 namespace {
 int SortKey(const Card& c, bool shcd) {
     int key = c.IDint();
     if (shcd) {
-        if (key >= 1 && key <= 13) key += 13;
-        else if (key >= 14 && key <= 26) key -= 13;
+        if (key >= 1 && key <= 13)
+            key += 13;
+        else if (key >= 14 && key <= 26)
+            key -= 13;
     }
     return key;
 }
 }  // namespace
 
-int BTool::BidLine(BID_NO bid) { return bid < 4 ? 1 : (bid - 4) / 5 + 1; }
+int BTool::BidLine(BID_NO bid) {
+    return bid < 4 ? 1 : (bid - 4) / 5 + 1;
+}
 
-SUIT BTool::BidSuit(BID_NO bid) { return bid < 4 ? S_NT : static_cast<SUIT>((bid - 4) % 5); }
+SUIT BTool::BidSuit(BID_NO bid) {
+    return bid < 4 ? S_NT : static_cast<SUIT>((bid - 4) % 5);
+}
 
-BID_NO BTool::BidNo(int line, SUIT suit) { return static_cast<BID_NO>(suit + 5 * line - 1); }
+BID_NO BTool::BidNo(int line, SUIT suit) {
+    return static_cast<BID_NO>(suit + 5 * line - 1);
+}
 
 int BTool::DealPoints(const CardList& hand) {
     int points = 0;

@@ -10,7 +10,7 @@
 namespace Bridge::Base {
 
 class BTool {
-public:
+  public:
     static constexpr int32_t kNoSeed = 2147483647;
 
     static int BidLine(BID_NO bid);
@@ -37,7 +37,7 @@ public:
     // deal's strength limit counts them.
     static int DealPoints(const CardList& hand);
 
-private:
+  private:
     static CardList Deal(DealRandom& rng, bool shuffle, int ptlimit, bool seeded, int32_t seedno,
                          const LogSink& log, CardList* handcard);
 };

@@ -8,7 +8,7 @@
 namespace Bridge::Base {
 
 class Card {
-public:
+  public:
     CARDID cardid = I_NONE;
 
     constexpr Card() = default;
@@ -41,7 +41,7 @@ public:
 
 // A card with a value the opponent attaches while ranking its choices.
 class CardEx : public Card {
-public:
+  public:
     int cardval = 0;
     CardEx() = default;
     CardEx(Card c, int val) : Card(c.cardid), cardval(val) {}

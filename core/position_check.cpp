@@ -72,8 +72,8 @@ Auction ReplayAuction(SEAT dealer, const std::vector<BID_NO>& bids) {
             if (bid == B_DOUBLE || bid == B_REDOUBLE) return fail(at + " doubles nothing");
             a.contract = bid;
         } else if (bid == B_DOUBLE || bid == B_REDOUBLE) {
-            const bool ok = bid == B_DOUBLE ? a.extra == B_NONE && a.contract != B_PASS
-                                            : a.extra == B_DOUBLE;
+            const bool ok =
+                bid == B_DOUBLE ? a.extra == B_NONE && a.contract != B_PASS : a.extra == B_DOUBLE;
             if (!ok) return fail(at + " is not allowed");
             a.extra = bid;
         } else if (a.extra != B_NONE && bid != B_PASS) {
@@ -108,8 +108,8 @@ struct Cards {
     CardList my, oppo, table, played;
     SEAT turn = NONE, lead = NONE, lastWin = NONE;
     int32_t nDeclarer = 0, nDefender = 0;
-    Card led;              // the card that leads the trick under way
-    Card show, hide;       // the stock pair of the last exchange trick
+    Card led;         // the card that leads the trick under way
+    Card show, hide;  // the stock pair of the last exchange trick
     std::string error;
 
     CardList& Hand(SEAT s) { return s == ME ? my : oppo; }
@@ -147,8 +147,9 @@ bool ReplayCards(const SavedPosition& p, SEAT declarer, Cards& r) {
             if (pos < 2) {
                 const SEAT seat = code == 0 ? ME : code == 1 ? OPPO : NONE;
                 const SEAT due = pos == 0 ? r.lead : OtherSeat(r.lead);
-                if (seat != due) return r.Fail(at + ": " + Seat(due) + " is to play, code " +
-                                                std::to_string(code));
+                if (seat != due)
+                    return r.Fail(at + ": " + Seat(due) + " is to play, code " +
+                                  std::to_string(code));
                 if (!r.Play(i, c, seat)) return false;
                 if (pos == 0) {
                     r.led = c;
@@ -168,8 +169,8 @@ bool ReplayCards(const SavedPosition& p, SEAT declarer, Cards& r) {
                 const bool won = code >= 2;
                 bool& done = took[taker == ME ? 0 : 1];
                 if (done || won != (taker == winner))
-                    return r.Fail(at + ": stock card code " + std::to_string(code) + " for a trick " +
-                                  Seat(winner) + " won");
+                    return r.Fail(at + ": stock card code " + std::to_string(code) +
+                                  " for a trick " + Seat(winner) + " won");
                 if (c != (won ? r.show : r.hide))
                     return r.Fail(at + ": " + Seat(taker) + " takes " + CardName(c) +
                                   ", not the stock card due");
@@ -221,8 +222,7 @@ std::string WhyUnreachable(const SavedPosition& p) {
     if (p.playState == TandorGame::WAIT_START) return {};
 
     const bool scored = p.playState == TandorGame::SCORE_DETAIL;
-    if (!scored && p.results.size() >= 4)
-        return "a board under way after the round's last board";
+    if (!scored && p.results.size() >= 4) return "a board under way after the round's last board";
     if (p.dealer != ME && p.dealer != OPPO) return "no dealer";
     if (auto why = Deal(p); !why.empty()) return why;
 
@@ -240,8 +240,9 @@ std::string WhyUnreachable(const SavedPosition& p) {
             return "contract " + std::to_string(p.contract) + "/" + std::to_string(p.extraX) +
                    " does not follow from the calls";
         if (p.playTurn != a.turn) return Seat(p.playTurn) + " on turn, not " + Seat(a.turn);
-        if (p.wait != dealt) return dealt ? "a dealt board not waiting to be shown"
-                                          : "an auction under way waiting for nothing";
+        if (p.wait != dealt)
+            return dealt ? "a dealt board not waiting to be shown"
+                         : "an auction under way waiting for nothing";
     } else {
         if (p.contract != a.contract || p.extraX != a.extra || p.declarer != a.declarer)
             return "contract " + std::to_string(p.contract) + "/" + std::to_string(p.extraX) +

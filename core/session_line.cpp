@@ -193,12 +193,14 @@ CardList GetFromCardListStr(const std::string& str) {
 }
 
 namespace {
-int32_t Id(const Card& c) { return c.IDint(); }
+int32_t Id(const Card& c) {
+    return c.IDint();
+}
 
 // Builds the saved-game line. The session saves after every card, so digits
 // go straight into a buffer sized up front for the worst case.
 class LineWriter {
-public:
+  public:
     // Writes into `buf`, grown to the worst case; a buffer kept by the
     // caller between saves is not allocated again.
     LineWriter(std::string& buf, size_t capacity) : buf_(buf) {
@@ -231,7 +233,7 @@ public:
     }
     void Finish() { buf_.resize(static_cast<size_t>(p_ - buf_.data())); }
 
-private:
+  private:
     void Sep() {
         if (p_ != buf_.data()) *p_++ = ' ';
     }
@@ -256,8 +258,8 @@ void WriteSessionLine(const TandorGame& G, const std::string& record, std::strin
     }
     const size_t numbers = 4 + 10 + 5 + 4 + G.BidHistory.size() + G.PlayHistory.size() +
                            G.CardBy.size() + G.CardDeck.size() + 4;
-    const size_t cardChars = 2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() +
-                                  G.PlayedCard.size()) + 4;
+    const size_t cardChars =
+        2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() + G.PlayedCard.size()) + 4;
     LineWriter w(out, numbers * 12 + cardChars + tokenChars);
 
     w.Num(kSessionLineVersion);
@@ -291,8 +293,8 @@ void WriteSessionLine(const TandorGame& G, const std::string& record, std::strin
     w.Finish();
 }
 
-bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& record,
-                     std::string& why, const std::function<bool(const std::string&)>& recordFits,
+bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& record, std::string& why,
+                     const std::function<bool(const std::string&)>& recordFits,
                      const LogSink& log) {
     auto tokens = SplitFields(value, ' ');
     auto ver = ParseDecimal(tokens[0]);

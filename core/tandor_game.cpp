@@ -105,9 +105,10 @@ TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit, DealRandom& rng,
         CardDeck = BTool::InitHandSeeded(rng, true, ptslimit, *seed);
     } else {
         BoardListener* l = listener_.p;
-        CardDeck = BTool::InitHand(rng, true, ptslimit, BTool::kNoSeed, [l](const std::string& line) {
-            if (l) l->Log(line);
-        });
+        CardDeck =
+            BTool::InitHand(rng, true, ptslimit, BTool::kNoSeed, [l](const std::string& line) {
+                if (l) l->Log(line);
+            });
     }
     DebugLog("P1_AssignCard with seed: " + std::to_string(rng.Seed()));
 

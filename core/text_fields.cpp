@@ -9,7 +9,8 @@ std::vector<std::string> SplitFields(std::string_view s, char sep) {
     size_t start = 0;
     for (;;) {
         size_t at = s.find(sep, start);
-        out.emplace_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        out.emplace_back(
+            s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) break;
         start = at + 1;
     }

@@ -18,8 +18,8 @@ std::string Name(SUIT v) {
 }
 
 std::string Name(CARDNO v) {
-    static const std::array<const char*, 16> n{"N_NONE", "N_2", "N_3", "N_4", "N_5", "N_6",
-                                               "N_7",    "N_8", "N_9", "N_T", "N_J", "N_Q",
+    static const std::array<const char*, 16> n{"N_NONE", "N_2", "N_3",      "N_4",     "N_5", "N_6",
+                                               "N_7",    "N_8", "N_9",      "N_T",     "N_J", "N_Q",
                                                "N_K",    "N_A", "N_Joker0", "N_Joker1"};
     return Lookup(n, v);
 }
@@ -46,7 +46,8 @@ std::string Name(BID_NO v) {
 }
 
 std::string Name(SEAT v) {
-    static const std::array<const char*, 7> n{"NONE", "NORTH", "EAST", "SOUTH", "WEST", "OPPO", "ME"};
+    static const std::array<const char*, 7> n{"NONE", "NORTH", "EAST", "SOUTH",
+                                              "WEST", "OPPO",  "ME"};
     return Lookup(n, v);
 }
 

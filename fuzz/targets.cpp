@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "ai/game_data_rec.hpp"
 #include "app/score_lines.hpp"
@@ -14,9 +13,9 @@
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/csv_reader.hpp"
+#include "shell/key_val.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
-#include "shell/key_val.hpp"
 
 using namespace Bridge::Base;
 
@@ -141,9 +140,9 @@ void ScoreInput(const uint8_t* data, size_t size) {
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets{
-        {"saved_game", SavedGame},         {"board_result", BoardResultString},
+        {"saved_game", SavedGame},           {"board_result", BoardResultString},
         {"opponent_record", OpponentRecord}, {"statistics_record", StatisticsRecord},
-        {"language_table", LanguageTable}, {"csv_reader", CsvRecords},
+        {"language_table", LanguageTable},   {"csv_reader", CsvRecords},
         {"score_line", ScoreInput},
     };
     return targets;

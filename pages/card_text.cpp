@@ -31,4 +31,3 @@ std::string CardText(const Card& c) {
     if (idx < 0 || idx >= 52) return "?";
     return std::string(kSuit[idx / 13]) + kRank[idx % 13];
 }
-

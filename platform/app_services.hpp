@@ -8,7 +8,7 @@
 namespace Platform {
 
 class AppServices {
-public:
+  public:
     virtual ~AppServices() = default;
     // System language as the original engine named it: "English", "Chinese",
     // "ChineseTraditional", "ChineseSimplified", "Japanese", ...
@@ -35,7 +35,7 @@ public:
 
 // Headless services: fixed answers that tests may change, URLs and quits recorded.
 class HeadlessAppServices : public AppServices {
-public:
+  public:
     std::string systemLanguage = "English";
     std::string operatingSystem = "Linux (headless)";
     std::string deviceId = "headless-device";

@@ -62,19 +62,25 @@ Resources& Context::resources() {
     if (!resources_) resources_ = std::make_unique<HeadlessResources>();
     return *resources_;
 }
-void Context::SetResources(std::unique_ptr<Resources> r) { resources_ = std::move(r); }
+void Context::SetResources(std::unique_ptr<Resources> r) {
+    resources_ = std::move(r);
+}
 
 AudioDevice& Context::audio() {
     if (!audio_) audio_ = std::make_unique<HeadlessAudio>();
     return *audio_;
 }
-void Context::SetAudio(std::unique_ptr<AudioDevice> a) { audio_ = std::move(a); }
+void Context::SetAudio(std::unique_ptr<AudioDevice> a) {
+    audio_ = std::move(a);
+}
 
 AdNetwork& Context::ads() {
     if (!ads_) ads_ = std::make_unique<FakeAdNetwork>();
     return *ads_;
 }
-void Context::SetAds(std::unique_ptr<AdNetwork> a) { ads_ = std::move(a); }
+void Context::SetAds(std::unique_ptr<AdNetwork> a) {
+    ads_ = std::move(a);
+}
 
 size_t Context::NextStateSlot() {
     static size_t next = 0;

@@ -23,7 +23,7 @@ class AudioDevice;
 class AdNetwork;
 
 class Context {
-public:
+  public:
     Context();
     ~Context();
     Context(const Context&) = delete;
@@ -74,7 +74,7 @@ public:
         return *static_cast<T*>(p.get());
     }
 
-private:
+  private:
     friend class ScopedContext;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AppServices> app_;
@@ -91,7 +91,7 @@ private:
 
 // Installs a fresh context for its lifetime, then restores the one before.
 class ScopedContext {
-public:
+  public:
     ScopedContext();
     ~ScopedContext();
     ScopedContext(const ScopedContext&) = delete;
@@ -100,12 +100,14 @@ public:
     Context* operator->() { return ctx_.get(); }
     Context& get() { return *ctx_; }
 
-private:
+  private:
     std::unique_ptr<Context> ctx_;
     Context* previous_;
 };
 
 // Shorthand for the platform log of the current context.
-inline void Log(std::string_view line) { Context::Current().Log(line); }
+inline void Log(std::string_view line) {
+    Context::Current().Log(line);
+}
 
 }  // namespace Platform

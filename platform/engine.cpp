@@ -155,8 +155,8 @@ void Engine::RunFrame(double dt) {
         drawnOverlay_ = overlay_.generation();
         Guard("Present", [&] { presenter_->Present(*scene_, overlay_); });
     }
-    const bool quiet = !stirred && scene_->generation() == sceneBefore &&
-                       overlay_.generation() == overlayBefore;
+    const bool quiet =
+        !stirred && scene_->generation() == sceneBefore && overlay_.generation() == overlayBefore;
     quietFrames_ = quiet ? quietFrames_ + 1 : 0;
     sceneAfter_ = scene_->generation();
     overlayAfter_ = overlay_.generation();

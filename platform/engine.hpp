@@ -121,7 +121,7 @@ class Engine {
     uint64_t drawnScene_ = 0, drawnOverlay_ = 0;
     int screenW_ = 1920, screenH_ = 1080;
     bool inFrame_ = false;
-    int quietFrames_ = 0;  // frames in a row that changed nothing
+    int quietFrames_ = 0;                         // frames in a row that changed nothing
     uint64_t sceneAfter_ = 0, overlayAfter_ = 0;  // as the last frame left them
     std::vector<std::function<void()>> posted_;
     std::vector<Behaviour*> pass_;  // reused per pass

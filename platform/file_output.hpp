@@ -3,11 +3,12 @@
 // regular file is written (never a device, a pipe, a directory or through a
 // symbolic link), the bytes go to a temporary file beside it that is moved
 // over the target once complete, and a failed write leaves nothing behind.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace Platform {
 

@@ -125,7 +125,9 @@ void Input::BeginFrame() {
 }
 
 bool Input::Still() const {
-    auto none = [](const bool* v, int n) { return std::none_of(v, v + n, [](bool b) { return b; }); };
+    auto none = [](const bool* v, int n) {
+        return std::none_of(v, v + n, [](bool b) { return b; });
+    };
     return none(held_, kKeys) && none(pendingDown_, kKeys) && none(pendingUp_, kKeys) &&
            none(down_, kKeys) && none(up_, kKeys) && none(buttonHeld_, kButtons) &&
            none(buttonPendingDown_, kButtons) && none(buttonPendingUp_, kButtons) &&

@@ -17,7 +17,7 @@ struct StoreProblem {
 };
 
 class Prefs {
-public:
+  public:
     virtual ~Prefs() = default;
 
     virtual bool HasKey(const std::string& key) = 0;
@@ -48,13 +48,13 @@ public:
     // got through in between. Called at once when a problem is already there.
     void SetProblemListener(std::function<void(const StoreProblem&)> listener);
 
-protected:
+  protected:
     // A write did not reach the disk.
     void WriteFailed(StoreProblem::Kind kind, const std::string& detail);
     // A write reached the disk: the spell of failures, if any, is over.
     void WriteSaved();
 
-private:
+  private:
     StoreProblem problem_;
     long failedWrites_ = 0;
     std::function<void(const StoreProblem&)> listener_;
@@ -63,7 +63,7 @@ private:
 // Groups the writes of one step of the game (a card, a call, a board's
 // scoring with its records, a new game, a reset) so that they land together.
 class WriteGroup {
-public:
+  public:
     explicit WriteGroup(Prefs& prefs) : prefs_(prefs) { prefs_.BeginWrites(); }
     // On the context's store.
     WriteGroup();
@@ -71,7 +71,7 @@ public:
     WriteGroup(const WriteGroup&) = delete;
     WriteGroup& operator=(const WriteGroup&) = delete;
 
-private:
+  private:
     Prefs& prefs_;
 };
 

@@ -32,7 +32,8 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     uint32_t threshold = static_cast<uint32_t>(-bound) % bound;
     for (;;) {
         uint32_t r = NextU32();
-        if (r >= threshold) return static_cast<int32_t>(minInclusive + static_cast<int64_t>(r % bound));
+        if (r >= threshold)
+            return static_cast<int32_t>(minInclusive + static_cast<int64_t>(r % bound));
     }
 }
 

@@ -7,7 +7,7 @@
 namespace Platform {
 
 class Random {
-public:
+  public:
     explicit Random(int32_t seed = 0) { InitState(seed); }
 
     // Restarts the sequence from a seed.
@@ -20,7 +20,7 @@ public:
     float Range(float minInclusive, float maxInclusive);
     uint32_t NextU32();
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
     int32_t seed_ = 0;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "shell/selection.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "shell/game_data.hpp"
+#include "shell/selection.hpp"
 
 namespace {
 

@@ -9,28 +9,43 @@ struct ConfigState {
     bool isDevelopmentBuild = false;
     bool bSupportInterstitial = true;
 };
-ConfigState& State() { return Platform::Context::Current().State<ConfigState>(); }
+ConfigState& State() {
+    return Platform::Context::Current().State<ConfigState>();
+}
 
 using UTool::GameData::Read;
 using UTool::GameData::ReadInt;
 using UTool::GameData::Write;
 }  // namespace
 
-bool& Config::IsDevelopmentBuild() { return State().isDevelopmentBuild; }
+bool& Config::IsDevelopmentBuild() {
+    return State().isDevelopmentBuild;
+}
 
-int Config::GetSortOrder() { return ReadInt("CardSort", 0); }
-void Config::SetSortOrder(int v) { Write("CardSort", v); }
+int Config::GetSortOrder() {
+    return ReadInt("CardSort", 0);
+}
+void Config::SetSortOrder(int v) {
+    Write("CardSort", v);
+}
 
-std::string Config::GetLanguage() { return Read("Language", "Auto"); }
-void Config::SetLanguage(const std::string& v) { Write("Language", v); }
+std::string Config::GetLanguage() {
+    return Read("Language", "Auto");
+}
+void Config::SetLanguage(const std::string& v) {
+    Write("Language", v);
+}
 
 std::string Config::GetLanguageUsed(bool returnid) {
     std::string name = GetLanguage();
     if (name == "Auto") {
         std::string sys = Platform::Context::Current().app().SystemLanguage();
-        if (sys == "Chinese") name = "ChineseTraditional";
-        else if (sys == "ChineseTraditional" || sys == "ChineseSimplified") name = sys;
-        else name = "English";
+        if (sys == "Chinese")
+            name = "ChineseTraditional";
+        else if (sys == "ChineseTraditional" || sys == "ChineseSimplified")
+            name = sys;
+        else
+            name = "English";
     }
     if (!returnid) return name;
     for (size_t i = 0; i < g_supportsysla.size(); ++i) {
@@ -61,7 +76,9 @@ bool Config::GetNoviceTip(const std::optional<std::string>& place) {
     return tips.find(*place) != std::string::npos;
 }
 
-void Config::SetNoviceTip(const std::string& v) { Write("NoviceTip", v); }
+void Config::SetNoviceTip(const std::string& v) {
+    Write("NoviceTip", v);
+}
 
 void Config::DelNoviceTip(const std::string& tip) {
     std::string tips = Read("NoviceTip", "BEP");
@@ -77,26 +94,50 @@ void Config::DelNoviceTip(const std::string& tip) {
     Write("NoviceTip", out);
 }
 
-int Config::GetSpeedVal() { return ReadInt("Speed", 1); }
-void Config::SetSpeedVal(int v) { Write("Speed", v); }
+int Config::GetSpeedVal() {
+    return ReadInt("Speed", 1);
+}
+void Config::SetSpeedVal(int v) {
+    Write("Speed", v);
+}
 
-bool Config::GetSoundOnOff() { return Read("Sound", "enable") == "enable"; }
-void Config::SetSound(bool on) { Write("Sound", on ? "enable" : "disable"); }
-bool Config::GetMusicOnOff() { return Read("Music", "enable") == "enable"; }
-void Config::SetMusic(bool on) { Write("Music", on ? "enable" : "disable"); }
+bool Config::GetSoundOnOff() {
+    return Read("Sound", "enable") == "enable";
+}
+void Config::SetSound(bool on) {
+    Write("Sound", on ? "enable" : "disable");
+}
+bool Config::GetMusicOnOff() {
+    return Read("Music", "enable") == "enable";
+}
+void Config::SetMusic(bool on) {
+    Write("Music", on ? "enable" : "disable");
+}
 
-int Config::GetDealType() { return ReadInt("SeedType", 0); }
-void Config::SetDealType(int v) { Write("SeedType", v); }
-int Config::GetManualSeed() { return ReadInt("BoardSeed", 1); }
-void Config::SetManualSeed(int v) { Write("BoardSeed", v); }
+int Config::GetDealType() {
+    return ReadInt("SeedType", 0);
+}
+void Config::SetDealType(int v) {
+    Write("SeedType", v);
+}
+int Config::GetManualSeed() {
+    return ReadInt("BoardSeed", 1);
+}
+void Config::SetManualSeed(int v) {
+    Write("BoardSeed", v);
+}
 
 int Config::GetShowBannerStyle() {
     if (!State().bSupportInterstitial) return 0;
     return ReadInt("ShowBanner", 1);
 }
-void Config::SetShowBannerStyle(int v) { Write("ShowBanner", v); }
+void Config::SetShowBannerStyle(int v) {
+    Write("ShowBanner", v);
+}
 
-int Config::GetAdRewardCount() { return ReadInt("adrewards", 0); }
+int Config::GetAdRewardCount() {
+    return ReadInt("adrewards", 0);
+}
 
 bool Config::DecReward() {
     int n = GetAdRewardCount();
@@ -105,7 +146,13 @@ bool Config::DecReward() {
     return true;
 }
 
-std::string Config::GetUUID() { return UTool::GetUniqueID(); }
+std::string Config::GetUUID() {
+    return UTool::GetUniqueID();
+}
 
-bool Config::IsSupportInterstitial() { return State().bSupportInterstitial; }
-void Config::SetSupportInterstitial(bool v) { State().bSupportInterstitial = v; }
+bool Config::IsSupportInterstitial() {
+    return State().bSupportInterstitial;
+}
+void Config::SetSupportInterstitial(bool v) {
+    State().bSupportInterstitial = v;
+}

@@ -8,7 +8,7 @@
 #include "core/session_line.hpp"
 
 class Config {
-public:
+  public:
     static constexpr int LogDataVer = Bridge::Base::kSessionLineVersion;
     static constexpr int SessionBoard = 4;
     static constexpr std::array<const char*, 3> g_supportlangs{"enus", "zhtw", "zhcn"};

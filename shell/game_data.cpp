@@ -5,16 +5,22 @@
 namespace UTool::GameData {
 
 namespace {
-Platform::Prefs& Store() { return Platform::Context::Current().prefs(); }
+Platform::Prefs& Store() {
+    return Platform::Context::Current().prefs();
+}
 }  // namespace
 
-std::string Read(const std::string& key) { return Store().GetString(key).value_or(""); }
+std::string Read(const std::string& key) {
+    return Store().GetString(key).value_or("");
+}
 
 std::string Read(const std::string& key, const std::string& defstr) {
     return Store().GetString(key).value_or(defstr);
 }
 
-int ReadInt(const std::string& key, int defval) { return Store().GetInt(key).value_or(defval); }
+int ReadInt(const std::string& key, int defval) {
+    return Store().GetInt(key).value_or(defval);
+}
 
 void Write(const std::string& key, const std::string& val) {
     Store().SetString(key, val);
@@ -26,8 +32,12 @@ void Write(const std::string& key, int val) {
     Store().Save();
 }
 
-void Delete(const std::string& key) { Store().DeleteKey(key); }
+void Delete(const std::string& key) {
+    Store().DeleteKey(key);
+}
 
-bool Exist(const std::string& key) { return Store().HasKey(key); }
+bool Exist(const std::string& key) {
+    return Store().HasKey(key);
+}
 
 }  // namespace UTool::GameData

@@ -1,9 +1,9 @@
 #include "shell/navigation.hpp"
 
-#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor.hpp"
 #include "shell/utool.hpp"
 
 namespace Navigation {

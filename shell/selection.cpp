@@ -9,10 +9,16 @@ struct SelectionState {
     int lvlSelect = -1;  // no level selected until the start page has been created
     bool debugBuild = false;
 };
-SelectionState& State() { return Platform::Context::Current().State<SelectionState>(); }
+SelectionState& State() {
+    return Platform::Context::Current().State<SelectionState>();
+}
 }  // namespace
 
-int& SelectedLevel() { return State().lvlSelect; }
-bool& DebugSwitch() { return State().debugBuild; }
+int& SelectedLevel() {
+    return State().lvlSelect;
+}
+bool& DebugSwitch() {
+    return State().debugBuild;
+}
 
 }  // namespace Bridge::Base

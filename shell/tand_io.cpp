@@ -1,6 +1,5 @@
 #include "shell/tand_io.hpp"
 
-#include "shell/tandor_ai.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "records/board_archive.hpp"
@@ -8,6 +7,7 @@
 #include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
+#include "shell/tandor_ai.hpp"
 
 namespace Bridge::Base {
 

@@ -25,7 +25,9 @@ class TandIO {
     // exactly as they were.
     bool LoadState(TandorGame& g) const;
     void DeleteState() const;
-    static std::string GetCardListStr(const CardList& cards) { return Bridge::Base::GetCardListStr(cards); }
+    static std::string GetCardListStr(const CardList& cards) {
+        return Bridge::Base::GetCardListStr(cards);
+    }
     static CardList GetFromCardListStr(const std::string& str) {
         return Bridge::Base::GetFromCardListStr(str);
     }

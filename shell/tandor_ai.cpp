@@ -13,7 +13,9 @@ struct AIState {
     int level = 0;
     GameDataRec rec;
 };
-AIState& State() { return Platform::Context::Current().State<AIState>(); }
+AIState& State() {
+    return Platform::Context::Current().State<AIState>();
+}
 
 LogSink ContextLog() {
     return [](const std::string& line) { Platform::Log(line); };
@@ -36,8 +38,12 @@ auto Decide(F decide) {
 }
 }  // namespace
 
-int& TandorAI::AILevel() { return State().level; }
-GameDataRec& TandorAI::playDataRec() { return State().rec; }
+int& TandorAI::AILevel() {
+    return State().level;
+}
+GameDataRec& TandorAI::playDataRec() {
+    return State().rec;
+}
 
 void TandorAI::RecVoidNext() {
     playDataRec().RectVoidNext(DebugSwitch() ? ContextLog() : LogSink{});
@@ -56,7 +62,9 @@ void TandorAI::SetAILevel(int lvl) {
     AILevel() = lvl;
 }
 
-TandorGame::PLAY_STATE TandorAI::GetCurState() { return Tandor::GetSession(-1).GetCurrentState(); }
+TandorGame::PLAY_STATE TandorAI::GetCurState() {
+    return Tandor::GetSession(-1).GetCurrentState();
+}
 
 void TandorAI::DebugLog(const std::string& str) {
     if (DebugSwitch()) Platform::Log(str);
@@ -71,7 +79,8 @@ Card TandorAI::AI_GetNextPlayCard() {
     // Following without a card of the led suit, the opponent arranges its
     // hand high to low by suit before it chooses, and the hand keeps that
     // order (the saved game shows it).
-    const bool playing = g.PlayState == TandorGame::PLAY_TABLECARD || g.PlayState == TandorGame::PLAY_CARD;
+    const bool playing =
+        g.PlayState == TandorGame::PLAY_TABLECARD || g.PlayState == TandorGame::PLAY_CARD;
     if (playing && g.LeadCard != OPPO && g.PlayableList.empty())
         BTool::SortHandCard(g.OppoHand, false, true);
     return Decide([](const Opponent& o) { return o.ChooseCard(); });

@@ -9,14 +9,16 @@
 #include "core/tandor_game.hpp"
 
 class TandorAI {
-public:
+  public:
     static int& AILevel();
     static GameDataRec& playDataRec();
 
     // Recording, fed by what the session reports.
     static void RecVoid(Bridge::Base::SUIT suit, int set) { playDataRec().RecVoid(suit, set); }
     static void RecVoidNext();
-    static void RecCard(const Bridge::Base::Card& card, int set) { playDataRec().RecCard(card, set); }
+    static void RecCard(const Bridge::Base::Card& card, int set) {
+        playDataRec().RecCard(card, set);
+    }
     static void AI_InitClearData() { playDataRec().clear(); }
     static void AI_InitPlayTableCard() { playDataRec().clear(); }
     // The trick play begins on `g`: in no trump the opponent prefers its long suits.
@@ -34,7 +36,8 @@ public:
     static Bridge::Base::Card AI_GetNextPlayCard();
 
     // The opponent's measures, on the selected session.
-    static Bridge::Base::Card SelMin2ListCard(const Bridge::Base::CardList& clist, bool win, bool discard);
+    static Bridge::Base::Card SelMin2ListCard(const Bridge::Base::CardList& clist, bool win,
+                                              bool discard);
     static int CardImportance(const Bridge::Base::Card& card);
     static int GetQuickWinStopper(const Bridge::Base::CardList& carddefence,
                                   const Bridge::Base::CardList& cardattack);

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "shell/tandor.hpp"
 #include "pages/start/page_start.hpp"
 #include "platform/context.hpp"
 #include "platform/scene.hpp"
 #include "platform/web/web_backend.hpp"
+#include "shell/builtin_player.hpp"
+#include "shell/tandor.hpp"
 
 namespace {
 

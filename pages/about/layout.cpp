@@ -5,13 +5,13 @@
 #include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
-using Platform::Color;
-using Platform::Node;
-using Platform::Vec2;
 using LayoutKit::Add;
 using LayoutKit::kButtonText;
 using LayoutKit::Label;
 using LayoutKit::TextButton;
+using Platform::Color;
+using Platform::Node;
+using Platform::Vec2;
 
 namespace {
 

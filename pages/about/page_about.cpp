@@ -36,8 +36,7 @@ void PageAbout::Awake() {
         return n ? n->Get<Platform::Button>() : nullptr;
     };
     if (auto* b = button("btnBack")) b->onClick.AddListener([this] { onHome(); });
-    if (auto* b = button("linkReport"))
-        b->onClick.AddListener([] { OpenLink(ReportMailLink()); });
+    if (auto* b = button("linkReport")) b->onClick.AddListener([] { OpenLink(ReportMailLink()); });
     if (Platform::Node* n = UTool::Find(&node(), "txtVersion")) {
         if (auto* t = n->Get<Platform::Text>()) t->SetText("Ver " + VersionNumber);
     }

@@ -6,13 +6,13 @@
 #include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
+using LayoutKit::Add;
+using LayoutKit::kButtonText;
+using LayoutKit::TextButton;
 using Platform::Color;
 using Platform::Node;
 using Platform::TextAnchor;
 using Platform::Vec2;
-using LayoutKit::Add;
-using LayoutKit::kButtonText;
-using LayoutKit::TextButton;
 
 namespace {
 
@@ -171,9 +171,9 @@ void BuildHistoryPanel(Node& page) {
         const float y = 125.f - 90.f * static_cast<float>(i % 6);
         const Row& r = kRows[i];
         // Never below 30 on the reference canvas: 20 pixels in a 1280x720 window.
-        LayoutKit::Label(*Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y},
-                              {420, 70}),
-                         r.key, 32, kLabel, TextAnchor::MiddleLeft, 30);
+        LayoutKit::Label(
+            *Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 70}), r.key, 32,
+            kLabel, TextAnchor::MiddleLeft, 30);
         LayoutKit::Label(*Add(*val, r.value, {colX + 550, y}, {200, 70}), "", 38, kValue,
                          TextAnchor::MiddleRight, 30)
             .SetBold(true);

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <limits>
 
-#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "pages/page_keys.hpp"
 #include "pages/review/page_review.hpp"
-#include "shell/tandor.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
 #include "shell/poor_mvc.hpp"
+#include "shell/tandor.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
 
 using namespace Bridge::Base;

@@ -1,9 +1,8 @@
 #include "pages/help/page_help.hpp"
 
-#include "pages/open_link.hpp"
-
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
+#include "pages/open_link.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "shell/loc.hpp"

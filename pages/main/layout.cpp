@@ -179,11 +179,9 @@ void BuildTable(Node& page, PageMain& pm) {
 void BuildBidHistory(Node& page, PageMain& pm) {
     Node* hist = Pic(page, "BidHistory", {260, 215}, {760, 200}, "UI/panel");
     SeatIcon(*hist, "iconai", {-330, 45}, 70, "Pics/icon_comp0");
-    Pic(*hist->Child("iconai"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")
-        ->SetActive(false);
+    Pic(*hist->Child("iconai"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")->SetActive(false);
     SeatIcon(*hist, "iconme", {-330, -45}, 70, "Pics/icon_player");
-    Pic(*hist->Child("iconme"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")
-        ->SetActive(false);
+    Pic(*hist->Child("iconme"), "icon_vul", {25, -25}, {34, 34}, "Pics/icon_vul")->SetActive(false);
     // Row r is a column on screen: the opponent's call above the player's.
     for (int r = 0; r < 7; ++r) {
         for (int d = 0; d < 2; ++d) {

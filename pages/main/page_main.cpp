@@ -6,10 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "shell/selection.hpp"
-#include "shell/tandor.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -17,6 +14,9 @@
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
 
 using namespace Bridge::Base;

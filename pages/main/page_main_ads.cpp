@@ -7,11 +7,11 @@
 
 #include "ads/ad_ids.hpp"
 #include "ads/reward_video.hpp"
-#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/ads.hpp"
 #include "platform/context.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor.hpp"
 
 using namespace Bridge::Base;
 

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 

@@ -1,15 +1,14 @@
 // The card table: hands, stock, drop slots, flights, recall panel base
 // state, turn lights and the inspect view, all drawn from the session.
+#include <algorithm>
 #include <string>
 
-#include <algorithm>
-
-#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "platform/resources.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 
@@ -373,8 +372,8 @@ void PageMain::SetTurnLight(bool hideall) {
                                                   {"ContractInfo/btnMy", meTurn}};
     for (const auto& [path, onTurn] : rows) {
         if (Node* row = PageNode(path))
-            row->Add<Platform::Image>().SetColor(tricks && !hideall && onTurn ? kOnTurn
-                                                                             : Platform::Color::White());
+            row->Add<Platform::Image>().SetColor(
+                tricks && !hideall && onTurn ? kOnTurn : Platform::Color::White());
     }
 }
 

@@ -99,8 +99,8 @@ void PageMain::LiftCards() {
     for (int i = 0; i < n; ++i) {
         Node* card = MyHand->Child("card" + std::to_string(i));
         if (!card || !card->activeSelf()) continue;
-        const bool lift = mayPlay && card_playable[static_cast<size_t>(i)] &&
-                          (i == keyCard || i == hoverCard);
+        const bool lift =
+            mayPlay && card_playable[static_cast<size_t>(i)] && (i == keyCard || i == hoverCard);
         const float y = kHandY + (lift ? kCardLift : 0.f);
         Platform::Vec2 at = card->localPosition();
         if (at.y != y) card->SetLocalPosition({at.x, y});

@@ -3,16 +3,16 @@
 #include <string>
 #include <utility>
 
-#include "shell/tandor_ai.hpp"
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
-#include "pages/main/page_main.hpp"
 #include "pages/card_text.hpp"
+#include "pages/main/page_main.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
 
 using namespace Bridge::Base;
@@ -67,7 +67,6 @@ void PageMain::ShowHideContractInfo() {
                           : (g.VulStat == V_AI || g.VulStat == V_BOTH);
     SetActive(declarerVul, vul);
 }
-
 
 void PageMain::SetExchangeInfo() {
     const TandorGame& g = Session();

@@ -155,5 +155,6 @@ void MsgBox::Awake() {
 }
 
 RewardPrompt MsgBoxRewardPrompt() {
-    return {[](const std::string& text) { MsgBox::Show(text, 2, "reward_prompt"); }, &MsgBox::onClose()};
+    return {[](const std::string& text) { MsgBox::Show(text, 2, "reward_prompt"); },
+            &MsgBox::onClose()};
 }

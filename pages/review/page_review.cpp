@@ -1,18 +1,17 @@
 #include "pages/review/page_review.hpp"
 
-#include "pages/card_text.hpp"
-
 #include <algorithm>
 
 #include "core/btool.hpp"
-#include "shell/selection.hpp"
-#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
+#include "pages/card_text.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
 #include "shell/navigation.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 #include "shell/utool.hpp"
 
 using namespace Bridge::Base;
@@ -348,7 +347,8 @@ bool ReviewLastBoard(const std::string& from) {
     const auto kept = BoardArchive::Read(level);
     // The kept copy carries the round's number; the session itself serves
     // when the store could not keep it.
-    BoardArchive::Board b = BoardArchive::FromSession(g, level, kept.empty() ? 0 : kept.back().round);
+    BoardArchive::Board b =
+        BoardArchive::FromSession(g, level, kept.empty() ? 0 : kept.back().round);
     if (!kept.empty() && kept.back().data.deck == b.data.deck &&
         kept.back().data.history == b.data.history)
         b = kept.back();

@@ -55,7 +55,6 @@ class PageReview : public Platform::Behaviour {
     bool backPending_ = false;
 };
 
-
 // The board of the current level's session just scored, opened from `from`.
 bool ReviewLastBoard(const std::string& from);
 // Board `index` (0-based) of the round the bulletin shows, from the boards

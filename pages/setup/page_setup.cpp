@@ -4,7 +4,6 @@
 #include <variant>
 #include <vector>
 
-#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/start/page_start.hpp"
@@ -12,6 +11,7 @@
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/navigation.hpp"
+#include "shell/tandor.hpp"
 #include "shell/utool.hpp"
 
 using namespace Bridge::Base;

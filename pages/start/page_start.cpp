@@ -5,9 +5,6 @@
 #include <exception>
 #include <vector>
 
-#include "shell/tandor_ai.hpp"
-#include "shell/selection.hpp"
-#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/context.hpp"
@@ -17,6 +14,9 @@
 #include "shell/game_data.hpp"
 #include "shell/loc.hpp"
 #include "shell/poor_mvc.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
+#include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
 
 using namespace Bridge::Base;

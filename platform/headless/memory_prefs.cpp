@@ -7,7 +7,7 @@ namespace Platform {
 namespace {
 
 class MemoryPrefs final : public Prefs {
-public:
+  public:
     MemoryPrefs() = default;
     // Standing in for a store that could not be used: nothing reaches a disk.
     explicit MemoryPrefs(StoreProblem why) : why_(std::move(why)) { Wrote(); }
@@ -44,7 +44,7 @@ public:
     }
     void Save() override {}
 
-private:
+  private:
     void Wrote() {
         if (why_) WriteFailed(why_.kind, why_.detail);
     }
@@ -55,7 +55,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Prefs> MakeMemoryPrefs() { return std::make_unique<MemoryPrefs>(); }
+std::unique_ptr<Prefs> MakeMemoryPrefs() {
+    return std::make_unique<MemoryPrefs>();
+}
 
 std::unique_ptr<Prefs> MakeUnsavedPrefs(StoreProblem why) {
     return std::make_unique<MemoryPrefs>(std::move(why));

@@ -4,8 +4,8 @@
 // sources of the painter's textures, so they are kept within a budget.
 #include <SDL.h>
 
-#include <future>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>

@@ -382,8 +382,8 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
         // The drivers whose wait for events blocks in the system; SDL's
         // others poll every millisecond while they wait.
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        waitsForEvents_ = driver == "x11" || driver == "wayland" || driver == "windows" ||
-                          driver == "cocoa";
+        waitsForEvents_ =
+            driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
     }
 
     int w = 0, h = 0;
@@ -447,8 +447,7 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
             if (focused) idle = std::min(idle, std::max(0.0, kCaretPeriod - caretClock));
             if (idle > 0) {
                 const bool quit = !SleepUntilDue(engine, idle, stop);
-                engine.clock().Slept(double(SDL_GetPerformanceCounter() - frameEnd) /
-                                     double(freq));
+                engine.clock().Slept(double(SDL_GetPerformanceCounter() - frameEnd) / double(freq));
                 next = SDL_GetPerformanceCounter();
                 if (quit) break;
                 continue;
@@ -496,7 +495,8 @@ bool Backend::SleepUntilDue(Engine& engine, double seconds, const std::function<
     uint64_t nextAsk = start + askEvery;
     bool warming = true;
     while (true) {
-        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            return true;
         uint64_t now = SDL_GetPerformanceCounter();
         if (now >= due) return true;
         if (stop && now >= nextAsk) {

@@ -458,8 +458,7 @@ Mask Fonts::RenderMask(std::string_view utf8, int px, FontStyle style, FontFamil
 
 size_t TextCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<std::string>{}(k.text);
-    for (int v : {k.px, k.style, k.wrap, k.align, k.layer})
-        h = h * 1000003u ^ std::hash<int>{}(v);
+    for (int v : {k.px, k.style, k.wrap, k.align, k.layer}) h = h * 1000003u ^ std::hash<int>{}(v);
     return h;
 }
 

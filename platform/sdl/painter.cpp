@@ -268,7 +268,8 @@ ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Spri
         // The drawing is needed only now, to make the texture.
         const Sprite* src = artwork_.Get(name);
         if (!src || !src->surface) return nullptr;
-        if (sprite.w == w && sprite.h == h) return SurfacePtr(SDL_DuplicateSurface(src->surface.get()));
+        if (sprite.w == w && sprite.h == h)
+            return SurfacePtr(SDL_DuplicateSurface(src->surface.get()));
         return Resample(src->surface.get(), w, h);
     });
 }
@@ -1052,8 +1053,8 @@ void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bo
         SDL_SetTextureAlphaMod(e.texture, To8(c.a));
         SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
         if (HasRedSuit(text.text())) {
-            const TextCache::Entry red = text_.Get(text.text(), px, style, wrap, ax,
-                                                   TextLayer::RedSuits);
+            const TextCache::Entry red =
+                text_.Get(text.text(), px, style, wrap, ax, TextLayer::RedSuits);
             if (red.texture) {
                 // The red of the cards' hearts and diamonds.
                 SDL_SetTextureColorMod(red.texture, 0xD0, 0x1F, 0x2D);

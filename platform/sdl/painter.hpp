@@ -120,7 +120,8 @@ class ScenePainter {
     Tex SlicedTexture(const std::string& name, const SpriteInfo& sprite, std::array<int, 4> edges,
                       int w, int h);
     // The texture kept under (key, w, h), made from make() on first use.
-    Tex CachedTexture(const std::string& key, int w, int h, const std::function<SurfacePtr()>& make);
+    Tex CachedTexture(const std::string& key, int w, int h,
+                      const std::function<SurfacePtr()>& make);
     void DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state);
     void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
                    SDL_BlendMode mode = SDL_BLENDMODE_BLEND);

@@ -33,8 +33,8 @@ Artwork::Artwork(Fonts& fonts) : art_(fonts) {
     // The start page's two largest drawings need no fonts: they are made on
     // a worker thread while the scene is built and the window opens.
     for (const char* name : {"Pics/table", "Pics/logo"})
-        ahead_.emplace(name, std::async(std::launch::async,
-                                        [this, name] { return art_.Draw(name); }));
+        ahead_.emplace(name,
+                       std::async(std::launch::async, [this, name] { return art_.Draw(name); }));
 }
 
 bool Artwork::DrawNextUnused() {

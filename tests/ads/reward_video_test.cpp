@@ -99,10 +99,10 @@ TEST(RewardRestart, ThePeriodCarriesOnAcrossARestart) {
         const char* timer;  // one second after the start
     };
     const Case cases[] = {
-        {kWatched + 600, "49:59"},    // ten minutes later by the clock
-        {kWatched - 5000, "57:59"},   // the clock set back: the stored minute bounds it
-        {kWatched + 3599, ""},        // the last second passes at once
-        {kWatched + 7200, ""},        // long over: the button is offered again
+        {kWatched + 600, "49:59"},   // ten minutes later by the clock
+        {kWatched - 5000, "57:59"},  // the clock set back: the stored minute bounds it
+        {kWatched + 3599, ""},       // the last second passes at once
+        {kWatched + 7200, ""},       // long over: the button is offered again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock - kWatched);

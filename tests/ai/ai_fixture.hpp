@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "shell/tandor_ai.hpp"
+#include "platform/context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
-#include "platform/context.hpp"
+#include "shell/tandor_ai.hpp"
 
 namespace AITest {
 

@@ -2,10 +2,10 @@
 // player) only make calls and play cards the rules allow.
 #include <gtest/gtest.h>
 
-#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 
 using namespace Bridge::Base;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/tandor_ai.hpp"
+#include "platform/context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
-#include "platform/context.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 
@@ -40,8 +40,10 @@ TEST_F(CardRecord, RankAmongLiveCards) {
         {I_S2, 0}, {I_S5, 1}, {I_SJ, 2}, {I_SQ, 2}, {I_SA, 5}};
     for (auto [card, rank] : reversed)
         EXPECT_EQ(rec.GetSuitCardRank(card, false, true, g.OppoHand, Sink()), rank) << Name(card);
-    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), false, false, g.OppoHand, Sink()), 5.0f / 6.0f);
-    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), true, false, g.OppoHand, Sink()), 4.0f / 6.0f);
+    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), false, false, g.OppoHand, Sink()),
+                    5.0f / 6.0f);
+    EXPECT_FLOAT_EQ(rec.GetSuitCardRankPercent(Card(I_S5), true, false, g.OppoHand, Sink()),
+                    4.0f / 6.0f);
 
     // A card below one the human is known to hold is as good as lost; the
     // top live card is not.

@@ -40,8 +40,8 @@ Answer Ask(const TandorGame& g, SEAT seat, int level) {
     const BoardView closed(g, seat);
     const Opponent o = level == 0 ? Opponent(closed, rec, rng, log, true)
                                   : Opponent(open, level, rec, rng, log, true);
-    const std::string choice = g.PlayState == TandorGame::BID_CARD ? Name(o.ChooseBid())
-                                                                    : Name(o.ChooseCard().ID());
+    const std::string choice =
+        g.PlayState == TandorGame::BID_CARD ? Name(o.ChooseBid()) : Name(o.ChooseCard().ID());
     return {choice, rec.GetString() + "\n" + lines};
 }
 

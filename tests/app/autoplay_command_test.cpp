@@ -9,17 +9,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "app/game_app.hpp"
-#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "platform/instance_lock.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
+#include "shell/tandor.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
 

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/builtin_player.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "app/commands.hpp"
 #include "core/btool.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 
 namespace fs = std::filesystem;
@@ -121,7 +121,8 @@ TEST(Golden, SavedLinesAfterEverySteps) {
         TandorApp::BoardDriver driver(level, player);
         driver.StartSession();
         auto record = [&](const TandorGame&) {
-            const auto line = Platform::Context::Current().prefs().GetString("playstate." + std::to_string(level));
+            const auto line = Platform::Context::Current().prefs().GetString("playstate." +
+                                                                             std::to_string(level));
             all += line ? *line : std::string("(none)");
             all += '\n';
         };

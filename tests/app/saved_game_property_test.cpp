@@ -13,9 +13,9 @@
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
+#include "platform/prefs.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
-#include "platform/prefs.hpp"
 
 namespace fs = std::filesystem;
 using namespace Bridge::Base;
@@ -91,7 +91,8 @@ std::vector<std::string> Mutations(const std::string& line) {
             auto shorter = t;
             shorter[at].erase(card, 2);
             shorter[at - 1] = std::to_string(shorter[at].size() / 2);
-            if (shorter[at].empty()) shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at));
+            if (shorter[at].empty())
+                shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at));
             out.push_back(Join(shorter));
         }
     }
@@ -112,9 +113,9 @@ bool Accepted(int level, const std::string& line) {
 // Continues the line with autoplay on a store of its own; its output.
 std::string PlayOn(int level, const std::string& line, int& code) {
     static int counter = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tandor-property-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter++));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("tandor-property-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     {
         auto store = Platform::OpenSqlitePrefs(dir.string());
@@ -124,9 +125,9 @@ std::string PlayOn(int level, const std::string& line, int& code) {
     std::istringstream in;
     std::ostringstream out, err;
     TandorApp::CommandIO io{in, out, err};
-    code = TandorApp::Run({"--data-dir", dir.string(), "autoplay", "--boards", "1", "--level",
-                           std::to_string(level)},
-                          io);
+    code = TandorApp::Run(
+        {"--data-dir", dir.string(), "autoplay", "--boards", "1", "--level", std::to_string(level)},
+        io);
     fs::remove_all(dir);
     return out.str() + err.str();
 }

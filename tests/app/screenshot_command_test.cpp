@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -163,8 +162,8 @@ TEST_F(ScreenshotCommand, WritesOnlyANewPathOrARegularFile) {
     EXPECT_EQ(fs::file_size(kept), 4u);
 
     // A regular file is replaced whole; nothing else is left in the directory.
-    const Result r = Tandor({"screenshot", "--out", kept.string(), "--at", "start", "--size",
-                             "64x36"});
+    const Result r =
+        Tandor({"screenshot", "--out", kept.string(), "--at", "start", "--size", "64x36"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Load(kept.string()).w, 64);
     size_t entries = 0;
@@ -175,7 +174,8 @@ TEST_F(ScreenshotCommand, WritesOnlyANewPathOrARegularFile) {
 
 // A write that fails (a full disk) leaves the old file and no temporary one.
 TEST(FileOutput, AFailedWriteLeavesNothingBehind) {
-    const fs::path dir = fs::temp_directory_path() / ("tandor-output-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tandor-output-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path out = dir / "picture.png";
@@ -183,20 +183,20 @@ TEST(FileOutput, AFailedWriteLeavesNothingBehind) {
     for (size_t failAfter : {size_t{0}, size_t{1000}}) {
         size_t written = 0;
         std::string error;
-        const bool ok = Platform::WriteFileReplacing(
-            out.string(), std::string(5000, 'p'), error,
-            [&](int fd, const void* buf, size_t n) -> ssize_t {
-                if (written + n > failAfter) {
-                    const size_t room = failAfter - written;
-                    if (room == 0) {
-                        errno = ENOSPC;
-                        return -1;
-                    }
-                    n = room;
-                }
-                written += n;
-                return ::write(fd, buf, n);
-            });
+        const bool ok =
+            Platform::WriteFileReplacing(out.string(), std::string(5000, 'p'), error,
+                                         [&](int fd, const void* buf, size_t n) -> ssize_t {
+                                             if (written + n > failAfter) {
+                                                 const size_t room = failAfter - written;
+                                                 if (room == 0) {
+                                                     errno = ENOSPC;
+                                                     return -1;
+                                                 }
+                                                 n = room;
+                                             }
+                                             written += n;
+                                             return ::write(fd, buf, n);
+                                         });
         EXPECT_FALSE(ok);
         EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
         EXPECT_EQ(fs::file_size(out), 3u);

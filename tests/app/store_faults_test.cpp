@@ -8,14 +8,14 @@
 #include <map>
 #include <variant>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/board_report.hpp"
 #include "app/game_app.hpp"
-#include "shell/tandor.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/tandor.hpp"
 
 using namespace Bridge::Base;
 

@@ -159,7 +159,8 @@ TEST(BoardResult, RejectsWhatDoesNotFit) {
     const int score = r.Score;
     for (const char* s : bad) {
         ctx->captured.clear();
-        EXPECT_FALSE(r.FromString(s, [](const std::string& l) { Platform::Log(l); })) << '"' << s << '"';
+        EXPECT_FALSE(r.FromString(s, [](const std::string& l) { Platform::Log(l); }))
+            << '"' << s << '"';
         EXPECT_EQ(r.toString(), before) << '"' << s << '"';
         EXPECT_EQ(r.Score, score) << '"' << s << '"';
         EXPECT_EQ(ctx->captured.size(), 1u) << '"' << s << '"';

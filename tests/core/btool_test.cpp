@@ -32,7 +32,8 @@ bool IsFullDeck(const CardList& deck) {
 // Deals from the test context's generator, its log lines to the context's log.
 static CardList DealFromContext(bool shuffle, int limit, int32_t seed) {
     DealRandomOf<Platform::Random> rng(Platform::Context::Current().random());
-    return BTool::InitHand(rng, shuffle, limit, seed, [](const std::string& l) { Platform::Log(l); });
+    return BTool::InitHand(rng, shuffle, limit, seed,
+                           [](const std::string& l) { Platform::Log(l); });
 }
 
 TEST(BTool, BidConversions) {

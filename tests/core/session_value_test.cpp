@@ -20,11 +20,15 @@ class Recorder : public BoardListener {
 
     void SuitLed(const TandorGame&, SEAT s, SUIT suit) override { Add("led", s, Name(suit)); }
     void VoidShown(const TandorGame&, SEAT s, SUIT suit) override { Add("void", s, Name(suit)); }
-    void CardPlayed(const TandorGame&, SEAT s, const Card& c) override { Add("card", s, Name(c.ID())); }
+    void CardPlayed(const TandorGame&, SEAT s, const Card& c) override {
+        Add("card", s, Name(c.ID()));
+    }
     void StockTrickWon(const TandorGame&, SEAT s, const Card& c) override {
         Add("stock", s, Name(c.ID()));
     }
-    void PhaseEntered(const TandorGame& g) override { lines.push_back("phase " + TandorGame::Name(g.PlayState)); }
+    void PhaseEntered(const TandorGame& g) override {
+        lines.push_back("phase " + TandorGame::Name(g.PlayState));
+    }
     void BoardScored(const TandorGame&, const BoardResult& r) override {
         lines.push_back("scored " + r.toString());
     }
@@ -65,12 +69,14 @@ struct Board {
     }
 };
 
-std::string Line(const TandorGame& g) { return WriteSessionLine(g, "REC"); }
+std::string Line(const TandorGame& g) {
+    return WriteSessionLine(g, "REC");
+}
 
 TEST(SessionValue, ReportsEachStepInOrderAndCopiesReportNothing) {
     Board b;
-    EXPECT_EQ(b.rec.lines, (std::vector<std::string>{"(", "step", ")", "(", "step", ")", "(", "step", ")",
-                                                     "phase PLAY_TABLECARD"}));
+    EXPECT_EQ(b.rec.lines, (std::vector<std::string>{"(", "step", ")", "(", "step", ")", "(",
+                                                     "step", ")", "phase PLAY_TABLECARD"}));
     b.rec.lines.clear();
     // A refused step is bracketed too, with nothing in between.
     EXPECT_EQ(b.g.P2_Bid(B_1C, b.g.GetTurn()), -1);  // below the contract
@@ -82,7 +88,8 @@ TEST(SessionValue, ReportsEachStepInOrderAndCopiesReportNothing) {
     const std::string before = Line(b.g);
     TandorGame ahead = b.g;
     EXPECT_EQ(ahead.Listener(), nullptr);
-    for (int k = 0; k < 2; ++k) ASSERT_TRUE(ahead.P3_2_PlayCard(Board::Playable(ahead), ahead.GetTurn()));
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(ahead.P3_2_PlayCard(Board::Playable(ahead), ahead.GetTurn()));
     EXPECT_TRUE(b.rec.lines.empty());
     EXPECT_EQ(Line(b.g), before);
     EXPECT_NE(Line(ahead), before);
@@ -93,8 +100,12 @@ TEST(SessionValue, ReportsEachStepInOrderAndCopiesReportNothing) {
     ASSERT_TRUE(b.g.P3_2_PlayCard(lead, leader));
     const Card follow = Board::Playable(b.g);
     ASSERT_TRUE(b.g.P3_2_PlayCard(follow, OtherSeat(leader)));
-    std::vector<std::string> want = {"(", "led " + Name(leader) + " " + Name(lead.Suit()),
-                                     "card " + Name(leader) + " " + Name(lead.ID()), "step", ")", "("};
+    std::vector<std::string> want = {"(",
+                                     "led " + Name(leader) + " " + Name(lead.Suit()),
+                                     "card " + Name(leader) + " " + Name(lead.ID()),
+                                     "step",
+                                     ")",
+                                     "("};
     if (follow.Suit() != lead.Suit())
         want.push_back("void " + Name(OtherSeat(leader)) + " " + Name(lead.Suit()));
     want.push_back("card " + Name(OtherSeat(leader)) + " " + Name(follow.ID()));
@@ -125,7 +136,8 @@ TEST(SessionValue, LineReadsBackIntoAFreshSessionOrIsRejectedWhole) {
 
     // A record its owner rejects, or an unknown version, rejects the line.
     TandorGame other;
-    EXPECT_FALSE(ReadSessionLine(line, other, record, why, [](const std::string&) { return false; }, {}));
+    EXPECT_FALSE(
+        ReadSessionLine(line, other, record, why, [](const std::string&) { return false; }, {}));
     EXPECT_EQ(why, "saved game rejected, AI record: 'REC'");
     EXPECT_FALSE(ReadSessionLine("7" + line.substr(1), other, record, why, fits, {}));
     EXPECT_EQ(why, "data version '7' is not 0");

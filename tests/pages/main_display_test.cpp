@@ -281,10 +281,10 @@ TEST_F(MainPageTest, SeatsShowDealerVulnerabilityAndTurn) {
         G().PlayTurn = ME;
         Enter();
         const bool auction = phase == TandorGame::BID_CARD;
-        const std::string oppo = auction ? "PageMain/BidHistory/iconai"
-                                         : "PageMain/ContractInfo/btnOppo/icon";
-        const std::string me = auction ? "PageMain/BidHistory/iconme"
-                                       : "PageMain/ContractInfo/btnMy/icon";
+        const std::string oppo =
+            auction ? "PageMain/BidHistory/iconai" : "PageMain/ContractInfo/btnOppo/icon";
+        const std::string me =
+            auction ? "PageMain/BidHistory/iconme" : "PageMain/ContractInfo/btnMy/icon";
         EXPECT_EQ(ui->SpriteOf(oppo), "Pics/icon_comp0");
         EXPECT_EQ(ui->SpriteOf(me), "Pics/icon_player");
         EXPECT_TRUE(Active(oppo + "/dealer"));

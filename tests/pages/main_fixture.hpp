@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/tandor_ai.hpp"
-#include "shell/selection.hpp"
-#include "shell/tandor.hpp"
 #include "pages/bulletin/layout.hpp"
 #include "pages/bulletin/page_bulletin.hpp"
 #include "pages/main/layout.hpp"
@@ -20,6 +17,9 @@
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
+#include "shell/tandor_ai.hpp"
 
 namespace MainTest {
 

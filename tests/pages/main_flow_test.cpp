@@ -306,7 +306,8 @@ TEST_F(FlowTest, ExchangeShowsItsTrickAndTheFaceUpCardsEachSideTook) {
     const std::string exch = "PageMain/ContractInfo/Exchange/";
     ASSERT_TRUE(Active(exch + "trickNo"));
     EXPECT_EQ(ui->TextOf(exch + "trickNo"), "Exchange trick 3 of 13");
-    const std::string mine = ui->TextOf(exch + "Taken/me"), theirs = ui->TextOf(exch + "Taken/oppo");
+    const std::string mine = ui->TextOf(exch + "Taken/me"),
+                      theirs = ui->TextOf(exch + "Taken/oppo");
     // One face-up card a trick, to its winner: two in all, split as the session says.
     int meWon = 0;
     for (size_t i = 2; i < 8; i += 4) meWon += (G().CardBy[i] == 2 || G().CardBy[i + 1] == 2);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/builtin_player.hpp"
 #include "core/btool.hpp"
-#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/headless/test_driver.hpp"
+#include "shell/builtin_player.hpp"
+#include "shell/tandor.hpp"
 
 namespace MainTest {
 

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <set>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "shell/tandor.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
+#include "shell/tandor.hpp"
 
 namespace {
 

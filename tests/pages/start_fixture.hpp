@@ -11,17 +11,17 @@
 #include <memory>
 #include <string>
 
-#include "shell/builtin_player.hpp"
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "shell/selection.hpp"
-#include "shell/tandor.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "platform/headless/headless_audio.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "records/history_data.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/selection.hpp"
+#include "shell/tandor.hpp"
 
 namespace StartTest {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "pages/msgbox/msgbox.hpp"
-#include "shell/tandor_ai.hpp"
 #include "pages/start/page_start.hpp"
 #include "shell/game_data.hpp"
 #include "shell/loc.hpp"
+#include "shell/tandor_ai.hpp"
 #include "start_fixture.hpp"
 
 namespace StartTest {

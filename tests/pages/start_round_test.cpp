@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "shell/tandor_ai.hpp"
 #include "pages/start/page_start.hpp"
+#include "shell/tandor_ai.hpp"
 #include "start_fixture.hpp"
 
 namespace StartTest {

@@ -215,7 +215,8 @@ TEST_F(ClockTest, IdleLastsUntilTheSoonestDueWorkAndEndsWithAnyChange) {
     EXPECT_EQ(engine().IdleSeconds(), never) << "nothing waits: only input brings work";
 
     // What is due sets the sleep: a delayed call, a routine, the page's own wake.
-    page.Invoke("later", [] {}, 2.0);
+    page.Invoke(
+        "later", [] {}, 2.0);
     EXPECT_NEAR(engine().IdleSeconds(), 2.0, 1e-9);
     auto& stepper = node_->AddBehaviour<Stepper>();
     Frames(4);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "shell/selection.hpp"
 #include "platform/context.hpp"
 #include "shell/game_data.hpp"
+#include "shell/selection.hpp"
 
 namespace {
 
@@ -187,13 +187,13 @@ TEST_F(PlayerRecord, CountersStopAtTheEndsOfTheirRange) {
     // positive ones at the largest value, the streak, the worst streak and
     // the lost points at the smallest.
     std::string fields = "0:0";
-    const char* ends[] = {"+", "+", "+", "+", "-", "+", "-", "+", "+",
-                          "+", "-", "+", "+", "+", "+", "+", "+", "+", "+"};
+    const char* ends[] = {"+", "+", "+", "+", "-", "+", "-", "+", "+", "+",
+                          "-", "+", "+", "+", "+", "+", "+", "+", "+"};
     for (const char* e : ends) fields += ":" + (*e == '+' ? max : min);
     UTool::GameData::Write("GameRecord.0", fields);
     Bridge::Base::SelectedLevel() = 0;
     HistoryData::SumData r("0");
-    r.ReportRound(-100);  // streak further down
+    r.ReportRound(-100);                                  // streak further down
     r.ReportBoard(-2147483647 - 1, false, false, false);  // the opponent's INT_MIN: +2^31 for me
     r.ReportBoard(-2147483647 - 1, true, true, true);
     r.ReportAbort(true, true, true);

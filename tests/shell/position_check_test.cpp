@@ -7,9 +7,9 @@
 #include <fstream>
 #include <functional>
 
-#include "shell/session_fixture.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
+#include "shell/session_fixture.hpp"
 
 using namespace Bridge::Base;
 using SessionTest::ExpectSameStored;
@@ -59,8 +59,8 @@ class PositionCheck : public SessionTest::QuietContext {
         g.SetNextState(TandorGame::BID_CARD);
         auto next = [&] {
             const SEAT s = g.GetTurn();
-            const CardList& from = g.PlayableList.empty() ? (s == ME ? g.MyHand : g.OppoHand)
-                                                          : g.PlayableList;
+            const CardList& from =
+                g.PlayableList.empty() ? (s == ME ? g.MyHand : g.OppoHand) : g.PlayableList;
             return std::make_pair(from.back(), s);
         };
         for (int trick = 0; trick < 13; ++trick) {
@@ -141,19 +141,24 @@ TEST_F(PositionCheck, UnreachablePositionsAreRefusedWhole) {
         {"the declarer's opponent declaring", "play card",
          [](TandorGame& s) { s.Declarer = OtherSeat(s.Declarer); }},
         {"a trick count off by one", "play card", [](TandorGame& s) { ++s.nDeclarerWinTrick; }},
-        {"an auction waiting for nothing", "call 4", [](TandorGame& s) { s.bWaitNextState = true; }},
+        {"an auction waiting for nothing", "call 4",
+         [](TandorGame& s) { s.bWaitNextState = true; }},
         {"a finished auction not waiting", "call 1",
          [](TandorGame& s) { s.bWaitNextState = false; }},
         {"a call out of turn", "call 4", [](TandorGame& s) { s.PlayTurn = OtherSeat(s.PlayTurn); }},
-        {"a call below the last bid", "call 11",
-         [](TandorGame& s) { s.BidHistory.back() = B_1D; }},
+        {"a call below the last bid", "call 11", [](TandorGame& s) { s.BidHistory.back() = B_1D; }},
         {"a passed-out board still bidding", "call 7",
-         [](TandorGame& s) { s.BidHistory = {B_PASS, B_PASS}; }},
+         [](TandorGame& s) {
+             s.BidHistory = {B_PASS, B_PASS};
+         }},
         {"the led card not on the table", "exchange card",
          [](TandorGame& s) { s.cardPlay0 = Card(); }},
-        {"the stock pair of the trick lost", "taken by ME", [](TandorGame& s) { s.cardShow = Card(); }},
+        {"the stock pair of the trick lost", "taken by ME",
+         [](TandorGame& s) { s.cardShow = Card(); }},
         {"a fifth board in the round", "play card",
-         [](TandorGame& s) { s.ResultHistory.assign(4, BoardResult(B_1NT, B_NONE, ME, V_NONE, V_NONE, 7)); }},
+         [](TandorGame& s) {
+             s.ResultHistory.assign(4, BoardResult(B_1NT, B_NONE, ME, V_NONE, V_NONE, 7));
+         }},
         {"a deal with a card twice", "dealt", [](TandorGame& s) { s.CardDeck[0] = s.CardDeck[1]; }},
     };
     for (const Edit& e : edits) {
@@ -171,7 +176,8 @@ TEST_F(PositionCheck, UnreachablePositionsAreRefusedWhole) {
             ASSERT_TRUE(Tandor::SessionIO(1).LoadState(s));
             e.edit(s);
             Tandor::SessionIO(1).SaveState(s);
-            UTool::GameData::Write(Tandor::SessionIO(0).Key(), UTool::GameData::Read(Tandor::SessionIO(1).Key()));
+            UTool::GameData::Write(Tandor::SessionIO(0).Key(),
+                                   UTool::GameData::Read(Tandor::SessionIO(1).Key()));
             EXPECT_TRUE(RejectedAsUnreachable()) << Line();
             Tandor::SessionIO(0).SaveState(g);
         });

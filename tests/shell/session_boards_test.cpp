@@ -7,10 +7,10 @@
 #include <array>
 #include <vector>
 
-#include "shell/tandor_ai.hpp"
+#include "shell/config.hpp"
 #include "shell/selection.hpp"
 #include "shell/session_fixture.hpp"
-#include "shell/config.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "shell/tandor_ai.hpp"
-#include "shell/tandor.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
+#include "shell/tandor.hpp"
+#include "shell/tandor_ai.hpp"
 
 namespace SessionTest {
 

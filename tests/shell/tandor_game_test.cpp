@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "shell/tandor_ai.hpp"
 #include "core/btool.hpp"
-#include "shell/selection.hpp"
-#include "shell/session_fixture.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
+#include "shell/selection.hpp"
+#include "shell/session_fixture.hpp"
+#include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
 using SessionTest::Cards;

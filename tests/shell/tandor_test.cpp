@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/selection.hpp"
-#include "shell/session_fixture.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
+#include "shell/selection.hpp"
+#include "shell/session_fixture.hpp"
 
 using namespace Bridge::Base;
 
