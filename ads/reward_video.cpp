@@ -280,17 +280,30 @@ std::string RewardTimeText(int sec) {
     return std::to_string(d0) + std::to_string(d1) + ":" + std::to_string(d2) + std::to_string(d3);
 }
 
+void SetPauseBannerTimer(Platform::Text* timer, const std::string& text) {
+    if (timer == nullptr) return;
+    timer->SetText(text);
+    // The button's label sits above the countdown, or in the middle when
+    // there is none.
+    Platform::Node* parent = timer->node().parent();
+    if (Platform::Node* label = parent != nullptr ? parent->Find("Label") : nullptr) {
+        Platform::Vec2 at = label->localPosition();
+        at.y = text.empty() ? 0.f : kPauseLabelAbove;
+        label->SetLocalPosition(at);
+    }
+}
+
 void ShowPauseBannerCountdown(Platform::Button* button, Platform::Image* picture,
                               Platform::Text* timer, const RewardVideo* video, int sec) {
     if (sec == 0) {
-        if (timer != nullptr) timer->SetText("");
+        SetPauseBannerTimer(timer, "");
         if (button != nullptr) {
             button->node().SetActive(true);
             button->SetInteractable(true);
         }
         return;
     }
-    if (timer != nullptr) timer->SetText(RewardTimeText(sec));
+    SetPauseBannerTimer(timer, RewardTimeText(sec));
     if (picture != nullptr && video != nullptr)
         picture->SetFillAmount(1.f - video->RewardingPeriodRatio());
 }

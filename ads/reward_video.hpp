@@ -120,5 +120,9 @@ std::string RewardTimeText(int sec);
 // The pause-banner button of the start and setup pages, one second of the
 // countdown on: at 0 the button is offered again, otherwise its timer shows
 // the time left and its picture fills as the period runs out.
+// The pause button's countdown text; its label moves up above it, or back to
+// the middle when the text is empty.
+inline constexpr float kPauseLabelAbove = 19.f;
+void SetPauseBannerTimer(Platform::Text* timer, const std::string& text);
 void ShowPauseBannerCountdown(Platform::Button* button, Platform::Image* picture,
                               Platform::Text* timer, const RewardVideo* video, int sec);

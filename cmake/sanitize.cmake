@@ -8,6 +8,11 @@ if(TANDOR_SANITIZE)
   set(TANDOR_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
   add_compile_options(${TANDOR_SANITIZE_FLAGS} -O1 -g0)
+  # g++ 12 at -O1 with the sanitizers warns of "maybe uninitialized" members
+  # inside the standard library's own <regex>: a known false positive.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=address,undefined)
   set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON)
 endif()

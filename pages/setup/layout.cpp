@@ -183,7 +183,7 @@ Node* BuildPageSetupLayout(Node& canvas) {
     fillImage.raycastTarget = false;
     // What the button is for, above the countdown of the rewarding period,
     // both clear of the button's edges.
-    Label(*Add(*pause, "Label", {0, 19}, {190, 34}), "ads.pausebutton", 26, kButtonText)
+    Label(*Add(*pause, "Label", {0, 0}, {190, 34}), "ads.pausebutton", 26, kButtonText)
         .SetBold(true);
     Label(*Add(*pause, "Timer", {0, -21}, {190, 34}), "", 28, kButtonText);
     pause->SetActive(false);

@@ -337,12 +337,12 @@ void PageSetup::OnRewardAvailable() {
     btPauseBanner->node().SetActive(true);
     btPauseBanner->SetInteractable(true);
     if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(1);
-    if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText("");
+    SetPauseBannerTimer(PauseBannerTimer, "");
 }
 
 void PageSetup::OnRewardVideoViewed() {
     if (btPauseBanner != nullptr) btPauseBanner->SetInteractable(false);
-    if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText("--:--");
+    SetPauseBannerTimer(PauseBannerTimer, "--:--");
     if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(0);
 }
 

@@ -84,7 +84,7 @@ Node* BuildPageStartLayout(Node& canvas) {
     fill->Get<Platform::Image>()->raycastTarget = false;
     // What the button is for, above the countdown of the rewarding period,
     // both clear of the button's edges.
-    Label(*Add(*pause, "Label", {0, 19}, {190, 34}), "ads.pausebutton", 26, kButtonText)
+    Label(*Add(*pause, "Label", {0, 0}, {190, 34}), "ads.pausebutton", 26, kButtonText)
         .SetBold(true);
     Label(*Add(*pause, "Timer", {0, -21}, {190, 34}), "", 28, kButtonText);
     pause->SetActive(false);

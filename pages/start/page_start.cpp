@@ -365,7 +365,7 @@ void PageStart::OnRewardAvailable() {
     btPauseBanner->node().SetActive(true);
     btPauseBanner->SetInteractable(true);
     if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(1);
-    if (PauseBannerTimer != nullptr) PauseBannerTimer->SetText("");
+    SetPauseBannerTimer(PauseBannerTimer, "");
 }
 
 void PageStart::OnRewardVideoViewed() {

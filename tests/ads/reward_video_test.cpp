@@ -56,6 +56,8 @@ TEST_F(RewardTest, AWatchedVideoStartsAnHourCountedDownOnTheButton) {
     ASSERT_TRUE(Pressable(kStartBtn));
     EXPECT_EQ(Timer(kStartBtn), "");
     EXPECT_FLOAT_EQ(Fill(kStartBtn), 1);
+    // Without a countdown the label is in the button's middle.
+    EXPECT_FLOAT_EQ(ui().LocalPosition(std::string(kStartBtn) + "/Label").y, 0);
 
     Offer(kStartBtn, true);
     EXPECT_EQ(ads().rewarded.shows, 1);
@@ -65,6 +67,7 @@ TEST_F(RewardTest, AWatchedVideoStartsAnHourCountedDownOnTheButton) {
 
     ui().AdvanceSeconds(1);
     EXPECT_EQ(Timer(kStartBtn), "59:59");
+    EXPECT_FLOAT_EQ(ui().LocalPosition(std::string(kStartBtn) + "/Label").y, kPauseLabelAbove);
     ui().AdvanceSeconds(1);
     EXPECT_EQ(Timer(kStartBtn), "59:58");
     EXPECT_NEAR(Fill(kStartBtn), 2.f / 3600, 1e-6);
