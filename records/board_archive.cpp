@@ -160,19 +160,18 @@ struct WrittenState {
 
 }  // namespace
 
-void Keep(const TandorGame& g, int levelNo) {
+void Keep(const TandorGame& g, int level) {
     if (g.ResultHistory.empty()) return;
-    const std::optional<int> level = levelNo;
-    if (*level < 0 || *level > 2) return;
-    auto& w = Platform::Context::Current().State<WrittenState>().levels[*level];
-    const std::string stored = UTool::GameData::Read(Key(*level), "");
+    if (level < 0 || level > 2) return;
+    auto& w = Platform::Context::Current().State<WrittenState>().levels[level];
+    const std::string stored = UTool::GameData::Read(Key(level), "");
     if (stored.empty() || stored != w.text) {
-        const std::vector<Board> boards = Read(*level);
+        const std::vector<Board> boards = Read(level);
         w.text = Encode(boards);
         w.count = boards.size();
         w.lastRound = boards.empty() ? 0 : boards.back().round;
     }
-    Board b = FromSession(g, *level, w.lastRound);
+    Board b = FromSession(g, level, w.lastRound);
     // Only a board the rules can replay is kept, so the stored value always reads back.
     BoardReplay replay;
     if (std::string e = ReplayBoard(b.data, replay); !e.empty()) {
@@ -187,7 +186,7 @@ void Keep(const TandorGame& g, int levelNo) {
         text = kVersion + text.substr(second);
         --count;
     }
-    UTool::GameData::Write(Key(*level), text);
+    UTool::GameData::Write(Key(level), text);
     w.text = std::move(text);
     w.count = count;
     w.lastRound = b.round;

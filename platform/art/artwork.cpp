@@ -780,28 +780,6 @@ bool Artwork::Knows(std::string_view name) {
     return known.find(name) != known.end();
 }
 
-bool Artwork::DrawNextUnused() {
-    const auto& names = Names();
-    while (warmed_ < names.size() && cache_.count(names[warmed_])) ++warmed_;
-    if (warmed_ >= names.size()) return false;
-    Get(names[warmed_++]);
-    return warmed_ < names.size();
-}
-
-const Sprite* Artwork::Get(std::string_view name) {
-    auto it = cache_.find(name);
-    if (it != cache_.end()) return &it->second;
-    if (name.empty()) return nullptr;
-    Sprite s = Knows(name) ? Draw(name) : Sprite{};
-    if (s.pixels.empty()) {
-        // Not kept, so a later call tries again; logged once.
-        if (missing_.emplace(std::string(name), true).second)
-            Log("Artwork: no picture for sprite \"" + std::string(name) + "\"");
-        return nullptr;
-    }
-    return &cache_.emplace(std::string(name), std::move(s)).first->second;
-}
-
 Sprite Artwork::Draw(std::string_view name) {
     if (name.starts_with("Cards/")) {
         std::string_view n = name.substr(6);

@@ -47,16 +47,7 @@ class Artwork {
     Artwork(const Artwork&) = delete;
     Artwork& operator=(const Artwork&) = delete;
 
-    // The sprite, drawn on first use; null for a name we have no drawing for
-    // (logged once per name).
-    const Sprite* Get(std::string_view name);
-    size_t CachedCount() const { return cache_.size(); }
-    // Draws one listed sprite not drawn yet, so idle time between frames
-    // can get the pictures ready before they are first shown. False once
-    // all are drawn.
-    bool DrawNextUnused();
-
-    // Every name Get() can draw.
+    // Every name Draw() can draw.
     static const std::vector<std::string>& Names();
     static bool Knows(std::string_view name);
     // "Cards/" + name for a card identity 1 … 52 (clubs 2 … ace, then
@@ -66,15 +57,13 @@ class Artwork {
     // the desktop menu's at 48 to 512 pixels); empty outside 16 to 1024.
     static Pixels AppIcon(int size);
 
-    // The sprite drawn afresh, kept nowhere (a backend that keeps its own
-    // copy); empty pixels for a name we have no drawing for.
+    // The sprite drawn afresh, kept nowhere: each backend keeps its own
+    // copies in its own form. Empty pixels for a name we have no drawing for.
+    // Safe from a worker thread for the drawings that use no fonts.
     Sprite Draw(std::string_view name);
 
   private:
     Glyphs& fonts_;
-    std::map<std::string, Sprite, std::less<>> cache_;
-    std::map<std::string, bool, std::less<>> missing_;
-    size_t warmed_ = 0;
 };
 
 }  // namespace Platform::Art
