@@ -19,8 +19,10 @@
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/file_output.hpp"
+#include "records/round_scores.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/game_data.hpp"
 #include "shell/tandor.hpp"
 
 #if defined(TANDOR_HAVE_SDL)
@@ -66,7 +68,21 @@ struct ScreenshotOptions {
     int level = 0;
     std::optional<int32_t> seed;
     std::string at = "play";
+    bool fourColour = false;
+    // Round scores stored before the game starts (the statistics chart's); -1: none.
+    int rounds = -1;
 };
+
+// `count` made-up round scores of the kind a player runs up: wins and
+// losses, some large, with a tie now and then.
+std::vector<int> SampleRoundScores(int count) {
+    std::vector<int> scores;
+    for (int i = 0; i < count; ++i) {
+        const int swing = static_cast<int>((static_cast<unsigned>(i) * 2654435761u) >> 22) % 1500;
+        scores.push_back(i % 9 == 4 ? 0 : (swing - 620) / 10 * 10);
+    }
+    return scores;
+}
 
 // Watches the game for the moment and says when it has come: the picture is
 // taken once the moment has held, untouched, for a few frames (so whatever
@@ -259,6 +275,14 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
     Platform::Sdl::Backend backend;
     backend.InstallServices(ctx.get(), /*sound=*/false);
 
+    if (so.fourColour) Config::SetFourColourDeck(true);
+    if (so.rounds >= 0) {
+        const std::vector<int> all = SampleRoundScores(so.rounds);
+        const size_t first = all.size() > RoundScores::kKept ? all.size() - RoundScores::kKept : 0;
+        UTool::GameData::Write(
+            RoundScores::Key(so.level),
+            RoundScores::Encode({all.begin() + static_cast<long>(first), all.end()}));
+    }
     const int32_t playerSeed = PrepareDeals(so.seed);
     BuiltinPlayer player(playerSeed);
     GameApp app(GameSceneOptions{opts.verbose});
@@ -334,6 +358,12 @@ void RegisterScreenshotCommand(CLI::App& app, CommandIO& io, GlobalOptions& opts
                     "help, about or review")
         ->check(CLI::IsMember(moments))
         ->capture_default_str();
+    cmd->add_flag(
+        "--four-colour", so->fourColour,
+        "Draw the four-colour deck: spades black, hearts red, diamonds blue, clubs green");
+    cmd->add_option("--rounds", so->rounds,
+                    "Store this many made-up round scores first, for the statistics chart")
+        ->check(CLI::Range(0, 1000));
     cmd->callback([so, seed, seedOpt, &io, &opts] {
         so->seed.reset();
         if (seedOpt->count() > 0) so->seed = static_cast<int32_t>(*seed);

@@ -1,6 +1,8 @@
 #include "pages/card_text.hpp"
 
 #include "core/btool.hpp"
+#include "platform/scene.hpp"
+#include "shell/config.hpp"
 #include "shell/loc.hpp"
 
 using namespace Bridge::Base;
@@ -9,6 +11,14 @@ namespace {
 
 std::string Tr(const std::string& key) {
     return UTool::Loc::Get(key);
+}
+
+void RepaintSuits(Platform::Node& n, Platform::DeckColours deck) {
+    if (auto* img = n.Get<Platform::Image>(); img != nullptr && !img->sprite().empty()) {
+        std::string name = Platform::InDeck(img->sprite(), deck);
+        if (name != img->sprite()) img->SetSprite(name);
+    }
+    for (const auto& child : n.children()) RepaintSuits(*child, deck);
 }
 
 }  // namespace
@@ -30,4 +40,26 @@ std::string CardText(const Card& c) {
     const int idx = c.IDint() - 1;
     if (idx < 0 || idx >= 52) return "?";
     return std::string(kSuit[idx / 13]) + kRank[idx % 13];
+}
+
+Platform::DeckColours ChosenDeck() {
+    return Config::GetFourColourDeck() ? Platform::DeckColours::FourColour
+                                       : Platform::DeckColours::Standard;
+}
+
+Platform::Color SuitInk(int suit) {
+    return Platform::Color::Rgb(Platform::SuitRgb(suit, ChosenDeck()));
+}
+
+std::string CardFaceSprite(int cardId) {
+    if (cardId < 1 || cardId > 52) return "Cards/cardback01";
+    return Platform::CardFaceName(cardId, ChosenDeck());
+}
+
+std::string StrainSprite(int strain) {
+    return Platform::StrainIconName(strain, ChosenDeck());
+}
+
+void RepaintSuits(Platform::Node& root) {
+    RepaintSuits(root, ChosenDeck());
 }

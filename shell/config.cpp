@@ -94,6 +94,14 @@ void Config::DelNoviceTip(const std::string& tip) {
     Write("NoviceTip", out);
 }
 
+// Stored as "1" or "0"; anything else is the standard deck.
+bool Config::GetFourColourDeck() {
+    return Read("FourColourDeck", "0") == "1";
+}
+void Config::SetFourColourDeck(bool on) {
+    Write("FourColourDeck", on ? "1" : "0");
+}
+
 int Config::GetSpeedVal() {
     return ReadInt("Speed", 1);
 }

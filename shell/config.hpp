@@ -36,6 +36,11 @@ class Config {
     static void DelNoviceTip(const std::string& tip);
     static std::string GetTipEnableStr() { return "BEP"; }
 
+    // The four-colour deck (spades black, hearts red, diamonds blue, clubs
+    // green): off unless the player turns it on.
+    static bool GetFourColourDeck();
+    static void SetFourColourDeck(bool on);
+
     static int GetSpeedVal();
     static void SetSpeedVal(int v);
 

@@ -4,6 +4,7 @@
 #include "platform/context.hpp"
 #include "records/board_archive.hpp"
 #include "records/history_data.hpp"
+#include "records/round_scores.hpp"
 #include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
@@ -69,6 +70,7 @@ void SessionListener::BoardScored(const TandorGame& g, const BoardResult& r) {
 
 void SessionListener::RoundComplete(const TandorGame&, int score) {
     HistoryData::ReportRound(score);
+    if (auto level = ParseDecimal(io.tag)) RoundScores::Keep(*level, score);
 }
 
 // A step's writes (the saved game, and at a board's end its statistics and

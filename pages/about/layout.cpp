@@ -15,8 +15,8 @@ using Platform::Vec2;
 
 namespace {
 
-constexpr Color kLabel = Color::Rgb(0xFFF6DC);
-constexpr Color kTitle = Color::Rgb(0xF6D77A);
+using LayoutKit::Palette::kLabel;
+using LayoutKit::Palette::kTitle;
 
 }  // namespace
 

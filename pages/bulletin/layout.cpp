@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "pages/bulletin/round_chart.hpp"
 #include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
@@ -22,8 +23,8 @@ Platform::Text& Label(Node& n, const std::string& key, int size, Color color,
     return LayoutKit::Label(n, key, size, color, align, 14);
 }
 
-constexpr Color kLabel = Color::Rgb(0xFFF6DC);
-constexpr Color kValue = Color::Rgb(0xFFE28A);
+using LayoutKit::Palette::kLabel;
+using LayoutKit::Palette::kValue;
 
 // A panel is centred at (0, 40) when full size and scales about its top
 // right corner; its children are placed in panel coordinates and shifted.
@@ -167,21 +168,26 @@ void BuildHistoryPanel(Node& page) {
     }};
     for (size_t i = 0; i < kRows.size(); ++i) {
         const float colX = i < 6 ? -800.f : 0.f;
-        // Below the round thumbnail in the top right corner.
-        const float y = 125.f - 90.f * static_cast<float>(i % 6);
+        // Below the round thumbnail in the top right corner, above the chart.
+        const float y = 150.f - 58.f * static_cast<float>(i % 6);
         const Row& r = kRows[i];
         // Never below 30 on the reference canvas: 20 pixels in a 1280x720 window.
         LayoutKit::Label(
-            *Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 70}), r.key, 32,
+            *Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 56}), r.key, 32,
             kLabel, TextAnchor::MiddleLeft, 30);
-        LayoutKit::Label(*Add(*val, r.value, {colX + 550, y}, {200, 70}), "", 38, kValue,
+        LayoutKit::Label(*Add(*val, r.value, {colX + 550, y}, {200, 56}), "", 38, kValue,
                          TextAnchor::MiddleRight, 30)
             .SetBold(true);
         if (r.percent != nullptr) {
-            LayoutKit::Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 70}), "", 32, kLabel,
+            LayoutKit::Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 56}), "", 32, kLabel,
                              TextAnchor::MiddleRight, 30);
         }
     }
+    // The round scores along the bottom, below a faint rule.
+    auto& rule = Add(*left, "Rule", {0, -172}, {1600, 2})->Add<Platform::Image>();
+    rule.SetColor(Color::Rgb(0xC9A54E, 0.45f));
+    rule.raycastTarget = false;
+    RoundChart::Build(*left, {0, -290});
 }
 
 }  // namespace

@@ -6,14 +6,18 @@
 #include <limits>
 
 #include "core/btool.hpp"
+#include "pages/bulletin/round_chart.hpp"
+#include "pages/card_text.hpp"
 #include "pages/page_keys.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
+#include "records/round_scores.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
 #include "shell/poor_mvc.hpp"
+#include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
@@ -69,8 +73,6 @@ void DrawAbove(Node* top, Node* other) {
     if (top == nullptr || other == nullptr) return;
     if (top->siblingIndex() < other->siblingIndex()) top->SetSiblingIndex(other->siblingIndex());
 }
-
-const char kSuitLetters[] = {'c', 'd', 'h', 's', 'n'};
 
 // The pointer in screen pixels: the canvas is fitted into the screen with its
 // aspect kept, so a swipe's length is measured on the glass whatever the
@@ -209,6 +211,11 @@ void PageBulletin::SetHistoryData() {
     SetText(base + "Percent/pGameStat", BulletinPercent(r.TotalGameMake(), r.TotalGameBid()));
     SetText(base + "Val/txtSlamStat", pair(r.TotalSlamMake(), r.TotalSlamBid()));
     SetText(base + "Percent/pSlamStat", BulletinPercent(r.TotalSlamMake(), r.TotalSlamBid()));
+    if (Node* chart = Find(base + "Chart")) {
+        const RoundChart::Plot plot = RoundChart::Layout(RoundScores::Read(SelectedLevel()),
+                                                         r.TotalRound(), RoundChart::kPlotFrame);
+        RoundChart::Draw(*chart, plot, RoundChart::kPlotFrame);
+    }
 }
 
 std::string PageBulletin::GetSpriteIcon(SEAT seat) {
@@ -253,8 +260,7 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
         };
         sprite(row + "Contract/line", "Pics/num_" + std::to_string(line));
         const int suit = static_cast<int>(BTool::BidSuit(r.Contract));
-        if (suit >= 0 && suit <= 4)
-            sprite(row + "Contract/suit", std::string("Pics/icons_") + kSuitLetters[suit]);
+        if (suit >= 0 && suit <= 4) sprite(row + "Contract/suit", StrainSprite(suit));
         sprite(row + "Contract/declarerIcon", GetSpriteIcon(r.Declarer));
 
         const long long my = r.Declarer == ME ? r.Score : -static_cast<long long>(r.Score);

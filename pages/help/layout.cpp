@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "pages/card_text.hpp"
 #include "pages/help/page_help.hpp"
 #include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
@@ -18,11 +19,11 @@ using Platform::Vec2;
 
 namespace {
 
-constexpr Color kLabel = Color::Rgb(0xFFF6DC);
-constexpr Color kTitle = Color::Rgb(0xF6D77A);
-constexpr Color kValue = Color::Rgb(0xFFE28A);
-constexpr Color kInk = Color::Rgb(0x202020);
-constexpr Color kLink = Color::Rgb(0x9AD4FF);
+using LayoutKit::Palette::kInk;
+using LayoutKit::Palette::kLabel;
+using LayoutKit::Palette::kLink;
+using LayoutKit::Palette::kTitle;
+using LayoutKit::Palette::kValue;
 
 constexpr Vec2 kContentSize{1460, 900};
 constexpr Vec2 kTextSize{1380, 820};
@@ -91,7 +92,6 @@ void BuildTable(Node& tab) {
               kTitle)
             .SetText((off > 0 ? "+" : "") + std::to_string(off));
     }
-    static constexpr std::array<const char*, 5> kIcons{"c", "d", "h", "s", "n"};
     for (size_t s = 0; s < PageHelp::kStrainNames.size(); ++s) {
         const float y = 80.f - kRowStep * static_cast<float>(s);
         Node* row = Add(*table, std::string("Score") + PageHelp::kStrainNames[s], {0, y},
@@ -102,7 +102,7 @@ void BuildTable(Node& tab) {
         band.raycastTarget = false;
         Label(*Add(*row, "line", {kContractX - 30, 0}, {50, 54}), "", 38, kValue).SetBold(true);
         Node* icon = Add(*row, "suit", {kContractX + 25, 0}, {50, 50});
-        icon->Add<Platform::Image>().SetSprite(std::string("Pics/icons_") + kIcons[s]);
+        icon->Add<Platform::Image>().SetSprite(StrainSprite(static_cast<int>(s)));
         icon->Get<Platform::Image>()->SetPreserveAspect(true);
         icon->Get<Platform::Image>()->raycastTarget = false;
         for (size_t j = 0; j < PageHelp::kColumnOffset.size(); ++j)

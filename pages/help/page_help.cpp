@@ -2,6 +2,7 @@
 
 #include "core/board_result.hpp"
 #include "core/btool.hpp"
+#include "pages/card_text.hpp"
 #include "pages/open_link.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -111,6 +112,8 @@ void PageHelp::OnBackKey() {
 }
 
 void PageHelp::PageActive() {
+    // The score table's suits in the deck chosen now.
+    RepaintSuits(node());
     node().SetActive(true);
     shown_.Mark();
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "pages/card_text.hpp"
+#include "pages/layout_kit.hpp"
 #include "pages/main/page_main.hpp"
 #include "shell/loc_txt.hpp"
 
@@ -12,9 +14,9 @@ using Platform::Vec2;
 
 namespace {
 
-const Color kInk = Color::Rgb(0x202020);
-const Color kLight = Color::Rgb(0xF4F1E8);
-const Color kGold = Color::Rgb(0xF6D77A);
+using LayoutKit::Palette::kInk;
+constexpr Color kLight = LayoutKit::Palette::kPaper;
+constexpr Color kGold = LayoutKit::Palette::kTitle;
 const Vec2 kCard{110, 160};
 const Vec2 kOppoCard{100, 145};
 const char* kBack = "Cards/cardback01";
@@ -217,11 +219,10 @@ void BuildBidPanel(Node& page, PageMain& pm) {
     }
     Node* suits = Add(*panel, "bid_suit", {0, -15}, {720, 100});
     const char* names[5] = {"bidc", "bidd", "bidh", "bids", "bidnt"};
-    const char* icons[5] = {"Pics/icons_c", "Pics/icons_d", "Pics/icons_h", "Pics/icons_s",
-                            "Pics/icons_n"};
     for (int i = 0; i < 5; ++i) {
         Node* b = ButtonPic(*suits, names[i], {-260.f + 130.f * i, 0}, {115, 90}, "UI/button");
-        Pic(*b, "icon", {0, 0}, {60, 60}, icons[i])->Get<Platform::Image>()->raycastTarget = false;
+        Pic(*b, "icon", {0, 0}, {60, 60}, StrainSprite(i))->Get<Platform::Image>()->raycastTarget =
+            false;
     }
     Node* pass = ButtonPic(*panel, "bidpass", {0, -110}, {300, 70}, "UI/button");
     LocLabel(*pass, "Text", {0, 0}, {280, 60}, 36, kInk, "main.pass");

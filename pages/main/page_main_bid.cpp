@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/btool.hpp"
+#include "pages/card_text.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "shell/tandor_ai.hpp"
@@ -12,11 +13,10 @@ using namespace Bridge::Base;
 namespace {
 const char* const kCallButtons[6] = {"bid_suit/bidc", "bid_suit/bidd",  "bid_suit/bidh",
                                      "bid_suit/bids", "bid_suit/bidnt", "bidpass"};
-const char* const kStrainLetters = "cdhsn";
-
-std::string StrainLetter(SUIT s) {
-    int i = static_cast<int>(s);
-    return i >= 0 && i <= 4 ? std::string(1, kStrainLetters[i]) : std::string("n");
+// A strain's icon; no trump's for anything out of range.
+std::string StrainIcon(SUIT s) {
+    const int i = static_cast<int>(s);
+    return StrainSprite(i >= 0 && i <= 4 ? i : 4);
 }
 }  // namespace
 
@@ -174,8 +174,7 @@ void PageMain::SetBiddingHistory() {
                                                    std::to_string(BTool::BidLine(call)));
         }
         if (Node* suit = cell->Child("suit")) {
-            suit->Add<Platform::Image>().SetSprite("Pics/icons_" +
-                                                   StrainLetter(BTool::BidSuit(call)));
+            suit->Add<Platform::Image>().SetSprite(StrainIcon(BTool::BidSuit(call)));
         }
     }
 }

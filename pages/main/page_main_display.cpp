@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/btool.hpp"
+#include "pages/card_text.hpp"
 #include "pages/main/page_main.hpp"
 #include "platform/context.hpp"
 #include "platform/resources.hpp"
@@ -396,10 +397,9 @@ PageMain::Sprite PageMain::CardImg(CARDID id) {
     int idx = static_cast<int>(id) - 1;
     if (idx < 0 || idx >= 52) return {};
     auto& cached = cardimgs[static_cast<size_t>(idx)];
-    if (cached.empty()) {
-        static constexpr const char* kSuits = "cdhs";
-        static constexpr const char* kRanks = "23456789tjqka";
-        std::string name = std::string("Cards/") + kSuits[idx / 13] + kRanks[idx % 13];
+    // In the deck chosen now: a change of deck loads the other face.
+    const std::string name = CardFaceSprite(static_cast<int>(id));
+    if (cached != name) {
         // A face that cannot be loaded stays empty and is tried again next time.
         cached = Platform::Context::Current().resources().LoadSprite(name);
     }

@@ -19,9 +19,7 @@ using namespace Bridge::Base;
 
 namespace {
 std::string StrainSprite(SUIT s) {
-    static constexpr const char* kLetters = "cdhsn";
-    int i = std::clamp(static_cast<int>(s), 0, 4);
-    return std::string("Pics/icons_") + kLetters[i];
+    return ::StrainSprite(std::clamp(static_cast<int>(s), 0, 4));
 }
 std::string LevelSprite(int level) {
     return "Pics/num_" + std::to_string(level);

@@ -1,5 +1,6 @@
 #include "pages/msgbox/layout.hpp"
 
+#include "pages/layout_kit.hpp"
 #include "pages/msgbox/msgbox.hpp"
 
 using Platform::Color;
@@ -8,9 +9,9 @@ using Platform::Vec2;
 
 namespace {
 const Color kShade{0, 0, 0, 0.55f};
-const Color kPanel = Color::Rgb(0xF4F1E8);
+constexpr Color kPanel = LayoutKit::Palette::kPaper;
 const Color kFrame = Color::Rgb(0x1E5631);
-const Color kInk = Color::Rgb(0x202020);
+using LayoutKit::Palette::kInk;
 
 Node* Panel(Node& parent, const char* name, Vec2 pos, Vec2 size, Color c) {
     Node* n = parent.AddChild(name);

@@ -14,8 +14,8 @@ using Platform::Vec2;
 
 namespace {
 
-constexpr Color kLabel = Color::Rgb(0xFFF6DC);
-constexpr Color kTitle = Color::Rgb(0xF6D77A);
+using LayoutKit::Palette::kLabel;
+using LayoutKit::Palette::kTitle;
 constexpr Color kMark = Color::Rgb(0xFF6B5B);
 
 constexpr Vec2 kCard{110, 154};

@@ -38,11 +38,7 @@ std::string SeatName(SEAT s) {
 }
 
 std::string CardSprite(const Card& c) {
-    static constexpr const char* kSuits = "cdhs";
-    static constexpr const char* kRanks = "23456789tjqka";
-    const int idx = c.IDint() - 1;
-    if (idx < 0 || idx >= 52) return "Cards/cardback01";
-    return std::string("Cards/") + kSuits[idx / 13] + kRanks[idx % 13];
+    return CardFaceSprite(c.IDint());
 }
 
 CardList Without(CardList hand, const Card& c) {

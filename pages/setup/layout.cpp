@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "pages/card_text.hpp"
 #include "pages/layout_kit.hpp"
 #include "shell/loc_txt.hpp"
 
@@ -17,9 +18,9 @@ using Platform::Vec2;
 
 namespace {
 
-constexpr Color kLabel = Color::Rgb(0xFFF6DC);
-constexpr Color kTitle = Color::Rgb(0xF6D77A);
-constexpr Color kInk = Color::Rgb(0x202020);
+using LayoutKit::Palette::kInk;
+using LayoutKit::Palette::kLabel;
+using LayoutKit::Palette::kTitle;
 
 // Rows: a label on the left, the controls from kControlsLeft on.
 constexpr float kRowLabelX = -680;
@@ -70,15 +71,14 @@ Node* ButtonOption(Node& parent, const std::string& name, float x, float width,
 }
 
 // A sort order shown as its four suits.
-Node* SortOption(Node& parent, const std::string& name, float x,
-                 const std::array<const char*, 4>& suits) {
+Node* SortOption(Node& parent, const std::string& name, float x, const std::array<int, 4>& suits) {
     Node* n = ButtonOption(parent, name, x, 300, "");
     Node* text = n->Find("Text");
     const float icon = 44;
     for (size_t i = 0; i < suits.size(); ++i) {
         const float ix = -text->size().x / 2 + icon / 2 + static_cast<float>(i) * (icon + 6);
         Node* s = Add(*text, std::string("suit") + std::to_string(i), {ix, 0}, {icon, icon});
-        s->Add<Platform::Image>().SetSprite(std::string("Pics/icons_") + suits[i]);
+        s->Add<Platform::Image>().SetSprite(StrainSprite(suits[i]));
         s->Get<Platform::Image>()->SetPreserveAspect(true);
         s->Get<Platform::Image>()->raycastTarget = false;
     }
@@ -148,8 +148,11 @@ Node* BuildPageSetupLayout(Node& canvas) {
         ButtonOption(*lang, langs[i].first, Slot(static_cast<int>(i), 320), 320, langs[i].second);
 
     Node* sort = Row(*page, "SortOrder", 205, "setup.sortorder");
-    SortOption(*sort, "iOrdDCHS", Slot(0, 300), {"d", "c", "h", "s"});
-    SortOption(*sort, "iOrdCDHS", Slot(1, 300), {"c", "d", "h", "s"});
+    SortOption(*sort, "iOrdDCHS", Slot(0, 300), {1, 0, 2, 3});
+    SortOption(*sort, "iOrdCDHS", Slot(1, 300), {0, 1, 2, 3});
+    // The deck's colours share the row of the card order: both are how the
+    // cards look, and the order's suits show the colours as they change.
+    ButtonOption(*sort, "ChkFourColour", 540, 640, "setup.fourcolour");
 
     Node* tip = Row(*page, "NoviceTip", 105, "setup.novicetip");
     // The tick says on or off; the words say what it turns on.

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/text_fields.hpp"
+#include "pages/card_text.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/start/page_start.hpp"
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
+#include "records/round_scores.hpp"
 #include "shell/config.hpp"
 #include "shell/navigation.hpp"
 #include "shell/tandor.hpp"
@@ -121,6 +123,7 @@ void PageSetup::PageActive() {
 void PageSetup::InitSetup() {
     SetLang();
     SetSortType();
+    SetFourColour();
     SetTip();
     SetSpeed();
     SetShuffle();
@@ -160,6 +163,20 @@ void PageSetup::SetSortType() {
 void PageSetup::OnSetSort(int type) {
     Config::SetSortOrder(type);
     SetSortType();
+}
+
+void PageSetup::SetFourColour() {
+    const bool on = Config::GetFourColourDeck();
+    ShowCheck("SortOrder/ChkFourColour", on);
+    if (auto* b = ComponentAt<Platform::Button>(kRoot + "SortOrder/ChkFourColour"))
+        b->onClick.Replace([this, on] { OnSetFourColour(!on); });
+    // The pictures the layouts set once follow the deck too.
+    RepaintSuits(node().parent() != nullptr ? *node().parent() : node());
+}
+
+void PageSetup::OnSetFourColour(bool on) {
+    Config::SetFourColourDeck(on);
+    SetFourColour();
 }
 
 void PageSetup::SetTip() {
@@ -258,6 +275,7 @@ void PageSetup::afterKillIDStatus() {
         // The records and the saved boards go together, or neither does.
         Platform::WriteGroup group;
         HistoryData::ResetAllRecord();
+        RoundScores::ClearAll();
         Tandor::ClearAllSession();
     }
     MsgBox::Show("setup.resetdone", 0, "");

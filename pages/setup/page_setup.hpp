@@ -55,6 +55,10 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     void OnSetLang(int langidx);
     void SetSortType();
     void OnSetSort(int type);
+    // The four-colour deck: its check, and the switch that repaints every
+    // card face and suit icon of the pages at once.
+    void SetFourColour();
+    void OnSetFourColour(bool on);
     void SetTip();
     void OnSetTip(bool bEn);
     void SetSpeed();

@@ -15,7 +15,7 @@ using Platform::Vec2;
 
 namespace {
 
-constexpr Color kLabel = Color::Rgb(0xFFF6DC);
+using LayoutKit::Palette::kLabel;
 
 // A check box: a box with a check mark on the left, its label to the right.
 Node* CheckBox(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& key) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/context.hpp"
+#include "platform/suit_look.hpp"
 
 namespace Platform::Art {
 
@@ -13,15 +14,14 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-constexpr Rgba kRed = Hex(0xC8102E);
-constexpr Rgba kBlack = Hex(0x16181D);
+using Platform::DeckColours;
+
+constexpr Rgba kRed = Hex(Platform::SuitRgb(2, DeckColours::Standard));
 constexpr Rgba kWhite = Hex(0xFFFFFF);
 constexpr Rgba kInk = Hex(0x1E2733);
 constexpr Rgba kGold = Hex(0xC99A2E);
 constexpr Rgba kGoldLight = Hex(0xF2D27A);
 
-const char kSuitLetters[] = {'c', 'd', 'h', 's'};
-const char kRankLetters[] = {'2', '3', '4', '5', '6', '7', '8', '9', 't', 'j', 'q', 'k', 'a'};
 const char* const kRankText[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
 
 // ---- suit shapes, unit space: y up, height 1, centred ----------------------
@@ -75,13 +75,14 @@ Sdf SuitUnit(int suit) {
     }
 }
 
-Rgba SuitColour(int suit) {
-    return (suit == 1 || suit == 2) ? kRed : kBlack;
+Rgba SuitColour(int suit, DeckColours deck = DeckColours::Standard) {
+    return Hex(Platform::SuitRgb(suit, deck));
 }
 
-void DrawPip(Raster& r, int suit, float cx, float cy, float size, bool upsideDown) {
+void DrawPip(Raster& r, int suit, float cx, float cy, float size, bool upsideDown,
+             DeckColours deck = DeckColours::Standard) {
     Sdf s = Shape::Place(SuitUnit(suit), cx, cy, size, upsideDown ? kPi : 0.f);
-    r.Fill(s, SuitColour(suit), cx - size, cy - size, cx + size, cy + size);
+    r.Fill(s, SuitColour(suit, deck), cx - size, cy - size, cx + size, cy + size);
 }
 
 // ---- text as coverage, measured by its ink ---------------------------------
@@ -193,7 +194,7 @@ std::vector<PipPos> PipLayout(int spots) {
 
 // The corner index: rank over suit, top left, and the same turned round at
 // bottom right. Big enough to read when the cards overlap in a hand.
-void CardIndex(Raster& r, Glyphs& fonts, int suit, int rank) {
+void CardIndex(Raster& r, Glyphs& fonts, int suit, int rank, DeckColours deck) {
     const float capH = 46.f, colX = 28.f, top = 12.f;
     const bool ten = rank == 8;
     Mask rankMask = InkText(fonts, kRankText[rank], capH, FontStyle::Bold,
@@ -201,11 +202,11 @@ void CardIndex(Raster& r, Glyphs& fonts, int suit, int rank) {
     // A J or Q tail would run into the suit below it: keep the whole index
     // within the cap height.
     if (rankMask.h > capH + 1) rankMask = rankMask.Scaled(rankMask.w, int(capH));
-    const Rgba col = SuitColour(suit);
+    const Rgba col = SuitColour(suit, deck);
     // Build the corner on its own so it can be turned for the other corner.
     Raster corner(64, 112);
     corner.DrawMask(rankMask, int(std::lround(colX - 2 - rankMask.w / 2.f)), 0, col);
-    DrawPip(corner, suit, colX - 2, capH + 7 + 16, 32.f, false);
+    DrawPip(corner, suit, colX - 2, capH + 7 + 16, 32.f, false, deck);
     for (int y = 0; y < corner.Height(); ++y)
         for (int x = 0; x < corner.Width(); ++x) {
             Rgba c = corner.At(x, y);
@@ -215,17 +216,17 @@ void CardIndex(Raster& r, Glyphs& fonts, int suit, int rank) {
         }
 }
 
-void SpotCard(Raster& r, int suit, int spots) {
+void SpotCard(Raster& r, int suit, int spots, DeckColours deck) {
     const float left = 78, right = 142, topY = 56, bottomY = 264;
     const float size = spots == 10 ? 34.f : spots == 9 ? 36.f : 38.f;
     for (PipPos p : PipLayout(spots)) {
         float x = (left + right) / 2 + p.col * (right - left) / 2;
         float y = topY + p.row * (bottomY - topY);
-        DrawPip(r, suit, x, y, size, p.row > 0.5f);
+        DrawPip(r, suit, x, y, size, p.row > 0.5f, deck);
     }
 }
 
-void AceCard(Raster& r, int suit) {
+void AceCard(Raster& r, int suit, DeckColours deck) {
     if (suit == 3) {
         // The ace of spades carries the deck's ornament: a large spade in a ring.
         Sdf ring = Shape::Ring(Shape::Circle(W / 2, H / 2, 66.f), 3.f);
@@ -234,7 +235,7 @@ void AceCard(Raster& r, int suit) {
         r.Fill(ring2, kGold);
         DrawPip(r, suit, W / 2, H / 2 + 2, 100.f, false);
     } else {
-        DrawPip(r, suit, W / 2, H / 2, 84.f, false);
+        DrawPip(r, suit, W / 2, H / 2, 84.f, false, deck);
     }
 }
 
@@ -272,14 +273,25 @@ Sdf Headwear(int rank) {
     return Shape::Union(Shape::Union(cap, brim), feather);
 }
 
-void CourtCard(Raster& r, Glyphs& fonts, int suit, int rank) {
-    const Rgba col = SuitColour(suit);
+// The court panel's frame and field: the suit's colour, softened.
+struct CourtTones {
+    Rgba frame, tint, tint2;
+};
+CourtTones CourtTonesOf(int suit, DeckColours deck) {
+    if (deck == DeckColours::FourColour && suit == 0)
+        return {SuitColour(0, deck), Hex(0xE7F4EA), Hex(0xCFE8D6)};
+    if (deck == DeckColours::FourColour && suit == 1)
+        return {SuitColour(1, deck), Hex(0xE8EFFB), Hex(0xD2DFF6)};
+    if (suit == 1 || suit == 2) return {kRed, Hex(0xFBEDE6), Hex(0xF4D9CF)};
+    return {Hex(0x27324A), Hex(0xE9EEF6), Hex(0xD3DEEC)};
+}
+
+void CourtCard(Raster& r, Glyphs& fonts, int suit, int rank, DeckColours deck) {
+    const Rgba col = SuitColour(suit, deck);
     const float fx0 = 58, fx1 = W - 58, fy0 = 18, fy1 = H - 18;
     const float cx = W / 2, cy = H / 2, hw = (fx1 - fx0) / 2, hh = (fy1 - fy0) / 2;
     // The panel: a coloured frame, a gold line and a soft tinted field.
-    const Rgba frame = suit == 1 || suit == 2 ? kRed : Hex(0x27324A);
-    const Rgba tint = suit == 1 || suit == 2 ? Hex(0xFBEDE6) : Hex(0xE9EEF6);
-    const Rgba tint2 = suit == 1 || suit == 2 ? Hex(0xF4D9CF) : Hex(0xD3DEEC);
+    const auto [frame, tint, tint2] = CourtTonesOf(suit, deck);
     r.Fill(Shape::RoundBox(cx, cy, hw, hh, 8), frame);
     r.Fill(Shape::RoundBox(cx, cy, hw - 2.5f, hh - 2.5f, 6), kGoldLight);
     Paint field = [=](float x, float y) {
@@ -304,25 +316,25 @@ void CourtCard(Raster& r, Glyphs& fonts, int suit, int rank) {
             r.DrawMask(letter, lx, 72, col);
         else
             r.DrawMask(letterDown, int(W) - lx - letter.w, int(H) - 72 - letter.h, col);
-        DrawPip(r, suit, cx, Y(143), 24.f, down);
+        DrawPip(r, suit, cx, Y(143), 24.f, down, deck);
     }
     // Small suit marks in the panel's corners.
     for (auto [x, y, d] :
          {std::tuple{fx0 + 15, fy0 + 16, false}, std::tuple{fx1 - 15, fy0 + 16, false},
           std::tuple{fx0 + 15, fy1 - 16, true}, std::tuple{fx1 - 15, fy1 - 16, true}})
-        DrawPip(r, suit, x, y, 14.f, d);
+        DrawPip(r, suit, x, y, 14.f, d, deck);
 }
 
-Sprite CardFace(Glyphs& fonts, int suit, int rank) {
+Sprite CardFace(Glyphs& fonts, int suit, int rank, DeckColours deck) {
     Raster r{int(W), int(H)};
     CardBlank(r);
     if (rank == 12)
-        AceCard(r, suit);
+        AceCard(r, suit, deck);
     else if (rank >= 9)
-        CourtCard(r, fonts, suit, rank);
+        CourtCard(r, fonts, suit, rank, deck);
     else
-        SpotCard(r, suit, rank + 2);
-    CardIndex(r, fonts, suit, rank);
+        SpotCard(r, suit, rank + 2, deck);
+    CardIndex(r, fonts, suit, rank, deck);
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
@@ -383,11 +395,11 @@ Sprite NumIcon(Glyphs& fonts, int n) {
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
-Sprite StrainIcon(Glyphs& fonts, int strain) {
+Sprite StrainIcon(Glyphs& fonts, int strain, DeckColours deck) {
     Raster r(128, 128);
     if (strain < 4) {
         Sdf s = Shape::Place(SuitUnit(strain), 64, 64, 104.f);
-        WithHalo(r, s, SuitColour(strain));
+        WithHalo(r, s, SuitColour(strain, deck));
     } else {
         Mask nt = InkText(fonts, "NT", 64.f, FontStyle::Bold, FontFamily::Sans, 112.f);
         MaskWithHalo(r, nt, 64, 64, Hex(0x1F4E8C));
@@ -755,14 +767,23 @@ std::vector<std::string> BuildNames() {
     return names;
 }
 
+std::vector<std::string> BuildFourColourNames() {
+    std::vector<std::string> names;
+    for (int id = 1; id <= 52; ++id)
+        if (Platform::SuitChangesWithDeck((id - 1) / 13))
+            names.push_back(Platform::CardFaceName(id, DeckColours::FourColour));
+    for (int strain = 0; strain < 4; ++strain)
+        if (Platform::SuitChangesWithDeck(strain))
+            names.push_back(Platform::StrainIconName(strain, DeckColours::FourColour));
+    return names;
+}
+
 }  // namespace
 
 Artwork::Artwork(Glyphs& fonts) : fonts_(fonts) {}
 
 std::string Artwork::CardSpriteName(int cardId) {
-    if (cardId < 1 || cardId > 52) return {};
-    int suit = (cardId - 1) / 13, rank = (cardId - 1) % 13;
-    return std::string("Cards/") + kSuitLetters[suit] + kRankLetters[rank];
+    return Platform::CardFaceName(cardId, DeckColours::Standard);
 }
 
 Pixels Artwork::AppIcon(int size) {
@@ -775,8 +796,17 @@ const std::vector<std::string>& Artwork::Names() {
     return names;
 }
 
+const std::vector<std::string>& Artwork::FourColourNames() {
+    static const std::vector<std::string> names = BuildFourColourNames();
+    return names;
+}
+
 bool Artwork::Knows(std::string_view name) {
-    static const std::set<std::string, std::less<>> known(Names().begin(), Names().end());
+    static const std::set<std::string, std::less<>> known = [] {
+        std::set<std::string, std::less<>> all(Names().begin(), Names().end());
+        all.insert(FourColourNames().begin(), FourColourNames().end());
+        return all;
+    }();
     return known.find(name) != known.end();
 }
 
@@ -784,14 +814,19 @@ Sprite Artwork::Draw(std::string_view name) {
     if (name.starts_with("Cards/")) {
         std::string_view n = name.substr(6);
         if (n == "cardback01") return CardBack();
-        for (int id = 1; id <= 52; ++id)
-            if (CardSpriteName(id) == name) return CardFace(fonts_, (id - 1) / 13, (id - 1) % 13);
+        for (DeckColours deck : {DeckColours::Standard, DeckColours::FourColour})
+            for (int id = 1; id <= 52; ++id)
+                if (Platform::CardFaceName(id, deck) == name)
+                    return CardFace(fonts_, (id - 1) / 13, (id - 1) % 13, deck);
         return {};
     }
     if (name.starts_with("Pics/num_")) return NumIcon(fonts_, name.back() - '0');
     if (name.starts_with("Pics/icons_")) {
-        static const std::string_view letters = "cdhsn";
-        return StrainIcon(fonts_, int(letters.find(name.back())));
+        for (DeckColours deck : {DeckColours::Standard, DeckColours::FourColour})
+            for (int strain = 0; strain <= 4; ++strain)
+                if (Platform::StrainIconName(strain, deck) == name)
+                    return StrainIcon(fonts_, strain, deck);
+        return {};
     }
     if (name == "Pics/icon_eye") return EyeIcon(true);
     if (name == "Pics/icon_eye2") return EyeIcon(false);

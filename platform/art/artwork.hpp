@@ -8,7 +8,8 @@
 // 1920 x 1080 canvas, so they stay sharp on large and high-DPI screens.
 //
 // Icons ("Pics/..."): num_1 … num_7 (call levels), icons_c, icons_d,
-// icons_h, icons_s, icons_n (strains), icon_eye (opponent's hand shown),
+// icons_h, icons_s, icons_n (strains; the four-colour deck's clubs and
+// diamonds, faces and icons, carry the suffix "_4c"), icon_eye (opponent's hand shown),
 // icon_eye2 (hidden), icon_player, icon_comp0 … icon_comp2 (the computer per
 // level), icon_vul (vulnerable), light_turn (turn light), light_declarer,
 // crown, noselect (the cover over a card that cannot be played), table (the
@@ -47,8 +48,12 @@ class Artwork {
     Artwork(const Artwork&) = delete;
     Artwork& operator=(const Artwork&) = delete;
 
-    // Every name Draw() can draw.
+    // Every name of the standard look Draw() can draw (the names a backend
+    // may draw ahead of need).
     static const std::vector<std::string>& Names();
+    // The four-colour deck's own faces and icons (its clubs and diamonds,
+    // named as platform/suit_look.hpp says), drawn only when asked for.
+    static const std::vector<std::string>& FourColourNames();
     static bool Knows(std::string_view name);
     // "Cards/" + name for a card identity 1 … 52 (clubs 2 … ace, then
     // diamonds, hearts, spades); empty outside that range.
