@@ -1,8 +1,14 @@
 #include "platform/suit_look.hpp"
 
+#include "platform/context.hpp"
+
 namespace Platform {
 
 namespace {
+
+struct TextDeckState {
+    DeckColours deck = DeckColours::Standard;
+};
 
 constexpr std::string_view kSuitLetters = "cdhs";
 constexpr std::string_view kRankLetters = "23456789tjqka";
@@ -24,6 +30,14 @@ int SuitOfStandardName(std::string_view name) {
 }
 
 }  // namespace
+
+DeckColours TextDeck() {
+    return Context::Current().State<TextDeckState>().deck;
+}
+
+void SetTextDeck(DeckColours deck) {
+    Context::Current().State<TextDeckState>().deck = deck;
+}
 
 std::string CardFaceName(int cardId, DeckColours deck) {
     if (cardId < 1 || cardId > 52) return {};

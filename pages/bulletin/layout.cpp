@@ -77,8 +77,8 @@ void BuildRoundPanel(Node& page) {
     // Column heads: the computer's and the player's pictures with their crowns.
     constexpr float kOppoX = 0, kMyX = 300, kContractX = -380, kNoX = -700;
     Node* c0 = Add(*panel, "C0", P(0, 0), kPanelSize);
-    Label(*Add(*c0, "lblBoard", {kNoX, 235}, {200, 56}), "score.board", 34, kLabel);
-    Label(*Add(*c0, "lblContract", {kContractX, 235}, {420, 56}), "score.contract", 34, kLabel);
+    Label(*Add(*c0, "lblBoard", {kNoX, 235}, {200, 54}), "score.board", 34, kLabel);
+    Label(*Add(*c0, "lblContract", {kContractX, 235}, {420, 54}), "score.contract", 34, kLabel);
     Node* oppoIcon = ImageNode(*c0, "oppoIcon", {kOppoX, 235}, {100, 100}, "Pics/icon_comp0");
     ImageNode(*oppoIcon, "crown", {0, 70}, {80, 56}, "Pics/crown")->SetActive(false);
     Node* myIcon = ImageNode(*c0, "myIcon", {kMyX, 235}, {100, 100}, "Pics/icon_player");
@@ -169,25 +169,25 @@ void BuildHistoryPanel(Node& page) {
     for (size_t i = 0; i < kRows.size(); ++i) {
         const float colX = i < 6 ? -800.f : 0.f;
         // Below the round thumbnail in the top right corner, above the chart.
-        const float y = 150.f - 58.f * static_cast<float>(i % 6);
+        const float y = 150.f - 54.f * static_cast<float>(i % 6);
         const Row& r = kRows[i];
         // Never below 30 on the reference canvas: 20 pixels in a 1280x720 window.
         LayoutKit::Label(
-            *Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 56}), r.key, 32,
+            *Add(*names, std::string("lbl") + (r.value + 3), {colX + 230, y}, {420, 54}), r.key, 32,
             kLabel, TextAnchor::MiddleLeft, 30);
-        LayoutKit::Label(*Add(*val, r.value, {colX + 550, y}, {200, 56}), "", 38, kValue,
+        LayoutKit::Label(*Add(*val, r.value, {colX + 550, y}, {200, 54}), "", 38, kValue,
                          TextAnchor::MiddleRight, 30)
             .SetBold(true);
         if (r.percent != nullptr) {
-            LayoutKit::Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 56}), "", 32, kLabel,
+            LayoutKit::Label(*Add(*pct, r.percent, {colX + 730, y}, {130, 54}), "", 32, kLabel,
                              TextAnchor::MiddleRight, 30);
         }
     }
     // The round scores along the bottom, below a faint rule.
-    auto& rule = Add(*left, "Rule", {0, -172}, {1600, 2})->Add<Platform::Image>();
+    auto& rule = Add(*left, "Rule", {0, -152}, {1600, 2})->Add<Platform::Image>();
     rule.SetColor(Color::Rgb(0xC9A54E, 0.45f));
     rule.raycastTarget = false;
-    RoundChart::Build(*left, {0, -290});
+    RoundChart::Build(*left, {0, -283});
 }
 
 }  // namespace

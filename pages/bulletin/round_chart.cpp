@@ -26,13 +26,13 @@ constexpr Color kWon = Color::Rgb(0x8EE59E);
 constexpr Color kLost = Color::Rgb(0xFF9180);
 constexpr float kStroke = 5.f;
 
-// 1, 2 or 5 times a power of ten: the smallest at least `v`.
+// 1, 2, 2.5 or 5 times a power of ten (whole numbers only): the smallest at least `v`.
 int64_t RoundStep(double v) {
-    int64_t p = 1;
-    while (true) {
-        for (int64_t m : {1, 2, 5})
-            if (static_cast<double>(m * p) >= v) return m * p;
-        p *= 10;
+    for (int64_t p = 1;; p *= 10) {
+        for (int64_t tenths : {10, 20, 25, 50}) {
+            const int64_t step = p * tenths / 10;
+            if (p * tenths % 10 == 0 && static_cast<double>(step) >= v) return step;
+        }
     }
 }
 
@@ -48,7 +48,8 @@ Node* Solid(Node& parent, const std::string& name, Vec2 pos, Vec2 size, Color c,
 
 Platform::Text& Figure(Node& parent, const std::string& name, Vec2 pos, Vec2 size,
                        const std::string& text, TextAnchor align, Color c = Ink::kLabel) {
-    auto& t = LayoutKit::Label(*Add(parent, name, pos, size), "", 24, c, align, 14);
+    // Never below 30 on the reference canvas, like the rest of the panel.
+    auto& t = LayoutKit::Label(*Add(parent, name, pos, size), "", 30, c, align, 30);
     t.SetText(text);
     return t;
 }
@@ -69,16 +70,16 @@ void Stroke(Node& parent, Vec2 a, Vec2 b, Color c) {
 Node* Build(Node& parent, Vec2 pos) {
     Node* chart = Add(parent, "Chart", pos, kSize);
     const float top = kSize.y / 2;
-    const float labelX = kPlotFrame.left - 76;
-    LayoutKit::Label(*Add(*chart, "lblTitle", {70, top - 16}, {1200, 32}), "score.chart", 28,
-                     Ink::kTitle, TextAnchor::MiddleCenter, 18)
+    const float labelX = kPlotFrame.left - 82;
+    LayoutKit::Label(*Add(*chart, "lblTitle", {70, top - 20}, {1200, 38}), "score.chart", 32,
+                     Ink::kTitle, TextAnchor::MiddleCenter, 30)
         .SetBold(true);
-    LayoutKit::Label(*Add(*chart, "lblScore", {labelX, top - 16}, {110, 30}), "score.chartscore",
-                     24, Ink::kTitle, TextAnchor::MiddleRight, 14);
-    LayoutKit::Label(*Add(*chart, "lblRound", {labelX, kPlotFrame.bottom - 26}, {110, 26}),
-                     "score.chartround", 24, Ink::kTitle, TextAnchor::MiddleRight, 14);
-    LayoutKit::Label(*Add(*chart, "lblEmpty", {70, -10}, {1300, 60}), "score.chartempty", 30,
-                     Ink::kLabel, TextAnchor::MiddleCenter, 18);
+    LayoutKit::Label(*Add(*chart, "lblScore", {labelX, top - 20}, {130, 38}), "score.chartscore",
+                     30, Ink::kTitle, TextAnchor::MiddleRight, 30);
+    LayoutKit::Label(*Add(*chart, "lblRound", {labelX, kPlotFrame.bottom - 32}, {130, 34}),
+                     "score.chartround", 30, Ink::kTitle, TextAnchor::MiddleRight, 30);
+    LayoutKit::Label(*Add(*chart, "lblEmpty", {70, -10}, {1300, 60}), "score.chartempty", 32,
+                     Ink::kLabel, TextAnchor::MiddleCenter, 30);
     return chart;
 }
 
@@ -131,13 +132,13 @@ void Draw(Node& chart, const Plot& plot, Frame frame) {
     Solid(*root, "gridHigh", {midX, frame.top}, {w + 2 * pad, 2}, kGrid);
     Solid(*root, "gridLow", {midX, frame.bottom}, {w + 2 * pad, 2}, kGrid);
     Solid(*root, "zero", {midX, plot.zeroY}, {w + 2 * pad, 3}, kZero);
-    const float labelX = frame.left - pad - 60;
-    Figure(*root, "lblHigh", {labelX, frame.top}, {110, 30}, std::to_string(plot.high),
+    const float labelX = frame.left - pad - 66;
+    Figure(*root, "lblHigh", {labelX, frame.top}, {120, 36}, std::to_string(plot.high),
            TextAnchor::MiddleRight);
-    Figure(*root, "lblLow", {labelX, frame.bottom}, {110, 30}, std::to_string(plot.low),
+    Figure(*root, "lblLow", {labelX, frame.bottom}, {120, 36}, std::to_string(plot.low),
            TextAnchor::MiddleRight);
     if (plot.low < 0 && plot.high > 0)
-        Figure(*root, "lblZero", {labelX, plot.zeroY}, {110, 30}, "0", TextAnchor::MiddleRight);
+        Figure(*root, "lblZero", {labelX, plot.zeroY}, {120, 36}, "0", TextAnchor::MiddleRight);
 
     Node* line = Add(*root, "Line", {0, 0}, {0, 0});
     for (size_t i = 1; i < plot.points.size(); ++i)
@@ -149,10 +150,10 @@ void Draw(Node& chart, const Plot& plot, Frame frame) {
         const Color c = s > 0 ? kWon : s < 0 ? kLost : Ink::kLabel;
         // A dot of the result's colour, ringed in the panel's green so it
         // stands clear of the line.
-        Node* dot = Solid(*root, "p" + std::to_string(i), at, {19, 19}, Color::Rgb(0x132619),
-                          "UI/circle");
+        Node* dot =
+            Solid(*root, "p" + std::to_string(i), at, {19, 19}, Color::Rgb(0x132619), "UI/circle");
         Solid(*dot, "fill", {0, 0}, {13, 13}, c, "UI/circle");
-        Figure(*root, "x" + std::to_string(i), {at.x, frame.bottom - 26}, {slot, 26},
+        Figure(*root, "x" + std::to_string(i), {at.x, frame.bottom - 32}, {slot, 34},
                std::to_string(plot.rounds[i]), TextAnchor::MiddleCenter);
     }
 }

@@ -24,8 +24,8 @@ struct Frame {
 
 // The chart node's size, and where in it the line is drawn: the title above,
 // the scores on the left, the round numbers below.
-constexpr Platform::Vec2 kSize{1640, 220};
-constexpr Frame kPlotFrame{-640, 780, -72, 62};
+constexpr Platform::Vec2 kSize{1640, 245};
+constexpr Frame kPlotFrame{-640, 780, -72, 74};
 
 struct Plot {
     // One point per round shown, oldest first; the i-th at the i-th of

@@ -152,7 +152,7 @@ Node* BuildPageSetupLayout(Node& canvas) {
     SortOption(*sort, "iOrdCDHS", Slot(1, 300), {0, 1, 2, 3});
     // The deck's colours share the row of the card order: both are how the
     // cards look, and the order's suits show the colours as they change.
-    ButtonOption(*sort, "ChkFourColour", 540, 640, "setup.fourcolour");
+    ButtonOption(*sort, "ChkFourColour", Slot(2, 320) - 160 + 230, 460, "setup.fourcolour");
 
     Node* tip = Row(*page, "NoviceTip", 105, "setup.novicetip");
     // The tick says on or off; the words say what it turns on.

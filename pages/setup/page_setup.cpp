@@ -170,7 +170,9 @@ void PageSetup::SetFourColour() {
     ShowCheck("SortOrder/ChkFourColour", on);
     if (auto* b = ComponentAt<Platform::Button>(kRoot + "SortOrder/ChkFourColour"))
         b->onClick.Replace([this, on] { OnSetFourColour(!on); });
-    // The pictures the layouts set once follow the deck too.
+    // The pictures the layouts set once follow the deck too, and so do the
+    // suit signs in lines of text.
+    Platform::SetTextDeck(ChosenDeck());
     RepaintSuits(node().parent() != nullptr ? *node().parent() : node());
 }
 

@@ -343,9 +343,42 @@ bool HasRedSuit(std::string_view utf8) {
            utf8.find("\u2666") != std::string_view::npos;
 }
 
+bool HasSuitSign(std::string_view utf8, int suit) {
+    static const char* const kSigns[] = {"\u2663", "\u2666", "\u2665", "\u2660"};
+    return suit >= 0 && suit < 4 && utf8.find(kSigns[suit]) != std::string_view::npos;
+}
+
 namespace {
-bool IsRedSuit(char32_t cp) {
-    return cp == 0x2665 || cp == 0x2666;
+bool IsFourColourLayer(TextLayer layer) {
+    return static_cast<int>(layer) >= static_cast<int>(TextLayer::FourPlain);
+}
+// The colour group of a glyph as the layer's set cuts the line: 0 for the
+// plain glyphs; hearts and diamonds together in the standard set, clubs 1,
+// diamonds 2 and hearts 3 in the four-colour one.
+int GroupOf(char32_t cp, TextLayer layer) {
+    const bool four = IsFourColourLayer(layer);
+    if (cp == 0x2665) return 3;
+    if (cp == 0x2666) return four ? 2 : 3;
+    if (cp == 0x2663 && four) return 1;
+    return 0;
+}
+bool Keeps(TextLayer layer, int group) {
+    switch (layer) {
+        case TextLayer::All:
+            return true;
+        case TextLayer::Plain:
+        case TextLayer::FourPlain:
+            return group == 0;
+        case TextLayer::RedSuits:
+            return group != 0;
+        case TextLayer::Clubs:
+            return group == 1;
+        case TextLayer::Diamonds:
+            return group == 2;
+        case TextLayer::Hearts:
+            return group == 3;
+    }
+    return true;
 }
 }  // namespace
 
@@ -357,9 +390,9 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
         std::vector<Run> cut;
         for (const Run& r : runs) {
             for (char32_t cp : DecodeUtf8(r.text)) {
-                const bool red = IsRedSuit(cp);
-                if (cut.empty() || cut.back().font != r.font || cut.back().red != red)
-                    cut.push_back({r.font, {}, red});
+                const int group = GroupOf(cp, layer);
+                if (cut.empty() || cut.back().font != r.font || cut.back().group != group)
+                    cut.push_back({r.font, {}, group});
                 cut.back().text += EncodeUtf8(cp);
             }
         }
@@ -370,7 +403,7 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
     int descent = primary ? -TTF_FontDescent(primary) : 0;
     std::vector<SurfacePtr> parts;
     std::vector<int> asc;
-    std::vector<bool> kept;  // the part is a red suit
+    std::vector<int> kept;  // the part's colour group
     int width = 0;
     for (const Run& r : runs) {
         SurfacePtr s(TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -380,7 +413,7 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
         ascent = std::max(ascent, TTF_FontAscent(r.font));
         descent = std::max(descent, -TTF_FontDescent(r.font));
         asc.push_back(TTF_FontAscent(r.font));
-        kept.push_back(r.red);
+        kept.push_back(r.group);
         width += s->w;
         parts.push_back(std::move(s));
     }
@@ -397,7 +430,7 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
     SDL_FillRect(out.get(), nullptr, 0x00FFFFFF);
     int x = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const bool keep = layer == TextLayer::All || (kept[i] == (layer == TextLayer::RedSuits));
+        const bool keep = Keeps(layer, kept[i]);
         if (keep) BlitWhite(parts[i].get(), out.get(), x, ascent - asc[i]);
         x += parts[i]->w;
     }

@@ -27,11 +27,23 @@ enum class TextAlignX : int { Left = 0, Center = 1, Right = 2 };
 
 // Which glyphs a rendering keeps: all of them, or, for a text whose hearts
 // and diamonds are drawn red, either the rest or only those two suits (the
-// two layers line up exactly).
-enum class TextLayer : int { All = 0, Plain = 1, RedSuits = 2 };
+// two layers line up exactly). In the four-colour deck clubs, diamonds and
+// hearts each have a colour: FourPlain keeps the rest, Clubs, Diamonds and
+// Hearts one suit each (the four line up as well).
+enum class TextLayer : int {
+    All = 0,
+    Plain = 1,
+    RedSuits = 2,
+    FourPlain = 3,
+    Clubs = 4,
+    Diamonds = 5,
+    Hearts = 6
+};
 
 // The text holds a heart or a diamond sign.
 bool HasRedSuit(std::string_view utf8);
+// The text holds the sign of the suit (0 clubs, 1 diamonds, 2 hearts, 3 spades).
+bool HasSuitSign(std::string_view utf8, int suit);
 
 struct TextSize {
     int w = 0, h = 0;
@@ -80,7 +92,7 @@ class Fonts : public Art::Glyphs {
     struct Run {
         TTF_Font* font;
         std::string text;
-        bool red = false;
+        int group = 0;  // 0: plain glyphs; else the colour group of a suit sign
     };
     std::vector<Run> Runs(std::string_view line, int px, FontStyle style, FontFamily family);
     int LineWidth(std::string_view line, int px, FontStyle style, FontFamily family);

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
+#include "platform/suit_look.hpp"
 
 namespace Platform::Sdl {
 
@@ -206,6 +208,33 @@ SDL_FRect Snapped(SDL_FRect d) {
 
 bool IsCard(const std::string& sprite) {
     return sprite.starts_with("Cards/");
+}
+
+// The layer a text's plain glyphs are drawn from in the deck of the texts.
+TextLayer BaseLayer(const std::string& text) {
+    if (TextDeck() == DeckColours::FourColour)
+        return HasSuitSign(text, 0) || HasSuitSign(text, 1) || HasSuitSign(text, 2)
+                   ? TextLayer::FourPlain
+                   : TextLayer::All;
+    return HasRedSuit(text) ? TextLayer::Plain : TextLayer::All;
+}
+
+// The coloured suit layers of a text, each with the suit whose colour it takes.
+struct SuitLayer {
+    TextLayer layer;
+    int suit;
+};
+std::vector<SuitLayer> SuitLayers(const std::string& text) {
+    std::vector<SuitLayer> out;
+    if (TextDeck() == DeckColours::FourColour) {
+        const TextLayer layers[3] = {TextLayer::Clubs, TextLayer::Diamonds, TextLayer::Hearts};
+        for (int suit = 0; suit < 3; ++suit)
+            if (HasSuitSign(text, suit)) out.push_back({layers[suit], suit});
+    } else if (HasRedSuit(text)) {
+        // Hearts and diamonds share the red.
+        out.push_back({TextLayer::RedSuits, 2});
+    }
+    return out;
 }
 
 TextAlignX AlignX(TextAnchor a) {
@@ -1018,9 +1047,10 @@ ScenePainter::TextPlace ScenePainter::PlaceText(const Text& text, SDL_FRect dst,
     p.px = FittedPixelSize(text, dst.w, dst.h, p.px);
     const TextAlignX ax = AlignX(text.alignment());
     const int row = AlignRow(text.alignment());
-    // A text with hearts or diamonds is drawn in two layers, those suits red.
+    // A text with suit signs of a colour of their own is drawn in layers:
+    // the rest in the text's ink, then each coloured suit.
     p.e = text_.Get(text.text(), p.px, StyleOf(text), std::max(1, int(dst.w)), ax,
-                    HasRedSuit(text.text()) ? TextLayer::Plain : TextLayer::All);
+                    BaseLayer(text.text()));
     if (p.e.texture) {
         const float x = ax == TextAlignX::Left     ? dst.x
                         : ax == TextAlignX::Center ? dst.x + (dst.w - p.e.w) / 2
@@ -1052,15 +1082,17 @@ void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bo
         SDL_SetTextureColorMod(e.texture, To8(c.r), To8(c.g), To8(c.b));
         SDL_SetTextureAlphaMod(e.texture, To8(c.a));
         SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
-        if (HasRedSuit(text.text())) {
-            const TextCache::Entry red =
-                text_.Get(text.text(), px, style, wrap, ax, TextLayer::RedSuits);
-            if (red.texture) {
-                // The red of the cards' hearts and diamonds.
-                SDL_SetTextureColorMod(red.texture, 0xD0, 0x1F, 0x2D);
-                SDL_SetTextureAlphaMod(red.texture, To8(c.a));
-                SDL_RenderCopyF(renderer_, red.texture, nullptr, &d);
-            }
+        for (const SuitLayer& s : SuitLayers(text.text())) {
+            const TextCache::Entry layer = text_.Get(text.text(), px, style, wrap, ax, s.layer);
+            if (!layer.texture) continue;
+            // Light ink means a dark ground.
+            const bool dark = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f;
+            const uint32_t rgb =
+                SuitRgb(s.suit, TextDeck(), dark ? Ground::DarkText : Ground::LightText);
+            SDL_SetTextureColorMod(layer.texture, uint8_t(rgb >> 16), uint8_t(rgb >> 8),
+                                   uint8_t(rgb));
+            SDL_SetTextureAlphaMod(layer.texture, To8(c.a));
+            SDL_RenderCopyF(renderer_, layer.texture, nullptr, &d);
         }
     }
     if (!caret) return;
