@@ -7,6 +7,8 @@
 #include <string>
 
 #include "pages/msgbox/msgbox.hpp"
+#include "platform/suit_look.hpp"
+#include "records/round_scores.hpp"
 #include "shell/game_data.hpp"
 #include "shell/loc.hpp"
 #include "shell/poor_mvc.hpp"
@@ -276,6 +278,56 @@ TEST_F(SetupPage, HiddenSequenceTurnsOnTheDevelopmentFlag) {
     // The gesture ends on the default order and random deals.
     EXPECT_EQ(Config::GetSortOrder(), 0);
     EXPECT_EQ(Config::GetDealType(), 0);
+}
+
+TEST_F(SetupPage, FourColourSwitchIsStoredAndRepaintsEverySuitAtOnce) {
+    Open();
+    const std::string bidClubs = "PageMain/BidPanel/bid_suit/bidc/icon";
+    const std::string helpDiamonds = "PageHelp/Content/TabScoring/Table/ScoreD/suit";
+    const std::string sortDiamonds = "PageSetup/SortOrder/iOrdCDHS/Text/suit1";
+    const std::string sortHearts = "PageSetup/SortOrder/iOrdCDHS/Text/suit2";
+    EXPECT_FALSE(Checked("SortOrder/ChkFourColour"));
+    EXPECT_FALSE(UTool::GameData::Exist("FourColourDeck"));
+    EXPECT_EQ(ui().SpriteOf(bidClubs), "Pics/icons_c");
+    EXPECT_EQ(ui().SpriteOf(sortDiamonds), "Pics/icons_d");
+
+    ASSERT_TRUE(ui().Click("PageSetup/SortOrder/ChkFourColour"));
+    EXPECT_TRUE(Config::GetFourColourDeck());
+    EXPECT_EQ(UTool::GameData::Read("FourColourDeck"), "1");
+    EXPECT_TRUE(Checked("SortOrder/ChkFourColour"));
+    EXPECT_EQ(Platform::TextDeck(), Platform::DeckColours::FourColour);
+    // The pictures the layouts set once, on this page and the others.
+    EXPECT_EQ(ui().SpriteOf(bidClubs), "Pics/icons_c_4c");
+    EXPECT_EQ(ui().SpriteOf(helpDiamonds), "Pics/icons_d_4c");
+    EXPECT_EQ(ui().SpriteOf(sortDiamonds), "Pics/icons_d_4c");
+    EXPECT_EQ(ui().SpriteOf(sortHearts), "Pics/icons_h");
+
+    Reopen();
+    EXPECT_TRUE(Checked("SortOrder/ChkFourColour"));
+    ASSERT_TRUE(ui().Click("PageSetup/SortOrder/ChkFourColour"));
+    EXPECT_FALSE(Config::GetFourColourDeck());
+    EXPECT_EQ(UTool::GameData::Read("FourColourDeck"), "0");
+    EXPECT_EQ(Platform::TextDeck(), Platform::DeckColours::Standard);
+    EXPECT_EQ(ui().SpriteOf(bidClubs), "Pics/icons_c");
+    EXPECT_EQ(ui().SpriteOf(helpDiamonds), "Pics/icons_d");
+}
+
+TEST_F(SetupPage, AStoredFourColourDeckIsShownFromTheStart) {
+    Config::SetFourColourDeck(true);
+    Open();
+    EXPECT_TRUE(Checked("SortOrder/ChkFourColour"));
+    EXPECT_EQ(ui().SpriteOf("PageMain/BidPanel/bid_suit/bidd/icon"), "Pics/icons_d_4c");
+    EXPECT_EQ(Platform::TextDeck(), Platform::DeckColours::FourColour);
+}
+
+TEST_F(SetupPage, ResetEmptiesTheRoundScoresOfAllLevels) {
+    RoundScores::Keep(0, 500);
+    RoundScores::Keep(2, -80);
+    Open();
+    ASSERT_TRUE(ui().Click("PageSetup/btnReset"));
+    ASSERT_TRUE(ui().Click("MsgBox/body/btnOkay0"));
+    for (int level = 0; level < 3; ++level)
+        EXPECT_EQ(RoundScores::Read(level), std::vector<int>{}) << level;
 }
 
 }  // namespace

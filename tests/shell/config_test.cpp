@@ -139,3 +139,20 @@ TEST(Config, DecReward) {
     EXPECT_FALSE(Config::DecReward());
     EXPECT_EQ(Config::GetAdRewardCount(), -3);
 }
+
+TEST(Config, FourColourDeckIsStoredAsOneOrZero) {
+    Platform::ScopedContext ctx;
+    EXPECT_FALSE(Config::GetFourColourDeck());
+    EXPECT_FALSE(UTool::GameData::Exist("FourColourDeck"));
+    Config::SetFourColourDeck(true);
+    EXPECT_EQ(UTool::GameData::Read("FourColourDeck"), "1");
+    EXPECT_TRUE(Config::GetFourColourDeck());
+    Config::SetFourColourDeck(false);
+    EXPECT_EQ(UTool::GameData::Read("FourColourDeck"), "0");
+    EXPECT_FALSE(Config::GetFourColourDeck());
+    // Anything else stored is the standard deck.
+    for (const char* odd : {"yes", "2", "", "1 "}) {
+        UTool::GameData::Write("FourColourDeck", odd);
+        EXPECT_FALSE(Config::GetFourColourDeck()) << odd;
+    }
+}
