@@ -10,8 +10,8 @@ namespace {
 using Platform::DeckColours;
 
 TEST_F(MainPageTest, TableFacesAndBidIconsFollowTheChosenDeck) {
-    for (DeckColours deck : {DeckColours::Standard, DeckColours::FourColour,
-                             DeckColours::Standard}) {
+    for (DeckColours deck :
+         {DeckColours::Standard, DeckColours::FourColour, DeckColours::Standard}) {
         SCOPED_TRACE(static_cast<int>(deck));
         Config::SetFourColourDeck(deck == DeckColours::FourColour);
         DealTo(TandorGame::PLAY_TABLECARD);

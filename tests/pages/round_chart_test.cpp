@@ -48,9 +48,9 @@ TEST(RoundChart, TheAxisHoldsZeroBetweenRoundFigures) {
     };
     const Case cases[] = {
         {{-300, 0, 600}, -500, 750, -50 + 200 * 500.f / 1250},
-        {{120, 40}, 0, 150, -50},   // all won: zero at the bottom
-        {{-620}, -800, 0, 150},     // all lost: zero at the top
-        {{0, 0}, -100, 100, 50},    // all tied: zero in the middle
+        {{120, 40}, 0, 150, -50},  // all won: zero at the bottom
+        {{-620}, -800, 0, 150},    // all lost: zero at the top
+        {{0, 0}, -100, 100, 50},   // all tied: zero in the middle
         {{1000000, -1000000}, -1000000, 1000000, 50},
     };
     for (const Case& c : cases) {

@@ -5,8 +5,9 @@
 #include "platform/suit_look.hpp"
 
 #include <SDL.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/context.hpp"
 #include "platform/sdl/artwork.hpp"
@@ -96,8 +97,8 @@ int CountNear(SDL_Surface* s, uint32_t rgb) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            const uint32_t p =
-                *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+            const uint32_t p = *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                                            y * s->pitch + x * 4);
             SDL_Color c{};
             SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
             if (c.a > 200 && std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 &&

@@ -104,10 +104,9 @@ BoardArchive::Board Kept(int round, int board, Bridge::Base::SEAT declarer, int 
 TEST_F(RoundScoresTest, TheKeptBoardsGiveTheirCompleteRounds) {
     // Round 1 only from its third board on, rounds 2 and 3 whole, round 4 begun.
     const std::vector<BoardArchive::Board> boards{
-        Kept(1, 3, ME, 400),  Kept(1, 4, ME, 100),   Kept(2, 1, ME, 420),
-        Kept(2, 2, OPPO, 50), Kept(2, 3, OPPO, -100), Kept(2, 4, ME, -50),
-        Kept(3, 1, OPPO, 620), Kept(3, 2, ME, 110),  Kept(3, 3, ME, 0),
-        Kept(3, 4, ME, 90),    Kept(4, 1, ME, 300)};
+        Kept(1, 3, ME, 400),    Kept(1, 4, ME, 100), Kept(2, 1, ME, 420),   Kept(2, 2, OPPO, 50),
+        Kept(2, 3, OPPO, -100), Kept(2, 4, ME, -50), Kept(3, 1, OPPO, 620), Kept(3, 2, ME, 110),
+        Kept(3, 3, ME, 0),      Kept(3, 4, ME, 90),  Kept(4, 1, ME, 300)};
     // The player's side: the declarer's score, turned round when OPPO declared.
     EXPECT_EQ(RoundScores::FromArchive(boards), (std::vector<int>{420, -620 + 200}));
     EXPECT_EQ(RoundScores::FromArchive({}), std::vector<int>{});
