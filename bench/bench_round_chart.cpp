@@ -47,8 +47,7 @@ void BM_BuildChart(benchmark::State& state) {
     ScopedContext ctx;
     Node* panel = Panel(CurrentScene());
     Node* chart = RoundChart::Build(*panel, {0, -283});
-    const RoundChart::Plot plot =
-        RoundChart::Layout(Swings(), 20, RoundChart::kPlotFrame);
+    const RoundChart::Plot plot = RoundChart::Layout(Swings(), 20, RoundChart::kPlotFrame);
     for (auto _ : state) {
         RoundChart::Draw(*chart, plot, RoundChart::kPlotFrame);
         CurrentEngine().RunFrame();  // frees the replaced nodes
@@ -68,7 +67,8 @@ void BM_PaintStatistics(benchmark::State& state) {
     }
     Fonts fonts;
     Artwork art(fonts);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     {
         ScenePainter painter(r, fonts, art);
