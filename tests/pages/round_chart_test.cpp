@@ -62,8 +62,11 @@ TEST(RoundChart, TheAxisHoldsZeroBetweenRoundFigures) {
             EXPECT_GE(p.points[i].y, kFrame.bottom);
             EXPECT_LE(p.points[i].y, kFrame.top);
             // Above the zero line when won, below it when lost.
-            if (c.scores[i] > 0) EXPECT_GT(p.points[i].y, p.zeroY);
-            if (c.scores[i] < 0) EXPECT_LT(p.points[i].y, p.zeroY);
+            if (c.scores[i] > 0) {
+                EXPECT_GT(p.points[i].y, p.zeroY);
+            } else if (c.scores[i] < 0) {
+                EXPECT_LT(p.points[i].y, p.zeroY);
+            }
         }
     }
 }

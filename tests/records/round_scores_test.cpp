@@ -59,7 +59,9 @@ TEST_F(RoundScoresTest, TextsReadWholeOrNotAtAll) {
     for (const Case& c : cases) {
         const auto got = RoundScores::Decode(c.text);
         EXPECT_EQ(got.has_value(), c.reads) << c.text;
-        if (got) EXPECT_EQ(RoundScores::Encode(*got), c.text);
+        if (got) {
+            EXPECT_EQ(RoundScores::Encode(*got), c.text);
+        }
     }
     EXPECT_EQ(RoundScores::Key(2), "RoundScores.2");
 }
