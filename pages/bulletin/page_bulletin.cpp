@@ -117,14 +117,12 @@ void PageBulletin::SetActive(const std::string& path, bool on) const {
 void PageBulletin::Awake() {
     panelRound = Find("PageBulletin/SessionData");
     panelHistory = Find("PageBulletin/HistoryData");
-    btnLeaderboard = Find("PageBulletin/btnLeaderboard");
     auto wire = [](Node* n, std::function<void()> fn) {
         if (n == nullptr) return;
         if (auto* b = n->Get<Platform::Button>()) b->onClick.AddListener(std::move(fn));
     };
     wire(Find("PageBulletin/NextBtn"), [this] { OnNextGame(); });
     wire(Find("PageBulletin/BackBtn"), [this] { OnStartMenu(); });
-    wire(btnLeaderboard, [this] { OnLeaderBoard(); });
     wire(panelRound, [this] { OnButtonClicked("btnRoundScore"); });
     wire(panelHistory, [this] { OnButtonClicked("btnHistoryScore"); });
     for (int n = 1; n <= 4; ++n) {
@@ -427,17 +425,6 @@ void PageBulletin::OnStartMenu() {
     node().SetActive(false);
     start->SetActive(true);
     start->SendMessage("PageActive");
-}
-
-void PageBulletin::OnLeaderBoard() {
-    Node* board = Find("PageLeaderBoard");
-    if (board == nullptr) {
-        Platform::Log("PageBulletin.OnLeaderBoard: no page PageLeaderBoard");
-        return;
-    }
-    node().SetActive(false);
-    board->SetActive(true);
-    board->SendMessage("PageActive");
 }
 
 void PageBulletin::OnNotification(const Platform::MessageArg& /*retobj*/) {}
