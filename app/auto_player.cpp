@@ -63,7 +63,7 @@ void BoardWatcher::Begin(const TandorGame& g) {
     inBoard_ = true;
     results_ = g.ResultHistory.size();
     board_ = BoardRecord{};
-    board_.round = HistoryData::GetRecord().TotalRound() + 1;
+    board_.round = Tandor::GetRecord().TotalRound() + 1;
     board_.board = static_cast<int>(results_) + 1;
     board_.level = level_;
     board_.dealer = g.Dealer;

@@ -31,7 +31,6 @@ float ArgFloat(const MessageArg& a, float fallback = 0);
 std::string ArgString(const MessageArg& a, const std::string& fallback = {});
 const std::vector<MessageValue>* ArgList(const MessageArg& a);
 
-
 // ---------------------------------------------------------------------------
 // A controller attached to a node. The engine calls Awake() once when it is
 // attached (after the scene build when attached during one), Start() before

@@ -184,7 +184,7 @@ void PageBulletin::ShowFinalData(bool showall) {
 }
 
 void PageBulletin::SetHistoryData() {
-    const HistoryData::SumData& r = HistoryData::GetRecord();
+    const HistoryData::SumData& r = Tandor::GetRecord();
     const std::string base = "PageBulletin/HistoryData/Left/";
     SetText(base + "lblTitle", VsTitle(UTool::Loc::Get("score.summary")));
     auto pair = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
@@ -222,7 +222,7 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
     // The round in play is the one after those counted. A complete sheet's
     // round was counted when its last board was scored, so it is the last
     // one counted: "+ 1" there would name the round that has not begun.
-    int roundNo = HistoryData::GetRecord().TotalRound() + 1;
+    int roundNo = Tandor::GetRecord().TotalRound() + 1;
     if (count >= Config::GetSessionBoard() && roundNo > 1) --roundNo;
     SetText(base + "txtRound",
             VsTitle(ReplaceAll(UTool::Loc::Get("score.boardN"), "#1", std::to_string(roundNo))));

@@ -257,7 +257,7 @@ void PageSetup::afterKillIDStatus() {
     {
         // The records and the saved boards go together, or neither does.
         Platform::WriteGroup group;
-        HistoryData::ResetAllRecord();
+        HistoryData::ResetAllRecord(Platform::Context::Current().prefs());
         Tandor::ClearAllSession();
     }
     MsgBox::Show("setup.resetdone", 0, "");

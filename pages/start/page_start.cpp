@@ -208,7 +208,8 @@ void PageStart::OnStartGame() {
             const auto state = g.GetCurrentState();
             if (shown && state > TandorGame::BID_CARD && state != TandorGame::SCORE_DETAIL) {
                 const int s = g.GetBidStatus();
-                HistoryData::ReportAbort(s >= 0, s == 1, s == 2);
+                Tandor::GetRecord().ReportAbort(s >= 0, s == 1, s == 2,
+                                                Platform::Context::Current().prefs());
             }
             g.PX_ClearState();
             g.P0_SetStart();

@@ -149,7 +149,7 @@ TEST_F(FlowTest, NoticeCountsRoundsAndBoards) {
     for (Case c : {Case{4, 2, "Round 5\nBoard 3"}, Case{5, 4, "Round 6\nBoard 1"},
                    Case{0, 0, "Round 1\nBoard 1"}}) {
         SCOPED_TRACE(c.notice);
-        HistoryData::GetRecord().nTotalRounds = c.finishedRounds;
+        Tandor::GetRecord().nTotalRounds = c.finishedRounds;
         TandorGame& g = G();
         g.PX_ClearState();
         g.P0_SetStart();
