@@ -7,6 +7,7 @@
 
 #include "core/btool.hpp"
 #include "pages/page_keys.hpp"
+#include "pages/page_sound.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -396,13 +397,8 @@ void PageBulletin::OnGUI() {
 }
 
 void PageBulletin::PlaySound(SOUND_TYPE type, bool bPlay) {
-    auto* src = node().Get<Platform::AudioSource>();
-    if (src == nullptr || type < 0 || type >= SOUND_END) return;
-    src->SetClip(effSounds[static_cast<size_t>(type)]);
-    if (bPlay && Config::GetSoundOnOff())
-        src->Play();
-    else
-        src->Stop();
+    if (type < 0 || type >= SOUND_END) return;
+    PlayPageSound(node().Get<Platform::AudioSource>(), effSounds[static_cast<size_t>(type)], bPlay);
 }
 
 void PageBulletin::OnNextGame() {
