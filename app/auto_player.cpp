@@ -63,7 +63,7 @@ void BoardWatcher::Begin(const TandorGame& g) {
     inBoard_ = true;
     results_ = g.ResultHistory.size();
     board_ = BoardRecord{};
-    board_.round = HistoryData::GetRecord().TotalRound() + 1;
+    board_.round = Tandor::GetRecord().TotalRound() + 1;
     board_.board = static_cast<int>(results_) + 1;
     board_.level = level_;
     board_.dealer = g.Dealer;
@@ -152,8 +152,8 @@ bool AutoTapper::StartPage(Platform::Engine& engine) {
 }
 
 bool AutoTapper::Settled(const TandorGame& g) const {
-    return pageMain_ != nullptr && !pageMain_->bTimerWorking && !pageMain_->bWaitClearCard &&
-           !pageMain_->isAIWorking && pageMain_->prevClickCard == -1 && !pageMain_->curtip &&
+    return pageMain_ != nullptr && !pageMain_->TimerRunning() && !pageMain_->ClearingCards() &&
+           !pageMain_->OpponentThinking() && pageMain_->PickedCard() == -1 && !pageMain_->Tip() &&
            !g.WaitToNextState() && !g.IsTurnFinish() && g.GetTurn() == ME;
 }
 
@@ -222,7 +222,7 @@ bool AutoTapper::PlayCard(Platform::Engine& engine, TandorGame& g) {
         if (!(g.MyHand[i] == *pendingCard_)) continue;
         // The page offers the card once its display is refreshed; a card it
         // keeps refusing is one the rules do not allow.
-        const bool playable = i < pageMain_->card_playable.size() && pageMain_->card_playable[i];
+        const bool playable = pageMain_->CardPlayable(i);
         if (!playable || !Tap(engine, "PageMain/MyHand/card" + std::to_string(i))) {
             if (++refusedFrames_ > kPatienceFrames) {
                 return Fail("the built-in player chose " + Name(pendingCard_->ID()) +

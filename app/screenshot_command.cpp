@@ -211,8 +211,8 @@ class MomentWatch {
     }
     // No card moving, no step routine of the table under way.
     bool Still() const {
-        return page_ != nullptr && !page_->bTimerWorking && !page_->bWaitClearCard &&
-               !page_->curtip;
+        return page_ != nullptr && !page_->TimerRunning() && !page_->ClearingCards() &&
+               !page_->Tip();
     }
 
     Platform::Scene& scene_;

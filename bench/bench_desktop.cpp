@@ -114,12 +114,12 @@ class TimedPresenter : public Presenter {
         backend_.Present(scene, overlay);
         const double ms = Ms(SteadyClock::now() - t0);
         all.push_back(ms);
-        if (page_ != nullptr && page_->bTimerWorking) flying.push_back(ms);
+        if (page_ != nullptr && page_->TimerRunning()) flying.push_back(ms);
         if (std::getenv("TANDOR_BENCH_FRAMES"))
             std::fprintf(stderr, "frame %.2f ms, %s, %d patches, %.1f%%%s\n", ms,
                          backend_.lastPaint().full ? "full" : "partial",
                          backend_.lastPaint().regions, backend_.lastPaint().repaintedShare * 100,
-                         page_ != nullptr && page_->bTimerWorking ? " flying" : "");
+                         page_ != nullptr && page_->TimerRunning() ? " flying" : "");
     }
     std::vector<double> all, flying;
 
@@ -310,8 +310,9 @@ void BM_IdleTable(benchmark::State& state) {
                 // Fast forward to the play, three tricks in, the player to lead or follow.
                 app.SetTargetFrameRate(240);
                 const TandorGame& g = Bridge::Base::Tandor::GetSession(-1);
-                const bool settled = page != nullptr && !page->bTimerWorking &&
-                                     !page->bWaitClearCard && !page->isAIWorking && !page->curtip;
+                const bool settled = page != nullptr && !page->TimerRunning() &&
+                                     !page->ClearingCards() && !page->OpponentThinking() &&
+                                     !page->Tip();
                 if (g.GetCurrentState() == TandorGame::PLAY_CARD &&
                     g.GetTurn() == Bridge::Base::ME && g.PlayHistory.size() >= 52 + 6 && settled) {
                     idle = true;

@@ -89,18 +89,18 @@ void StatisticsRecord(const uint8_t* data, size_t size) {
     Platform::Context& ctx = Quiet();
     ctx.prefs().DeleteAll();
     ctx.prefs().SetString("GameRecord.0", Text(data, size));
-    HistoryData::SumData rec("0");
+    HistoryData::SumData rec("0", ctx.prefs());
     const std::string read = rec.toString();
-    HistoryData::SumData back("0");
+    HistoryData::SumData back("0", ctx.prefs());
     Require(back.toString() == read);
     static const int scores[] = {0, 1, -1, 420, -1600, INT32_MAX, INT32_MIN};
     const int score = size > 0 ? scores[data[0] % 7] : 0;
     const int other = size > 0 ? scores[(data[0] / 7) % 7] : 0;
-    rec.ReportBoard(score, size % 2 == 0, true, true);
-    rec.ReportBoard(other, size % 2 == 1, true, true);
-    rec.ReportRound(score);
-    rec.ReportRound(other);
-    rec.ReportAbort(size % 3 == 0, true, true);
+    rec.ReportBoard(score, size % 2 == 0, true, true, ctx.prefs());
+    rec.ReportBoard(other, size % 2 == 1, true, true, ctx.prefs());
+    rec.ReportRound(score, ctx.prefs());
+    rec.ReportRound(other, ctx.prefs());
+    rec.ReportAbort(size % 3 == 0, true, true, ctx.prefs());
 }
 
 void LanguageTable(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
-#include "shell/game_data.hpp"
+#include "platform/prefs.hpp"
 
 using namespace Bridge::Base;
 
@@ -113,7 +113,8 @@ std::string Decode(const std::string& text, int level, std::vector<Board>& out) 
 
 std::vector<Board> Read(int level) {
     std::vector<Board> boards;
-    const std::string text = UTool::GameData::Read(Key(level), "");
+    const std::string text =
+        Platform::Context::Current().prefs().GetString(Key(level)).value_or("");
     if (text.empty()) return boards;
     if (std::string e = Decode(text, level, boards); !e.empty()) {
         Platform::Log("BoardArchive.Read(" + std::to_string(level) + "): rejected, " + e);
@@ -164,7 +165,8 @@ void Keep(const TandorGame& g, int level) {
     if (g.ResultHistory.empty()) return;
     if (level < 0 || level > 2) return;
     auto& w = Platform::Context::Current().State<WrittenState>().levels[level];
-    const std::string stored = UTool::GameData::Read(Key(level), "");
+    const std::string stored =
+        Platform::Context::Current().prefs().GetString(Key(level)).value_or("");
     if (stored.empty() || stored != w.text) {
         const std::vector<Board> boards = Read(level);
         w.text = Encode(boards);
@@ -186,7 +188,9 @@ void Keep(const TandorGame& g, int level) {
         text = kVersion + text.substr(second);
         --count;
     }
-    UTool::GameData::Write(Key(level), text);
+    Platform::Prefs& store = Platform::Context::Current().prefs();
+    store.SetString(Key(level), text);
+    store.Save();
     w.text = std::move(text);
     w.count = count;
     w.lastRound = b.round;

@@ -8,18 +8,30 @@
 
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
-#include "shell/game_data.hpp"
-#include "shell/selection.hpp"
+#include "platform/prefs.hpp"
 
 namespace {
 
 struct HistoryState {
-    HistoryData::SumData rec0{"0"};
-    HistoryData::SumData rec1{"1"};
-    HistoryData::SumData rec2{"2"};
+    std::optional<HistoryData::SumData> recs[3];
 };
-HistoryState& State() {
-    return Platform::Context::Current().State<HistoryState>();
+HistoryState& State(Platform::Prefs& store) {
+    HistoryState& s = Platform::Context::Current().State<HistoryState>();
+    if (!s.recs[0]) {
+        s.recs[0].emplace("0", store);
+        s.recs[1].emplace("1", store);
+        s.recs[2].emplace("2", store);
+    }
+    return s;
+}
+
+std::string Read(Platform::Prefs& store, const std::string& key, const std::string& fallback) {
+    return store.GetString(key).value_or(fallback);
+}
+// Writes are saved to disk at once.
+void Write(Platform::Prefs& store, const std::string& key, const std::string& value) {
+    store.SetString(key, value);
+    store.Save();
 }
 
 // Counters stop at the ends of their 32-bit range rather than wrap.
@@ -35,29 +47,29 @@ void Inc(int32_t& v) {
 
 using SumData = HistoryData::SumData;
 
-SumData::SumData(std::string leveltag) : tag(std::move(leveltag)) {
-    Init();
+SumData::SumData(std::string leveltag, Platform::Prefs& store) : tag(std::move(leveltag)) {
+    Init(store);
     init = true;
 }
 
-void SumData::Init() {
-    std::string s = UTool::GameData::Read(Key(), "0");
+void SumData::Init(Platform::Prefs& store) {
+    std::string s = Read(store, Key(), "0");
     if (s == "0") {
-        Clear();
+        Clear(store);
     } else if (!fromString(s)) {
-        KeepUnreadable(s);
+        KeepUnreadable(s, store);
     }
 }
 
 // The next board's save replaces the stored text; what could not be read is
 // copied aside first, so a damaged record can still be looked at or mended.
-void SumData::KeepUnreadable(const std::string& text) const {
+void SumData::KeepUnreadable(const std::string& text, Platform::Prefs& store) const {
     for (int n = 1; n <= 99; ++n) {
         const std::string key = BackupKey(n);
-        const std::string held = UTool::GameData::Read(key);
+        const std::string held = Read(store, key, "");
         if (held == text) return;  // kept already
         if (!held.empty()) continue;
-        UTool::GameData::Write(key, text);
+        Write(store, key, text);
         Platform::Log("HistoryData: record " + tag + " is unreadable; kept under " + key);
         return;
     }
@@ -105,13 +117,13 @@ std::string SumData::toString() const {
     return s;
 }
 
-void SumData::Save() {
+void SumData::Save(Platform::Prefs& store) const {
     std::string s = toString();
-    UTool::GameData::Write(Key(), s);
+    Write(store, Key(), s);
     Platform::Log("SumData Save " + tag + ": " + s);
 }
 
-void SumData::Clear() {
+void SumData::Clear(Platform::Prefs& store) {
     for (int32_t* f :
          {&nMasterPoint,   &nTotalRounds,    &nTotalWin,      &nTotalTie,     &nTotalLose,
           &nStreakStatus,  &nStreakWin,      &nStreakLose,    &nRoundScore,   &nTotalBoards,
@@ -119,14 +131,14 @@ void SumData::Clear() {
           &nTotalDown,     &nTotalGameBid,   &nTotalGameMake, &nTotalSlamBid, &nTotalSlamMake}) {
         *f = 0;
     }
-    UTool::GameData::Delete(Key());
+    store.DeleteKey(Key());
 }
 
 int SumData::I(const std::string& s) {
     return Bridge::Base::ParseDecimal(s).value_or(0);
 }
 
-void SumData::ReportRound(int score) {
+void SumData::ReportRound(int score, Platform::Prefs& store) {
     Inc(nTotalRounds);
     if (score > 0) {
         Inc(nTotalWin);
@@ -141,10 +153,11 @@ void SumData::ReportRound(int score) {
     nStreakLose = std::min(nStreakLose, nStreakStatus);
     nRoundScore = std::max(nRoundScore, score);
     CalcMasterPoint();
-    Save();
+    Save(store);
 }
 
-void SumData::ReportBoard(int score, bool meisdeclarer, bool bgame, bool bslam) {
+void SumData::ReportBoard(int score, bool meisdeclarer, bool bgame, bool bslam,
+                          Platform::Prefs& store) {
     Inc(nTotalBoards);
     const int64_t mine = meisdeclarer ? int64_t{score} : -int64_t{score};
     if (mine > 0)
@@ -166,36 +179,24 @@ void SumData::ReportBoard(int score, bool meisdeclarer, bool bgame, bool bslam) 
         Inc(nTotalDefend);
         if (score < 0) Inc(nTotalDown);
     }
-    Save();
+    Save(store);
 }
 
-void SumData::ReportAbort(bool isdeclarer, bool bidgame, bool bidslam) {
+void SumData::ReportAbort(bool isdeclarer, bool bidgame, bool bidslam, Platform::Prefs& store) {
     if (nStreakStatus > 0) nStreakStatus = 0;
     Inc(isdeclarer ? nTotalDeclarer : nTotalDefend);
     if (bidgame) Inc(nTotalGameBid);
     if (bidslam) Inc(nTotalSlamBid);
-    Save();
+    Save(store);
 }
 
-HistoryData::SumData& HistoryData::gameRecord0() {
-    return State().rec0;
-}
-HistoryData::SumData& HistoryData::gameRecord1() {
-    return State().rec1;
-}
-HistoryData::SumData& HistoryData::gameRecord2() {
-    return State().rec2;
+HistoryData::SumData& HistoryData::Record(int level, Platform::Prefs& store) {
+    HistoryState& s = State(store);
+    if (level == 0) return *s.recs[0];
+    if (level == 1) return *s.recs[1];
+    return *s.recs[2];
 }
 
-HistoryData::SumData& HistoryData::GetRecord() {
-    int level = Bridge::Base::SelectedLevel();
-    if (level == 0) return gameRecord0();
-    if (level == 1) return gameRecord1();
-    return gameRecord2();
-}
-
-void HistoryData::ResetAllRecord() {
-    gameRecord0().Clear();
-    gameRecord1().Clear();
-    gameRecord2().Clear();
+void HistoryData::ResetAllRecord(Platform::Prefs& store) {
+    for (auto& rec : State(store).recs) rec->Clear(store);
 }

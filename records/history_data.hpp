@@ -1,8 +1,13 @@
 #pragma once
 // The player's statistics, one record per level, kept for the life of the
-// installation and stored under "GameRecord." + level tag.
+// installation and stored under "GameRecord." + level tag. Whoever reads
+// or changes a record hands it the store it lives in.
 #include <cstdint>
 #include <string>
+
+namespace Platform {
+class Prefs;
+}
 
 class HistoryData {
   public:
@@ -32,26 +37,29 @@ class HistoryData {
         int32_t nTotalSlamBid = 0;
         int32_t nTotalSlamMake = 0;
 
-        explicit SumData(std::string leveltag);
+        // The level's record as `store` holds it.
+        SumData(std::string leveltag, Platform::Prefs& store);
 
         std::string Key() const { return "GameRecord." + tag; }
         // A stored text that cannot be read is kept under BackupKey (the
         // first free of .unreadable, .unreadable.2, ...) and the record
         // starts from zero.
-        void Init();
+        void Init(Platform::Prefs& store);
         std::string BackupKey(int n) const;
         // A string that is not 21 decimal integers is logged and changes nothing.
         bool fromString(const std::string& str);
         std::string toString() const;
-        void Save();
-        void Clear();
+        void Save(Platform::Prefs& store) const;
+        void Clear(Platform::Prefs& store);
         // A decimal integer; 0 for anything else.
         static int I(const std::string& s);
         void CalcMasterPoint() { nMasterPoint = 0; }
 
-        void ReportRound(int score);
-        void ReportBoard(int score, bool meisdeclarer, bool bgame, bool bslam);
-        void ReportAbort(bool isdeclarer, bool bidgame, bool bidslam);
+        // Each report is saved to `store` at once.
+        void ReportRound(int score, Platform::Prefs& store);
+        void ReportBoard(int score, bool meisdeclarer, bool bgame, bool bslam,
+                         Platform::Prefs& store);
+        void ReportAbort(bool isdeclarer, bool bidgame, bool bidslam, Platform::Prefs& store);
 
         int TotalRound() const { return nTotalRounds; }
         int TotalWin() const { return nTotalWin; }
@@ -75,21 +83,12 @@ class HistoryData {
         int TotalSlamMake() const { return nTotalSlamMake; }
 
       private:
-        void KeepUnreadable(const std::string& text) const;
+        void KeepUnreadable(const std::string& text, Platform::Prefs& store) const;
     };
 
-    static SumData& gameRecord0();
-    static SumData& gameRecord1();
-    static SumData& gameRecord2();
-
-    // The record of the level selected on the start page.
-    static SumData& GetRecord();
-    static void ReportRound(int score) { GetRecord().ReportRound(score); }
-    static void ReportBoard(int score, bool declarer, bool bgame, bool bslam) {
-        GetRecord().ReportBoard(score, declarer, bgame, bslam);
-    }
-    static void ReportAbort(bool isdeclarer, bool bidgame, bool bidslam) {
-        GetRecord().ReportAbort(isdeclarer, bidgame, bidslam);
-    }
-    static void ResetAllRecord();
+    // The record of a level: 0, 1, and any other number the third. The
+    // three are read from `store` together the first time one is asked for
+    // in this context, and kept for the context's life.
+    static SumData& Record(int level, Platform::Prefs& store);
+    static void ResetAllRecord(Platform::Prefs& store);
 };

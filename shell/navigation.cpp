@@ -31,7 +31,7 @@ bool ShowPage(Platform::Node* leaving, const std::string& targetPath,
 
 // Causes: "setup", "start" (button or Return), "score", "scorepanel" (the
 // board's score panel closed), "back" (button, Escape or the back key),
-// "next" (button or Return), "leaderboard", "help", "about", "home",
+// "next" (button or Return), "help", "about", "home",
 // "review" (a board's review), "main" and "bulletin" (back from the review).
 const std::vector<Transition>& Transitions() {
     static const std::vector<Transition> table = {
@@ -45,7 +45,6 @@ const std::vector<Transition>& Transitions() {
         {"PageMain", "back", "PageStart", {{"PageActive", {}}}},
         {"PageBulletin", "next", "PageMain", {{"PlayNextBoard", {}}}},
         {"PageBulletin", "back", "PageStart", {{"PageActive", {}}}},
-        {"PageBulletin", "leaderboard", "PageLeaderBoard", {{"PageActive", {}}}},
         {"PageSetup", "help", "PageHelp", {{"PageActive", {}}}},
         {"PageSetup", "about", "PageAbout", {{"PageActive", {}}}},
         {"PageSetup", "home", "PageStart", {{"PageActive", {}}}},

@@ -64,12 +64,13 @@ void SessionListener::PhaseEntered(const TandorGame& g) {
 }
 
 void SessionListener::BoardScored(const TandorGame& g, const BoardResult& r) {
-    HistoryData::ReportBoard(r.Score, g.Declarer == ME, r.isGame, r.isSlam);
+    Tandor::GetRecord().ReportBoard(r.Score, g.Declarer == ME, r.isGame, r.isSlam,
+                                    Platform::Context::Current().prefs());
     if (auto level = ParseDecimal(io.tag)) BoardArchive::Keep(g, *level);
 }
 
 void SessionListener::RoundComplete(const TandorGame&, int score) {
-    HistoryData::ReportRound(score);
+    Tandor::GetRecord().ReportRound(score, Platform::Context::Current().prefs());
     if (auto level = ParseDecimal(io.tag)) RoundScores::Keep(*level, score);
 }
 

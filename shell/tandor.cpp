@@ -48,6 +48,10 @@ std::vector<std::string>& Tandor::dbgstr() {
     return State().dbgstr;
 }
 
+HistoryData::SumData& Tandor::GetRecord() {
+    return HistoryData::Record(SelectedLevel(), Platform::Context::Current().prefs());
+}
+
 TandorGame& Tandor::GetSession(int level) {
     return Level(level).game;
 }

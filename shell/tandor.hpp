@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/tandor_game.hpp"
+#include "records/history_data.hpp"
 #include "shell/tand_io.hpp"
 
 namespace Bridge::Base {
@@ -17,6 +18,8 @@ class Tandor {
 
     // -1: the level selected on the start page.
     static TandorGame& GetSession(int level);
+    // The statistics of the level selected on the start page.
+    static HistoryData::SumData& GetRecord();
     // The store side of a level's session (-1: the selected level).
     static const TandIO& SessionIO(int level);
     // Continues the level's session from the store; false when there is

@@ -11,7 +11,6 @@ namespace UTool {
 
 namespace {
 struct UToolState {
-    PLATFORM myPlatform = PLATFORM::NA;
     Platform::NodeRef objRoot;
     bool bInit = false;
     std::string uuid;
@@ -27,26 +26,8 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
         pos += to.size();
     }
 }
-
-struct PlatformNames {
-    const char* full;
-    const char* simple;
-};
-constexpr PlatformNames kNames[] = {
-    {"NA", "NA"},        {"IOS", "IOS"},      {"ANDROID", "ANDROID"},
-    {"WIN10", "WIN"},    {"WIN81", "WIN"},    {"WP81", "WIN"},
-    {"XBOX360", "XBOX"}, {"XBOXONE", "XBOX"}, {"Other", "OTHER"},
-};
 }  // namespace
 
-const char* Name(PLATFORM p) {
-    auto i = static_cast<int32_t>(p);
-    return i >= 0 && i <= 8 ? kNames[i].full : "Other";
-}
-
-PLATFORM& myPlatform() {
-    return State().myPlatform;
-}
 Platform::Node* objRoot() {
     return State().objRoot.get();
 }
@@ -74,22 +55,6 @@ Platform::Node* Find(const std::string& name) {
 Platform::Node* Find(Platform::Node* o, const std::string& name) {
     Init();
     return o ? o->Find(name) : nullptr;
-}
-
-bool InEditor() {
-    return false;
-}
-
-PLATFORM GetTargetPlatform() {
-    PLATFORM& p = State().myPlatform;
-    if (p == PLATFORM::NA) p = PLATFORM::ANDROID;
-    return p;
-}
-
-std::string GetPlatformStr(bool simp) {
-    auto i = static_cast<int32_t>(GetTargetPlatform());
-    if (i < 0 || i > 8) i = 8;
-    return simp ? kNames[i].simple : kNames[i].full;
 }
 
 std::string GetOSVer(bool replace_sp_ud) {

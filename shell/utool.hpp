@@ -1,5 +1,5 @@
 #pragma once
-// Node lookup and platform strings. (The settings store is UTool::GameData,
+// Node lookup and the device's strings. (The settings store is UTool::GameData,
 // shell/game_data.hpp; the texts are UTool::Loc, shell/loc.hpp.)
 #include <cstdint>
 #include <string>
@@ -8,21 +8,7 @@
 
 namespace UTool {
 
-enum class PLATFORM : int32_t {
-    NA = 0,
-    IOS = 1,
-    ANDROID = 2,
-    WIN10 = 3,
-    WIN81 = 4,
-    WP81 = 5,
-    XBOX360 = 6,
-    XBOXONE = 7,
-    Other = 8,
-};
-const char* Name(PLATFORM p);
-
 // State, per context. objRoot answers nullptr once the root is gone.
-PLATFORM& myPlatform();
 Platform::Node* objRoot();
 bool& bInit();
 std::string& uuid();
@@ -35,9 +21,6 @@ Platform::Node* Find(const std::string& name);
 // The node at a path below `o`, or nullptr (also for no `o`).
 Platform::Node* Find(Platform::Node* o, const std::string& name);
 
-bool InEditor();
-PLATFORM GetTargetPlatform();
-std::string GetPlatformStr(bool simp);
 std::string GetOSVer(bool replace_sp_ud);
 bool IsNetworkAvailable();
 // The device id; in development mode a random GUID made once per run.

@@ -9,6 +9,7 @@
 #include "pages/bulletin/round_chart.hpp"
 #include "pages/card_text.hpp"
 #include "pages/page_keys.hpp"
+#include "pages/page_sound.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -119,14 +120,12 @@ void PageBulletin::SetActive(const std::string& path, bool on) const {
 void PageBulletin::Awake() {
     panelRound = Find("PageBulletin/SessionData");
     panelHistory = Find("PageBulletin/HistoryData");
-    btnLeaderboard = Find("PageBulletin/btnLeaderboard");
     auto wire = [](Node* n, std::function<void()> fn) {
         if (n == nullptr) return;
         if (auto* b = n->Get<Platform::Button>()) b->onClick.AddListener(std::move(fn));
     };
     wire(Find("PageBulletin/NextBtn"), [this] { OnNextGame(); });
     wire(Find("PageBulletin/BackBtn"), [this] { OnStartMenu(); });
-    wire(btnLeaderboard, [this] { OnLeaderBoard(); });
     wire(panelRound, [this] { OnButtonClicked("btnRoundScore"); });
     wire(panelHistory, [this] { OnButtonClicked("btnHistoryScore"); });
     for (int n = 1; n <= 4; ++n) {
@@ -188,7 +187,7 @@ void PageBulletin::ShowFinalData(bool showall) {
 }
 
 void PageBulletin::SetHistoryData() {
-    const HistoryData::SumData& r = HistoryData::GetRecord();
+    const HistoryData::SumData& r = Tandor::GetRecord();
     const std::string base = "PageBulletin/HistoryData/Left/";
     SetText(base + "lblTitle", VsTitle(UTool::Loc::Get("score.summary")));
     auto pair = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
@@ -231,7 +230,7 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
     // The round in play is the one after those counted. A complete sheet's
     // round was counted when its last board was scored, so it is the last
     // one counted: "+ 1" there would name the round that has not begun.
-    int roundNo = HistoryData::GetRecord().TotalRound() + 1;
+    int roundNo = Tandor::GetRecord().TotalRound() + 1;
     if (count >= Config::GetSessionBoard() && roundNo > 1) --roundNo;
     SetText(base + "txtRound",
             VsTitle(ReplaceAll(UTool::Loc::Get("score.boardN"), "#1", std::to_string(roundNo))));
@@ -404,13 +403,8 @@ void PageBulletin::OnGUI() {
 }
 
 void PageBulletin::PlaySound(SOUND_TYPE type, bool bPlay) {
-    auto* src = node().Get<Platform::AudioSource>();
-    if (src == nullptr || type < 0 || type >= SOUND_END) return;
-    src->SetClip(effSounds[static_cast<size_t>(type)]);
-    if (bPlay && Config::GetSoundOnOff())
-        src->Play();
-    else
-        src->Stop();
+    if (type < 0 || type >= SOUND_END) return;
+    PlayPageSound(node().Get<Platform::AudioSource>(), effSounds[static_cast<size_t>(type)], bPlay);
 }
 
 void PageBulletin::OnNextGame() {
@@ -433,17 +427,6 @@ void PageBulletin::OnStartMenu() {
     node().SetActive(false);
     start->SetActive(true);
     start->SendMessage("PageActive");
-}
-
-void PageBulletin::OnLeaderBoard() {
-    Node* board = Find("PageLeaderBoard");
-    if (board == nullptr) {
-        Platform::Log("PageBulletin.OnLeaderBoard: no page PageLeaderBoard");
-        return;
-    }
-    node().SetActive(false);
-    board->SetActive(true);
-    board->SendMessage("PageActive");
 }
 
 void PageBulletin::OnNotification(const Platform::MessageArg& /*retobj*/) {}

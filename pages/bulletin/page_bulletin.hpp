@@ -26,7 +26,6 @@ class PageBulletin : public Platform::Behaviour {
 
     Platform::Node* panelRound = nullptr;
     Platform::Node* panelHistory = nullptr;
-    Platform::Node* btnLeaderboard = nullptr;
     std::array<std::string, SOUND_END> effSounds{"Sounds/beep", "Sounds/win", "Sounds/lose"};
     Platform::Node* zoominObj = nullptr;
     Platform::Node* zoomoutObj = nullptr;
@@ -54,7 +53,6 @@ class PageBulletin : public Platform::Behaviour {
     void PlaySound(SOUND_TYPE type, bool bPlay);
     void OnNextGame();
     void OnStartMenu();
-    void OnLeaderBoard();
     void OnNotification(const Platform::MessageArg& retobj);
 
   private:

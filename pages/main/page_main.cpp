@@ -355,8 +355,7 @@ bool PageMain::CheckNextState() {
             }
             DisplayPanels();
             std::string text = UTool::Loc::Get("main.roundboard");
-            text =
-                ReplaceAll(text, "#1", std::to_string(HistoryData::GetRecord().TotalRound() + 1));
+            text = ReplaceAll(text, "#1", std::to_string(Tandor::GetRecord().TotalRound() + 1));
             text = ReplaceAll(text, "#2", std::to_string(b));
             ShowNoticeInfo(text);
             StartTimer(T_SHOWBOARD);

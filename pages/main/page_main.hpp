@@ -98,21 +98,13 @@ class PageMain : public Platform::Behaviour {
     Platform::Button* btnInspect = nullptr;
 
     // ---- advertising ----
-    bool bLateNotifyBanner = false;
     bool skipAdBannerOnce = false;
-    std::string adAppId;
-    std::string adPageId;
-    std::string adBannerId;
-    std::shared_ptr<Platform::InterstitialAd> interstitial;
-    std::shared_ptr<Platform::BannerAd> bannerView;
     static int32_t& useBanner();
     static int32_t& nInterstitial();
     static bool& isAdPlayed();
     static bool& isAdShowing();
 
     // ---- page state ----
-    std::string str_defender = "Defender";
-    std::string str_declarer = "Declarer";
     static constexpr float PLAYCARD_ZOOM = 0.2f;
     // Where the exchange notice and tip are centred: below the finished auction.
     static constexpr float kNoticeBelowAuctionY = -215.f;
@@ -123,38 +115,40 @@ class PageMain : public Platform::Behaviour {
     static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f,
                                                           1.5f, 0.15f, 0.15f, 0.4f, 0.3f, 0.6f,
                                                           0.4f, 1.5f,  1.5f,  1.0f};
+    // The tests still set these to stage a position mid-step; read them
+    // through the accessors below.
     std::array<float, T_END> fTimers{};
-    bool bTimerWorking = false;
-    MyTimer TimerWorking = T_SHOWBOARD;
-    bool fasttimer = false;
-    std::optional<std::string> curtip;
-    float OppoGetCardPosX = 0;
     bool bWaitClearCard = false;
     bool isAIWorking = false;
-    Node* objTempPlay = nullptr;
-    Node* objTempPlayTarget = nullptr;
-    float tempPlayx = 0, tempPlayy = 0;
     Bridge::Base::SEAT lastplay = Bridge::Base::ME;
-    Node* objGet1 = nullptr;
-    Node* objGet2 = nullptr;
-    Node* objGetMe = nullptr;
-    Node* objGetOppo = nullptr;
-    std::array<float, 3> posGet1To{};
-    std::array<float, 3> posGet2To{};
-    Bridge::Base::Card myGetCard;
-    int suitok = 0;
-    std::array<bool, 7> lineok{};
-    std::array<bool, 13> card_playable{};
-    std::array<Sprite, 52> cardimgs{};
-    bool inspect = false;
     int prevClickCard = -1;
-    // The finished auction shown again over the tricks (a tap on the
-    // contract panel or the A key), until the next card is played.
-    bool showAuction = false;
-    // The hand position the arrow keys have highlighted; -1 none.
-    int keyCard = -1;
-    // The hand position under the pointer; -1 none.
-    int hoverCard = -1;
+
+    // ---- what the page is doing, for those who drive it (read only) ----
+    // A timer runs, and which one was started last.
+    bool TimerRunning() const { return bTimerWorking; }
+    MyTimer RunningTimer() const { return TimerWorking; }
+    // A second tap while a timer runs hurries the timers along.
+    bool FastTimers() const { return fasttimer; }
+    // The played cards of a finished trick are being cleared away.
+    bool ClearingCards() const { return bWaitClearCard; }
+    // The opponent's step routine runs.
+    bool OpponentThinking() const { return isAIWorking; }
+    // The tip on show, if any.
+    const std::optional<std::string>& Tip() const { return curtip; }
+    // The hand position tapped once and waiting for its second tap; -1 none.
+    int PickedCard() const { return prevClickCard; }
+    // Whether the hand's card at position i may be played now.
+    bool CardPlayable(size_t i) const { return i < card_playable.size() && card_playable[i]; }
+    // The strains the bidding panel offers at the selected level.
+    int SuitsOpen() const { return suitok; }
+    // Where the opponent's next taken card goes in its hand.
+    float OppoTakenCardX() const { return OppoGetCardPosX; }
+    // The seat whose card was played last.
+    Bridge::Base::SEAT LastPlayed() const { return lastplay; }
+    const std::array<float, T_END>& Timers() const { return fTimers; }
+    // No timer, no clearing, no opponent's turn and no tip: the page waits
+    // for the player.
+    bool Settled() const { return !bTimerWorking && !bWaitClearCard && !isAIWorking && !curtip; }
 
     PageMain();
     ~PageMain() override;
@@ -279,6 +273,41 @@ class PageMain : public Platform::Behaviour {
     bool AdsPausedByReward();
 
   private:
+    bool bLateNotifyBanner = false;
+    std::string adAppId;
+    std::string adPageId;
+    std::string adBannerId;
+    std::shared_ptr<Platform::InterstitialAd> interstitial;
+    std::shared_ptr<Platform::BannerAd> bannerView;
+    std::string str_defender = "Defender";
+    std::string str_declarer = "Declarer";
+    bool bTimerWorking = false;
+    MyTimer TimerWorking = T_SHOWBOARD;
+    bool fasttimer = false;
+    std::optional<std::string> curtip;
+    float OppoGetCardPosX = 0;
+    Node* objTempPlay = nullptr;
+    Node* objTempPlayTarget = nullptr;
+    float tempPlayx = 0, tempPlayy = 0;
+    Node* objGet1 = nullptr;
+    Node* objGet2 = nullptr;
+    Node* objGetMe = nullptr;
+    Node* objGetOppo = nullptr;
+    std::array<float, 3> posGet1To{};
+    std::array<float, 3> posGet2To{};
+    Bridge::Base::Card myGetCard;
+    int suitok = 0;
+    std::array<bool, 7> lineok{};
+    std::array<bool, 13> card_playable{};
+    std::array<Sprite, 52> cardimgs{};
+    bool inspect = false;
+    // The finished auction shown again over the tricks (a tap on the
+    // contract panel or the A key), until the next card is played.
+    bool showAuction = false;
+    // The hand position the arrow keys have highlighted; -1 none.
+    int keyCard = -1;
+    // The hand position under the pointer; -1 none.
+    int hoverCard = -1;
     // The board the rewarding period last reached: its session and deal.
     const Bridge::Base::TandorGame* adPauseSession_ = nullptr;
     Bridge::Base::CardList adPauseDeck_;

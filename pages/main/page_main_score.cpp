@@ -9,9 +9,9 @@
 #include "pages/main/page_main.hpp"
 #include "pages/review/page_review.hpp"
 #include "platform/context.hpp"
-#include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
+#include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
 
@@ -47,7 +47,7 @@ void PageMain::ShowHideContractInfo() {
         // The round's last board, scored, still belongs to its round, though
         // the record has already counted that round as finished.
         bool roundScored = p == TandorGame::SCORE_DETAIL && b == Config::GetSessionBoard();
-        int round = HistoryData::GetRecord().TotalRound() + (roundScored ? 0 : 1);
+        int round = Tandor::GetRecord().TotalRound() + (roundScored ? 0 : 1);
         if (RoundNo) RoundNo->SetText("#" + std::to_string(round));
     }
     bool contract = p >= TandorGame::PLAY_TABLECARD && p <= TandorGame::SCORE_DETAIL;

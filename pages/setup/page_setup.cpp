@@ -54,14 +54,9 @@ Platform::InputField* PageSetup::SeedField() const {
 }
 
 void PageSetup::Awake() {
-    if (Platform::Node* n = Find("btPauseBanner")) {
-        btPauseBanner = n->Get<Platform::Button>();
-        if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
-        if (Platform::Node* t = n->Find("Timer")) PauseBannerTimer = t->Get<Platform::Text>();
-    }
-    rewardVideo =
-        rewardLink_.Connect([this] { OnRewardAvailable(); }, [this] { OnRewardVideoViewed(); },
-                            [this](int32_t sec) { OnRewardTimer(sec); });
+    reward_.Attach(
+        Find("btPauseBanner"), [this] { OnRewardAvailable(); }, [this] { OnRewardVideoViewed(); },
+        [this](int32_t sec) { OnRewardTimer(sec); });
 
     auto onClick = [this](const std::string& path, std::function<void()> fn) {
         if (auto* b = ComponentAt<Platform::Button>(kRoot + path))
@@ -276,7 +271,7 @@ void PageSetup::afterKillIDStatus() {
     {
         // The records and the saved boards go together, or neither does.
         Platform::WriteGroup group;
-        HistoryData::ResetAllRecord();
+        HistoryData::ResetAllRecord(Platform::Context::Current().prefs());
         RoundScores::ClearAll();
         Tandor::ClearAllSession();
     }
@@ -334,18 +329,15 @@ void PageSetup::OnNotification(const Platform::MessageArg& retobj) {
         afterKillIDStatus();
 }
 
-bool PageSetup::InRewardingPeriod() const {
-    return rewardVideo != nullptr && rewardVideo->InRewardingPeriod();
-}
-
 void PageSetup::InitRewardVideoObj() {
-    if (btPauseBanner == nullptr) return;
-    if (rewardVideo == nullptr || !rewardVideo->RewardVideoAvailable()) {
-        btPauseBanner->node().SetActive(false);
+    Platform::Button* button = reward_.button();
+    if (button == nullptr) return;
+    if (reward_.video() == nullptr || !reward_.video()->RewardVideoAvailable()) {
+        reward_.Hide();
         return;
     }
-    btPauseBanner->node().SetActive(true);
-    if (InRewardingPeriod())
+    button->node().SetActive(true);
+    if (reward_.InRewardingPeriod())
         OnRewardVideoViewed();
     else
         OnRewardAvailable();
@@ -353,23 +345,19 @@ void PageSetup::InitRewardVideoObj() {
 
 void PageSetup::OnRewardAvailable() {
     // A loaded video is not offered while its reward runs.
-    if (InRewardingPeriod() || btPauseBanner == nullptr) return;
-    btPauseBanner->node().SetActive(true);
-    btPauseBanner->SetInteractable(true);
-    if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(1);
-    SetPauseBannerTimer(PauseBannerTimer, "");
+    if (reward_.InRewardingPeriod()) return;
+    reward_.Offer();
 }
 
 void PageSetup::OnRewardVideoViewed() {
-    if (btPauseBanner != nullptr) btPauseBanner->SetInteractable(false);
-    SetPauseBannerTimer(PauseBannerTimer, "--:--");
-    if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(0);
+    reward_.Viewed();
+    reward_.SetTimer("--:--");
 }
 
 void PageSetup::OnRewardTimer(int sec) {
-    ShowPauseBannerCountdown(btPauseBanner, PauseBannerImage, PauseBannerTimer, rewardVideo, sec);
+    reward_.Countdown(sec);
 }
 
 void PageSetup::OnPauseBanner() {
-    if (rewardVideo != nullptr) rewardVideo->OnRewardAdButton();
+    reward_.Press();
 }

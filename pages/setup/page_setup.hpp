@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "ads/reward_video.hpp"
 #include "pages/page_keys.hpp"
+#include "pages/reward_button.hpp"
 #include "platform/scene.hpp"
 #include "shell/poor_mvc.hpp"
 
@@ -35,12 +35,6 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     static constexpr std::array<int32_t, 6> kSecretSequence{TAP_SORT_CDHS,   TAP_SORT_DCHS,
                                                             TAP_SORT_CDHS,   TAP_SORT_DCHS,
                                                             TAP_DEAL_RANDOM, TAP_DEAL_RANDOM};
-
-    Platform::Button* btPauseBanner = nullptr;
-    Platform::Image* PauseBannerImage = nullptr;
-    Platform::Text* PauseBannerTimer = nullptr;
-    // The scene's rewarded video; none in a scene without one.
-    RewardVideo* rewardVideo = nullptr;
 
     bool bAskReset = false;
     int32_t curdbgidx = -1;
@@ -103,6 +97,5 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     Platform::InputField* SeedField() const;
     // An invalid text in the seed field is logged and replaced by the stored seed.
     void RejectSeedText(const std::string& text);
-    bool InRewardingPeriod() const;
-    RewardVideoLink rewardLink_;
+    RewardButton reward_;
 };

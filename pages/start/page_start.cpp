@@ -7,6 +7,7 @@
 
 #include "pages/main/page_main.hpp"
 #include "pages/msgbox/msgbox.hpp"
+#include "pages/page_sound.hpp"
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "records/history_data.hpp"
@@ -60,14 +61,9 @@ void PageStart::Awake() {
         continueToggle = n->Get<Platform::Toggle>();
     if (Platform::Node* n = UTool::Find(pageStart, "Logo"))
         logoAnimator = n->Get<Platform::Animator>();
-    if (Platform::Node* n = UTool::Find(pageStart, "btPauseBanner")) {
-        btPauseBanner = n->Get<Platform::Button>();
-        if (Platform::Node* f = n->Find("Fill")) PauseBannerImage = f->Get<Platform::Image>();
-        if (Platform::Node* t = n->Find("Timer")) PauseBannerTimer = t->Get<Platform::Text>();
-    }
-    rewardVideo =
-        rewardLink_.Connect([this] { OnRewardAvailable(); }, [this] { OnRewardVideoViewed(); },
-                            [this](int32_t sec) { OnRewardTimer(sec); });
+    reward_.Attach(
+        UTool::Find(pageStart, "btPauseBanner"), [this] { OnRewardAvailable(); },
+        [this] { OnRewardVideoViewed(); }, [this](int32_t sec) { OnRewardTimer(sec); });
 
     DebugBuild() = IsDebug;
     InitRewardVideoObj();
@@ -208,7 +204,8 @@ void PageStart::OnStartGame() {
             const auto state = g.GetCurrentState();
             if (shown && state > TandorGame::BID_CARD && state != TandorGame::SCORE_DETAIL) {
                 const int s = g.GetBidStatus();
-                HistoryData::ReportAbort(s >= 0, s == 1, s == 2);
+                Tandor::GetRecord().ReportAbort(s >= 0, s == 1, s == 2,
+                                                Platform::Context::Current().prefs());
             }
             g.PX_ClearState();
             g.P0_SetStart();
@@ -340,45 +337,31 @@ void PageStart::OnGUI() {
 }
 
 void PageStart::PlaySound(SOUND_TYPE type, bool bPlay) {
-    auto* src = node().Get<Platform::AudioSource>();
-    if (src == nullptr || type < 0 || type >= SOUND_END) return;
-    src->SetClip(effSounds[static_cast<size_t>(type)]);
-    if (bPlay && Config::GetSoundOnOff())
-        src->Play();
-    else
-        src->Stop();
+    if (type < 0 || type >= SOUND_END) return;
+    PlayPageSound(node().Get<Platform::AudioSource>(), effSounds[static_cast<size_t>(type)], bPlay);
 }
 
 void PageStart::InitRewardVideoObj() {
-    if (btPauseBanner != nullptr) btPauseBanner->node().SetActive(false);
-}
-
-bool PageStart::InRewardingPeriod() const {
-    return rewardVideo != nullptr && rewardVideo->InRewardingPeriod();
+    reward_.Hide();
 }
 
 void PageStart::OnRewardAvailable() {
     // A loaded video is not offered while its reward runs.
-    if (InRewardingPeriod()) return;
+    if (reward_.InRewardingPeriod()) return;
     Tandor::AddDbgStr("OnRewardAvailable");
-    if (btPauseBanner == nullptr) return;
-    btPauseBanner->node().SetActive(true);
-    btPauseBanner->SetInteractable(true);
-    if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(1);
-    SetPauseBannerTimer(PauseBannerTimer, "");
+    reward_.Offer();
 }
 
 void PageStart::OnRewardVideoViewed() {
-    if (btPauseBanner != nullptr) btPauseBanner->SetInteractable(false);
-    if (PauseBannerImage != nullptr) PauseBannerImage->SetFillAmount(0);
+    reward_.Viewed();
 }
 
 void PageStart::OnRewardTimer(int sec) {
-    ShowPauseBannerCountdown(btPauseBanner, PauseBannerImage, PauseBannerTimer, rewardVideo, sec);
+    reward_.Countdown(sec);
 }
 
 void PageStart::OnPauseBanner() {
-    if (rewardVideo != nullptr) rewardVideo->OnRewardAdButton();
+    reward_.Press();
 }
 
 void PageStart::SetInterstitialState(bool bSupport) {

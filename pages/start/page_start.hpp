@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ads/reward_video.hpp"
+#include "pages/reward_button.hpp"
 #include "platform/scene.hpp"
 
 class PageStart : public Platform::Behaviour {
@@ -35,11 +35,6 @@ class PageStart : public Platform::Behaviour {
     std::array<Platform::Toggle*, 3> lvl{};
     Platform::Toggle* continueToggle = nullptr;
     Platform::Animator* logoAnimator = nullptr;
-    Platform::Button* btPauseBanner = nullptr;
-    Platform::Image* PauseBannerImage = nullptr;
-    Platform::Text* PauseBannerTimer = nullptr;
-    // The scene's rewarded video; none in a scene without one.
-    RewardVideo* rewardVideo = nullptr;
     std::array<std::string, SOUND_END> effSounds{kEffSounds[0], kEffSounds[1]};
     bool isPageActive = true;
     bool Quiting = false;
@@ -91,7 +86,6 @@ class PageStart : public Platform::Behaviour {
     void ShowContinueBox(bool show);
     void CheckStoreProblem();
     bool storeProblemShown_ = false;
-    bool InRewardingPeriod() const;
     uint64_t shownFrame_ = 0;
-    RewardVideoLink rewardLink_;
+    RewardButton reward_;
 };

@@ -60,7 +60,7 @@ TEST_F(BidPanelTest, PanelOpensOnlyCallsAboveTheLast) {
         EXPECT_EQ(ui->ToggleOf("PageMain/BidPanel/bid_line/line" + std::to_string(c.selected)),
                   true);
         EXPECT_EQ(Strains(), c.strains);
-        EXPECT_EQ(page->suitok, c.suitok);
+        EXPECT_EQ(page->SuitsOpen(), c.suitok);
         Leave();
     }
 }
@@ -70,7 +70,7 @@ TEST_F(BidPanelTest, HigherLevelOpensEveryStrain) {
     ASSERT_TRUE(ui->SetToggle("PageMain/BidPanel/bid_line/line3", true));
     EXPECT_EQ(page->GetBidLine(), 3);
     EXPECT_EQ(Strains(), "CDHSN");
-    EXPECT_EQ(page->suitok, 0);
+    EXPECT_EQ(page->SuitsOpen(), 0);
     ASSERT_TRUE(ui->Click("PageMain/BidPanel/bid_suit/bidd"));
     EXPECT_EQ(G().BidHistory.back(), B_3D);
     EXPECT_FALSE(Active("PageMain/BidPanel"));  // the opponent is on turn
@@ -88,7 +88,7 @@ TEST_F(BidPanelTest, KeyboardPicksALevelThenAStrain) {
 
     // At the level of a spade bid only no trump is left.
     AuctionWith(OPPO, {B_2S});
-    EXPECT_EQ(page->suitok, 4);
+    EXPECT_EQ(page->SuitsOpen(), 4);
     for (auto k : {Platform::Key::S, Platform::Key::H, Platform::Key::D, Platform::Key::C})
         ui->PressKey(k);
     EXPECT_EQ(G().BidHistory.size(), 1u);

@@ -49,14 +49,14 @@ TEST_F(MainPageTest, OpponentCardsRunRightToLeftAndMarkWhereTheNextCardGoes) {
     for (int i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card" + std::to_string(i)).x, xs[i]);
     EXPECT_FALSE(Active("PageMain/OppoHand/card5"));
-    EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -225);
+    EXPECT_FLOAT_EQ(page->OppoTakenCardX(), -225);
     EXPECT_EQ(ui->SpriteOf("PageMain/OppoHand/card0"), "Cards/cardback01");
     // An even hand is centred too.
     G().OppoHand.resize(4);
     InFrame([this] { page->ShowOppoCard(-1); });
     EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card0").x, 112.5f);
     EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card3").x, -112.5f);
-    EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -187.5f);
+    EXPECT_FLOAT_EQ(page->OppoTakenCardX(), -187.5f);
 
     Leave();
     DealTo(TandorGame::PLAY_TABLECARD);
@@ -64,7 +64,7 @@ TEST_F(MainPageTest, OpponentCardsRunRightToLeftAndMarkWhereTheNextCardGoes) {
     Enter();
     EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card0").x, 450);
     EXPECT_FLOAT_EQ(Pos("PageMain/OppoHand/card12").x, -450);
-    EXPECT_FLOAT_EQ(page->OppoGetCardPosX, -525);
+    EXPECT_FLOAT_EQ(page->OppoTakenCardX(), -525);
 }
 
 TEST_F(MainPageTest, StockShowsOneLayerPerFourCardsAndTheOpenCardOnTop) {
@@ -169,7 +169,7 @@ TEST_F(MainPageTest, DisplayRefreshStartsTheOpponentOnlyOnItsTurn) {
             G().PlayTurn = c.turn;
             page->bWaitClearCard = c.clearing;
             page->SetDisplay();
-            started = page->isAIWorking;
+            started = page->OpponentThinking();
             page->StopAllCoroutines();
             page->isAIWorking = false;
             page->bWaitClearCard = false;

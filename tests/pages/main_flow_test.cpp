@@ -15,7 +15,7 @@ using T = PageMain;
 class FlowTest : public MainPageTest {
   protected:
     bool NoTimerRuns() const {
-        for (float f : page->fTimers) {
+        for (float f : page->Timers()) {
             if (f >= 0) return false;
         }
         return true;
@@ -112,7 +112,7 @@ TEST_F(FlowTest, LeavingWhileTheOpponentThinksLetsItActOnReturn) {
     G().PlayTurn = ME;
     Enter();
     ASSERT_TRUE(ui->Click("PageMain/BidPanel/bidpass"));
-    ASSERT_TRUE(page->isAIWorking);
+    ASSERT_TRUE(page->OpponentThinking());
     ASSERT_TRUE(ui->Click("PageMain/BackBtn"));
     ASSERT_FALSE(Active("PageMain"));
     ui->AdvanceSeconds(2);
@@ -149,7 +149,7 @@ TEST_F(FlowTest, NoticeCountsRoundsAndBoards) {
     for (Case c : {Case{4, 2, "Round 5\nBoard 3"}, Case{5, 4, "Round 6\nBoard 1"},
                    Case{0, 0, "Round 1\nBoard 1"}}) {
         SCOPED_TRACE(c.notice);
-        HistoryData::GetRecord().nTotalRounds = c.finishedRounds;
+        Tandor::GetRecord().nTotalRounds = c.finishedRounds;
         TandorGame& g = G();
         g.PX_ClearState();
         g.P0_SetStart();
@@ -223,7 +223,7 @@ TEST_F(FlowTest, PlayTipNamesTheTricksThePlayerNeeds) {
                                           : Replace(UTool::Loc::Get("tip.play2"), "$1", "4");
         EXPECT_EQ(BoxText(), want);
         InFrame([] { MsgBox::SetOK(); });
-        EXPECT_FALSE(page->curtip.has_value());
+        EXPECT_FALSE(page->Tip().has_value());
         EXPECT_GE(page->fTimer(T::T_NOTE_PLAYCARD), 0.f);  // the closed tip lets the notice run
         Leave();
     }
@@ -252,7 +252,7 @@ TEST_F(FlowTest, BoardResumedBeforeAnExchangeCollectionCollectsFirst) {
     Enter();
     // The opponent does not play into the finished trick while it waits.
     for (int i = 0; i < 14; ++i) {
-        EXPECT_FALSE(page->isAIWorking);
+        EXPECT_FALSE(page->OpponentThinking());
         EXPECT_LT(page->fTimer(T::T_PLAYCARD_1), 0.f);
         ui->Frame();
     }
@@ -260,7 +260,7 @@ TEST_F(FlowTest, BoardResumedBeforeAnExchangeCollectionCollectsFirst) {
     EXPECT_EQ(g.MyHand.size(), 13u);
     EXPECT_EQ(g.OppoHand.size(), 13u);
     // Then the trick's winner leads the next one as usual.
-    ASSERT_TRUE(RunUntil([&] { return !page->bWaitClearCard && !page->bTimerWorking; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return !page->ClearingCards() && !page->TimerRunning(); }, 5));
     if (g.GetTurn() == OPPO) {
         EXPECT_TRUE(RunUntil([&] { return g.PlayHistory.size() == 5; }, 2));
     } else {

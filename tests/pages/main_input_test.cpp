@@ -24,12 +24,12 @@ class InputTest : public MainPageTest {
     // Runs until the opponent's card is in the second half of its flight.
     bool UntilOpponentCardLands() {
         return RunUntil([this] {
-            return page->lastplay == OPPO && page->fTimer(T::T_PLAYCARD_2) > 0 &&
-                   page->TimerWorking == T::T_PLAYCARD_2;
+            return page->LastPlayed() == OPPO && page->fTimer(T::T_PLAYCARD_2) > 0 &&
+                   page->RunningTimer() == T::T_PLAYCARD_2;
         });
     }
     bool Settled() const {
-        return !page->bTimerWorking && !page->bWaitClearCard && !page->isAIWorking;
+        return !page->TimerRunning() && !page->ClearingCards() && !page->OpponentThinking();
     }
 };
 
@@ -70,8 +70,8 @@ TEST_F(InputTest, TapDuringTheOpponentsFollowSkipsThePauseAndLeadsAfterTheCleari
     ASSERT_TRUE(TapCard(I_SA));
     ASSERT_TRUE(UntilOpponentCardLands());
     ASSERT_TRUE(TapCard(I_HK));  // remembered, not played
-    EXPECT_EQ(page->prevClickCard, IndexOf(I_HK));
-    EXPECT_TRUE(page->fasttimer);
+    EXPECT_EQ(page->PickedCard(), IndexOf(I_HK));
+    EXPECT_TRUE(page->FastTimers());
     EXPECT_EQ(G().MyHand.size(), 1u);
     bool paused = false;
     ASSERT_TRUE(RunUntil(
@@ -82,7 +82,7 @@ TEST_F(InputTest, TapDuringTheOpponentsFollowSkipsThePauseAndLeadsAfterTheCleari
         3));
     EXPECT_FALSE(paused);
     EXPECT_EQ(G().PlayedCard_My, Card(I_HK));
-    EXPECT_EQ(page->prevClickCard, -1);
+    EXPECT_EQ(page->PickedCard(), -1);
     EXPECT_EQ(G().PlayHistory.size(), 55u);
 }
 
@@ -102,13 +102,13 @@ TEST_F(InputTest, RememberedTapWaitsForAnAllowedCard) {
         ui->Frame(3);
         if (allowed) {
             EXPECT_EQ(G().PlayedCard_My, Card(follow));
-            EXPECT_EQ(page->prevClickCard, -1);
+            EXPECT_EQ(page->PickedCard(), -1);
         } else {
             EXPECT_EQ(G().MyHand.size(), 2u);
-            EXPECT_EQ(page->prevClickCard, IndexOf(other));
+            EXPECT_EQ(page->PickedCard(), IndexOf(other));
             ASSERT_TRUE(TapCard(follow));
             EXPECT_EQ(G().PlayedCard_My, Card(follow));
-            EXPECT_EQ(page->prevClickCard, -1);
+            EXPECT_EQ(page->PickedCard(), -1);
         }
         page->prevClickCard = -1;
         Leave();
@@ -123,10 +123,10 @@ TEST_F(InputTest, RememberedTapOutlivesALeaveButNotTheNextDeal) {
     ASSERT_TRUE(TapCard(other));  // a card that may not follow
     ASSERT_TRUE(RunUntil([this] { return Settled(); }, 3));
     const int remembered = IndexOf(other);
-    ASSERT_EQ(page->prevClickCard, remembered);
+    ASSERT_EQ(page->PickedCard(), remembered);
     Leave();
     Enter();
-    EXPECT_EQ(page->prevClickCard, remembered);  // the same board resumed
+    EXPECT_EQ(page->PickedCard(), remembered);  // the same board resumed
     Leave();
 
     // A new game: the position named a card of the old hand.
@@ -134,7 +134,7 @@ TEST_F(InputTest, RememberedTapOutlivesALeaveButNotTheNextDeal) {
     G().P0_SetStart();
     Enter();
     ASSERT_TRUE(RunUntil([] { return G().GetCurrentState() == TandorGame::ASSIGN_CARD; }, 5));
-    EXPECT_EQ(page->prevClickCard, -1);
+    EXPECT_EQ(page->PickedCard(), -1);
 }
 
 TEST_F(InputTest, ExchangeTapDuringAFlightOnlySpeedsItUp) {
@@ -148,8 +148,8 @@ TEST_F(InputTest, ExchangeTapDuringAFlightOnlySpeedsItUp) {
     Enter();
     ASSERT_TRUE(UntilOpponentCardLands());
     ASSERT_TRUE(ui->Click("PageMain/MyHand/card0"));
-    EXPECT_TRUE(page->fasttimer);
-    EXPECT_EQ(page->prevClickCard, -1);
+    EXPECT_TRUE(page->FastTimers());
+    EXPECT_EQ(page->PickedCard(), -1);
     EXPECT_EQ(g.MyHand.size(), 13u);
 }
 

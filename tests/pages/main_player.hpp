@@ -65,13 +65,13 @@ class PagePlayer {
                 ui_.IsActive("PageMain/NoticeInfo") ? ui_.TextOf("PageMain/NoticeInfo/Text") : "";
             if (!notice.empty() && notice != lastNotice) notices.push_back(notice);
             lastNotice = notice;
-            if (page_.isAIWorking && !wasAI) ++opponentTurns;
-            if (page_.bWaitClearCard && !wasClearing) ++clearings;
-            wasAI = page_.isAIWorking;
-            wasClearing = page_.bWaitClearCard;
+            if (page_.OpponentThinking() && !wasAI) ++opponentTurns;
+            if (page_.ClearingCards() && !wasClearing) ++clearings;
+            wasAI = page_.OpponentThinking();
+            wasClearing = page_.ClearingCards();
 
             if (MsgBox::IsShow()) {
-                if (!page_.bTimerWorking) ui_.PressKey(Platform::Key::Return);
+                if (!page_.TimerRunning()) ui_.PressKey(Platform::Key::Return);
                 continue;
             }
             if (p == TG::SCORE_DETAIL && ui_.IsActive("PageMain/BoardScore")) {
@@ -84,13 +84,13 @@ class PagePlayer {
                 continue;
             }
             if (p == TG::BID_CARD && ui_.IsActive("PageMain/BidPanel") &&
-                g.GetTurn() == Bridge::Base::ME && !g.WaitToNextState() && !page_.bTimerWorking) {
+                g.GetTurn() == Bridge::Base::ME && !g.WaitToNextState() && !page_.TimerRunning()) {
                 if (!Bid(player_.ChooseBid(g))) return false;
                 continue;
             }
             bool trick = p == TG::PLAY_TABLECARD || p == TG::PLAY_CARD;
-            if (trick && g.GetTurn() == Bridge::Base::ME && !page_.bTimerWorking &&
-                !page_.bWaitClearCard && !page_.isAIWorking && !g.IsTurnFinish() &&
+            if (trick && g.GetTurn() == Bridge::Base::ME && !page_.TimerRunning() &&
+                !page_.ClearingCards() && !page_.OpponentThinking() && !g.IsTurnFinish() &&
                 !g.WaitToNextState()) {
                 Bridge::Base::Card card = player_.ChooseCard(g);
                 int idx = -1;

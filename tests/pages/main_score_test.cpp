@@ -202,7 +202,7 @@ TEST_F(ScoreTest, BackButtonReturnsAfterThePanelIsLeftWithTheBackKey) {
 }
 
 TEST_F(ScoreTest, BoardAndRoundNumbersAndTheContractPanel) {
-    HistoryData::GetRecord().nTotalRounds = 2;
+    Tandor::GetRecord().nTotalRounds = 2;
     DealTo(TandorGame::PLAY_CARD);
     TandorGame& g = G();
     g.ResultHistory.emplace_back(B_1C, B_NONE, ME, V_NONE, V_NONE, 7);
@@ -240,7 +240,7 @@ TEST_F(ScoreTest, BoardAndRoundNumbersAndTheContractPanel) {
     // the board still belongs to it.
     InFrame([this] {
         G().ResultHistory.resize(4, G().ResultHistory.back());
-        HistoryData::GetRecord().nTotalRounds = 3;
+        Tandor::GetRecord().nTotalRounds = 3;
         page->SetDisplay();
     });
     EXPECT_EQ(ui->TextOf("PageMain/BoardInfo/BoardNo"), "4/4");

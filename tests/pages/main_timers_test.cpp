@@ -67,7 +67,7 @@ TEST_F(MainPageTest, TapDuringAnAnimationRunsTimersThreeTimesFaster) {
     ui->Frame(2);  // the notice runs
     float before = page->fTimer(T::T_SHOWBOARD);
     InFrame([this] { page->onClickCard(0); });
-    EXPECT_TRUE(page->fasttimer);
+    EXPECT_TRUE(page->FastTimers());
     float step = page->fTimer(T::T_SHOWBOARD);
     ui->Frame();
     EXPECT_NEAR(page->fTimer(T::T_SHOWBOARD) - step, 3.f / 30.f, 1e-4);
@@ -76,9 +76,9 @@ TEST_F(MainPageTest, TapDuringAnAnimationRunsTimersThreeTimesFaster) {
 
     // Once nothing runs, the next tap restores the normal speed.
     ASSERT_TRUE(RunUntil(
-        [this] { return G().GetCurrentState() == TandorGame::BID_CARD && !page->bTimerWorking; }));
+        [this] { return G().GetCurrentState() == TandorGame::BID_CARD && !page->TimerRunning(); }));
     InFrame([this] { page->onClickCard(0); });
-    EXPECT_FALSE(page->fasttimer);
+    EXPECT_FALSE(page->FastTimers());
 }
 
 TEST_F(MainPageTest, OpponentsTurnAndTrickClearingKeepFixedPausesAtAnySpeed) {
@@ -105,7 +105,7 @@ TEST_F(MainPageTest, OpponentsTurnAndTrickClearingKeepFixedPausesAtAnySpeed) {
     Enter();
     ASSERT_TRUE(ui->Click("PageMain/MyHand/card0"));
     ASSERT_TRUE(RunUntil([] { return G().IsTurnFinish(); }, 10));
-    ASSERT_TRUE(RunUntil([this] { return page->bWaitClearCard; }, 10));
+    ASSERT_TRUE(RunUntil([this] { return page->ClearingCards(); }, 10));
     EXPECT_EQ(framesUntil([] { return !G().IsTurnFinish(); }), 15);  // 0.5 s
 }
 

@@ -23,9 +23,10 @@ TEST(StartRound, FourBoardsFromTheStartPageAndBackAtEachLevel) {
         ASSERT_TRUE(run.PlayBoards(4, level));
         EXPECT_EQ(PageStart::GetLevelSelect(), level);
         EXPECT_EQ(TandorAI::GetAILevel(), level);
-        EXPECT_EQ(&GameRun::Record(), &(level == 0   ? HistoryData::gameRecord0()
-                                        : level == 1 ? HistoryData::gameRecord1()
-                                                     : HistoryData::gameRecord2()));
+        EXPECT_EQ(&GameRun::Record(),
+                  &(level == 0   ? HistoryData::Record(0, Platform::Context::Current().prefs())
+                    : level == 1 ? HistoryData::Record(1, Platform::Context::Current().prefs())
+                                 : HistoryData::Record(2, Platform::Context::Current().prefs())));
         EXPECT_EQ(GameRun::Record().TotalRound(), 1);
         EXPECT_EQ(GameRun::Record().TotalBoards(), 4);
         EXPECT_EQ(GameRun::Session().ResultHistory.size(), 4u);

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "platform/context.hpp"
-#include "shell/game_data.hpp"
-#include "shell/selection.hpp"
+#include "platform/prefs.hpp"
 
 namespace {
 
@@ -17,21 +16,26 @@ class PlayerRecord : public ::testing::Test {
         ctx->SetLogSink({});
         ctx->captureLog = true;
     }
-    HistoryData::SumData& rec() { return HistoryData::GetRecord(); }
+    // The level whose record rec() is; -1 (none chosen) reads the third.
+    int level = -1;
+    Platform::Prefs& store() { return ctx->prefs(); }
+    HistoryData::SumData& rec() { return HistoryData::Record(level, store()); }
+    std::string Read(const std::string& key) { return store().GetString(key).value_or(""); }
+    void Write(const std::string& key, const std::string& text) { store().SetString(key, text); }
+    bool Exist(const std::string& key) { return store().HasKey(key); }
 };
 
 TEST_F(PlayerRecord, RecordByLevel) {
-    const std::pair<int, HistoryData::SumData*> cases[] = {{0, &HistoryData::gameRecord0()},
-                                                           {1, &HistoryData::gameRecord1()},
-                                                           {2, &HistoryData::gameRecord2()},
-                                                           {3, &HistoryData::gameRecord2()},
-                                                           {-1, &HistoryData::gameRecord2()}};
-    for (auto [level, record] : cases) {
-        Bridge::Base::SelectedLevel() = level;
-        EXPECT_EQ(&HistoryData::GetRecord(), record) << level;
+    const std::pair<int, std::string> cases[] = {{0, "GameRecord.0"},
+                                                 {1, "GameRecord.1"},
+                                                 {2, "GameRecord.2"},
+                                                 {3, "GameRecord.2"},
+                                                 {-1, "GameRecord.2"}};
+    for (const auto& [asked, key] : cases) {
+        EXPECT_EQ(HistoryData::Record(asked, store()).Key(), key) << asked;
+        EXPECT_EQ(&HistoryData::Record(asked, store()), &HistoryData::Record(asked, store()));
     }
-    EXPECT_EQ(HistoryData::gameRecord1().Key(), "GameRecord.1");
-    EXPECT_TRUE(HistoryData::gameRecord1().init);
+    EXPECT_TRUE(HistoryData::Record(1, store()).init);
 }
 
 TEST_F(PlayerRecord, Streaks) {
@@ -44,8 +48,8 @@ TEST_F(PlayerRecord, Streaks) {
         {{-10, -10, 0, -1}, -3, 0, -3},  // and a losing one
     };
     for (const auto& c : cases) {
-        rec().Clear();
-        for (int s : c.rounds) HistoryData::ReportRound(s);
+        rec().Clear(store());
+        for (int s : c.rounds) rec().ReportRound(s, store());
         EXPECT_EQ(rec().StreakStatus(), c.status);
         EXPECT_EQ(rec().StreakWin(), c.best);
         EXPECT_EQ(rec().StreakLose(), c.worst);
@@ -58,25 +62,25 @@ TEST_F(PlayerRecord, Streaks) {
 
 TEST_F(PlayerRecord, RoundScoreAndMasterPoints) {
     rec().nMasterPoint = 7;
-    HistoryData::ReportRound(-300);
+    rec().ReportRound(-300, store());
     EXPECT_EQ(rec().RoundScore(), 0);
     EXPECT_EQ(rec().MasterPoint(), 0);
-    HistoryData::ReportRound(250);
-    HistoryData::ReportRound(100);
+    rec().ReportRound(250, store());
+    rec().ReportRound(100, store());
     EXPECT_EQ(rec().RoundScore(), 250);
 }
 
 TEST_F(PlayerRecord, Boards) {
-    HistoryData::ReportBoard(420, false, true, false);  // the opponent made a game
+    rec().ReportBoard(420, false, true, false, store());  // the opponent made a game
     EXPECT_EQ(rec().TotalLoseScore(), -420);
     EXPECT_EQ(rec().TotalDefend(), 1);
     EXPECT_EQ(rec().TotalDown(), 0);
     EXPECT_EQ(rec().TotalGameBid(), 0);
-    HistoryData::ReportBoard(-100, false, false, false);  // and went down
+    rec().ReportBoard(-100, false, false, false, store());  // and went down
     EXPECT_EQ(rec().TotalDown(), 1);
     EXPECT_EQ(rec().TotalWinScore(), 100);
-    HistoryData::ReportBoard(-50, true, true, true);  // the player's slam failed
-    HistoryData::ReportBoard(1430, true, true, true);
+    rec().ReportBoard(-50, true, true, true, store());  // the player's slam failed
+    rec().ReportBoard(1430, true, true, true, store());
     EXPECT_EQ(rec().TotalDeclarer(), 2);
     EXPECT_EQ(rec().TotalMake(), 1);
     EXPECT_EQ(rec().TotalGameBid(), 2);
@@ -89,30 +93,30 @@ TEST_F(PlayerRecord, Boards) {
 }
 
 TEST_F(PlayerRecord, Aborts) {
-    HistoryData::ReportRound(10);
-    HistoryData::ReportRound(10);
-    HistoryData::ReportAbort(true, true, false);
+    rec().ReportRound(10, store());
+    rec().ReportRound(10, store());
+    rec().ReportAbort(true, true, false, store());
     EXPECT_EQ(rec().StreakStatus(), 0);
     EXPECT_EQ(rec().StreakWin(), 2);
     EXPECT_EQ(rec().TotalDeclarer(), 1);
     EXPECT_EQ(rec().TotalGameBid(), 1);
     EXPECT_EQ(rec().TotalBoards(), 0);
 
-    HistoryData::ReportRound(-10);
-    HistoryData::ReportRound(-10);
-    HistoryData::ReportAbort(false, false, false);
+    rec().ReportRound(-10, store());
+    rec().ReportRound(-10, store());
+    rec().ReportAbort(false, false, false, store());
     EXPECT_EQ(rec().StreakStatus(), -2);
     EXPECT_EQ(rec().TotalDefend(), 1);
 }
 
 TEST_F(PlayerRecord, StoredFormAndReload) {
-    Bridge::Base::SelectedLevel() = 1;
-    HistoryData::ReportBoard(90, true, false, false);
+    level = 1;
+    rec().ReportBoard(90, true, false, false, store());
     const std::string stored = "0:0:0:0:0:0:0:0:0:0:1:90:0:1:1:0:0:0:0:0:0";
-    EXPECT_EQ(UTool::GameData::Read("GameRecord.1"), stored);
+    EXPECT_EQ(Read("GameRecord.1"), stored);
     EXPECT_EQ(ctx->captured.back(), "SumData Save 1: " + stored);
 
-    HistoryData::SumData again("1");
+    HistoryData::SumData again("1", store());
     EXPECT_EQ(again.toString(), stored);
 
     // Every field in its place; the version is written, never read.
@@ -126,13 +130,13 @@ TEST_F(PlayerRecord, StoredFormAndReload) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(read[i], i + 1) << "field " << i + 2;
     EXPECT_EQ(again.toString(), "0:1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20");
 
-    HistoryData::ResetAllRecord();
-    EXPECT_FALSE(UTool::GameData::Exist("GameRecord.1"));
+    HistoryData::ResetAllRecord(store());
+    EXPECT_FALSE(Exist("GameRecord.1"));
     EXPECT_EQ(rec().TotalBoards(), 0);
 }
 
 TEST_F(PlayerRecord, MalformedStringChangesNothing) {
-    HistoryData::ReportBoard(90, true, false, false);
+    rec().ReportBoard(90, true, false, false, store());
     const std::string before = rec().toString();
     const char* bad[] = {
         "0:0:0:0:0:0:0:0:0:0:1:90:0:1:1:0:0:0:0:0",      // 20 fields
@@ -150,34 +154,34 @@ TEST_F(PlayerRecord, MalformedStringChangesNothing) {
                           "HistoryData.fromString: wrong strs count 20") != ctx->captured.end());
 
     // A stored record that does not fit leaves a fresh record at zero.
-    UTool::GameData::Write("GameRecord.2", "1:2:3");
-    HistoryData::SumData loaded("2");
+    Write("GameRecord.2", "1:2:3");
+    HistoryData::SumData loaded("2", store());
     EXPECT_EQ(loaded.toString(), "0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0");
-    UTool::GameData::Write("GameRecord.2", "0");
-    HistoryData::SumData zero("2");
-    EXPECT_FALSE(UTool::GameData::Exist("GameRecord.2"));
+    Write("GameRecord.2", "0");
+    HistoryData::SumData zero("2", store());
+    EXPECT_FALSE(Exist("GameRecord.2"));
 }
 
 // An unreadable record is copied aside before the next board replaces it;
 // each different text gets its own slot, the same text only one.
 TEST_F(PlayerRecord, UnreadableRecordIsKeptBeforeItIsReplaced) {
-    Bridge::Base::SelectedLevel() = 0;
-    UTool::GameData::Write("GameRecord.0", "1:2:3");
-    HistoryData::SumData first("0");
-    EXPECT_EQ(UTool::GameData::Read("GameRecord.0.unreadable"), "1:2:3");
+    level = 0;
+    Write("GameRecord.0", "1:2:3");
+    HistoryData::SumData first("0", store());
+    EXPECT_EQ(Read("GameRecord.0.unreadable"), "1:2:3");
     EXPECT_NE(std::find(ctx->captured.begin(), ctx->captured.end(),
                         "HistoryData: record 0 is unreadable; kept under GameRecord.0.unreadable"),
               ctx->captured.end());
-    first.ReportBoard(90, true, false, false);
-    EXPECT_EQ(UTool::GameData::Read("GameRecord.0"), "0:0:0:0:0:0:0:0:0:0:1:90:0:1:1:0:0:0:0:0:0");
+    first.ReportBoard(90, true, false, false, store());
+    EXPECT_EQ(Read("GameRecord.0"), "0:0:0:0:0:0:0:0:0:0:1:90:0:1:1:0:0:0:0:0:0");
 
-    UTool::GameData::Write("GameRecord.0", "1:2:3");
-    HistoryData::SumData again("0");
-    UTool::GameData::Write("GameRecord.0", "garbage");
-    HistoryData::SumData other("0");
-    EXPECT_EQ(UTool::GameData::Read("GameRecord.0.unreadable"), "1:2:3");
-    EXPECT_EQ(UTool::GameData::Read("GameRecord.0.unreadable.2"), "garbage");
-    EXPECT_FALSE(UTool::GameData::Exist("GameRecord.0.unreadable.3"));
+    Write("GameRecord.0", "1:2:3");
+    HistoryData::SumData again("0", store());
+    Write("GameRecord.0", "garbage");
+    HistoryData::SumData other("0", store());
+    EXPECT_EQ(Read("GameRecord.0.unreadable"), "1:2:3");
+    EXPECT_EQ(Read("GameRecord.0.unreadable.2"), "garbage");
+    EXPECT_FALSE(Exist("GameRecord.0.unreadable.3"));
 }
 
 // Stored counters at the ends of the 32-bit range stay there.
@@ -190,16 +194,17 @@ TEST_F(PlayerRecord, CountersStopAtTheEndsOfTheirRange) {
     const char* ends[] = {"+", "+", "+", "+", "-", "+", "-", "+", "+", "+",
                           "-", "+", "+", "+", "+", "+", "+", "+", "+"};
     for (const char* e : ends) fields += ":" + (*e == '+' ? max : min);
-    UTool::GameData::Write("GameRecord.0", fields);
-    Bridge::Base::SelectedLevel() = 0;
-    HistoryData::SumData r("0");
-    r.ReportRound(-100);                                  // streak further down
-    r.ReportBoard(-2147483647 - 1, false, false, false);  // the opponent's INT_MIN: +2^31 for me
-    r.ReportBoard(-2147483647 - 1, true, true, true);
-    r.ReportAbort(true, true, true);
-    const std::string stored = UTool::GameData::Read("GameRecord.0");
+    Write("GameRecord.0", fields);
+    level = 0;
+    HistoryData::SumData r("0", store());
+    r.ReportRound(-100, store());  // streak further down
+    r.ReportBoard(-2147483647 - 1, false, false, false,
+                  store());  // the opponent's INT_MIN: +2^31 for me
+    r.ReportBoard(-2147483647 - 1, true, true, true, store());
+    r.ReportAbort(true, true, true, store());
+    const std::string stored = Read("GameRecord.0");
     EXPECT_EQ(stored, fields) << stored;
-    r.ReportRound(100);  // a won round starts a streak from a losing one
+    r.ReportRound(100, store());  // a won round starts a streak from a losing one
     EXPECT_EQ(r.StreakStatus(), 1);
     EXPECT_EQ(r.TotalRound(), 2147483647);
 }

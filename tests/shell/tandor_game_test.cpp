@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/btool.hpp"
-#include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 #include "shell/session_fixture.hpp"
+#include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
@@ -482,8 +482,7 @@ TEST_F(Session, RoundOfFourBoardsIsReportedToTheRecord) {
     std::vector<int> scores;
     for (const auto& r : g.ResultHistory) scores.push_back(r.Score);
     EXPECT_EQ(scores, (std::vector<int>{90, 420, 420, -200}));
-    EXPECT_EQ(HistoryData::GetRecord().toString(),
-              "0:0:1:1:0:0:1:1:0:290:4:710:-420:2:2:2:1:1:1:0:0");
+    EXPECT_EQ(Tandor::GetRecord().toString(), "0:0:1:1:0:0:1:1:0:290:4:710:-420:2:2:2:1:1:1:0:0");
 
     g.P6_WaitStart();
     EXPECT_EQ(g.PlayState, TandorGame::WAIT_START);

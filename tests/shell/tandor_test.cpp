@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
@@ -19,7 +20,7 @@ TEST_F(TandorMain, SessionsByLevel) {
     // record lookup to level 2.
     EXPECT_EQ(SelectedLevel(), -1);
     EXPECT_EQ(&Tandor::GetSession(-1), &Tandor::BridgeSession0());
-    EXPECT_EQ(&HistoryData::GetRecord(), &HistoryData::gameRecord2());
+    EXPECT_EQ(&Tandor::GetRecord(), &HistoryData::Record(2, Platform::Context::Current().prefs()));
     const std::pair<int, TandorGame*> cases[] = {{0, &Tandor::BridgeSession0()},
                                                  {1, &Tandor::BridgeSession1()},
                                                  {2, &Tandor::BridgeSession2()},

@@ -51,24 +51,6 @@ TEST_F(ShellTest, WithoutACanvasAtFirstLookupNothingIsEverFound) {
     EXPECT_EQ(UTool::objRoot(), nullptr);
 }
 
-TEST_F(ShellTest, PlatformStrings) {
-    EXPECT_EQ(UTool::GetPlatformStr(false), "ANDROID");  // the phone, when nothing was set
-    EXPECT_EQ(UTool::GetPlatformStr(true), "ANDROID");
-    struct Case {
-        UTool::PLATFORM p;
-        const char* full;
-        const char* simple;
-    };
-    for (Case c : {Case{UTool::PLATFORM::WP81, "WP81", "WIN"},
-                   Case{UTool::PLATFORM::XBOX360, "XBOX360", "XBOX"},
-                   Case{UTool::PLATFORM::IOS, "IOS", "IOS"},
-                   Case{UTool::PLATFORM::Other, "Other", "OTHER"}}) {
-        UTool::myPlatform() = c.p;
-        EXPECT_EQ(UTool::GetPlatformStr(false), c.full);
-        EXPECT_EQ(UTool::GetPlatformStr(true), c.simple);
-    }
-}
-
 TEST_F(ShellTest, OsVersionNames) {
     struct Case {
         const char* os;

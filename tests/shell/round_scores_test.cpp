@@ -11,7 +11,6 @@
 
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
-#include "shell/game_data.hpp"
 #include "shell/tand_io.hpp"
 
 namespace {
@@ -74,11 +73,12 @@ TEST_F(RoundScoresTest, KeepsTheLastTwentyInOrderPerLevel) {
     EXPECT_EQ(RoundScores::Read(1), expected);
     EXPECT_EQ(RoundScores::Read(2), std::vector<int>{450});
     EXPECT_EQ(RoundScores::Read(0), std::vector<int>{});
-    EXPECT_EQ(UTool::GameData::Read("RoundScores.2"), "R1:450");
+    EXPECT_EQ(Platform::Context::Current().prefs().GetString("RoundScores.2").value_or(""),
+              "R1:450");
 }
 
 TEST_F(RoundScoresTest, AStoredValueThatDoesNotReadIsRejectedWhole) {
-    UTool::GameData::Write("RoundScores.0", "R1:100,oops,300");
+    Platform::Context::Current().prefs().SetString("RoundScores.0", "R1:100,oops,300");
     EXPECT_EQ(RoundScores::Read(0), std::vector<int>{});
     EXPECT_TRUE(Logged("RoundScores: stored value of level 0 rejected"));
     // The next round starts the list afresh.
@@ -118,7 +118,10 @@ TEST_F(RoundScoresTest, AnEmptiedListStaysEmptyAfterAReset) {
     RoundScores::Keep(0, 100);
     RoundScores::ClearAll();
     for (int level = 0; level < 3; ++level) {
-        EXPECT_EQ(UTool::GameData::Read(RoundScores::Key(level)), "R1:") << level;
+        EXPECT_EQ(
+            Platform::Context::Current().prefs().GetString(RoundScores::Key(level)).value_or(""),
+            "R1:")
+            << level;
         EXPECT_EQ(RoundScores::Read(level), std::vector<int>{}) << level;
     }
 }
