@@ -75,7 +75,7 @@ TEST_F(CardRecord, TopLiveCardAndShortSuits) {
 
 TEST_F(CardRecord, NoSuitLeavesTheClubsAlone) {
     Play("01");
-    ASSERT_EQ(rec.GetExistCardList(S_CLUB).size(), 12u);  // cached
+    ASSERT_EQ(rec.GetExistCardList(S_CLUB).size(), 12u);
     EXPECT_TRUE(rec.GetExistCardList(S_NT).empty());
     EXPECT_EQ(rec.GetSuitCardRank(Card(), false, false, g.OppoHand, Sink()), 0);
     rec.AddSuitPref(S_NT, 5);
