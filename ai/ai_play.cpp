@@ -38,8 +38,8 @@ struct SuitCounts {
 SuitCounts CountSuits(const HAND_CARDVAL& v, const HAND_CARDVAL& h) {
     SuitCounts k;
     for (size_t s = 0; s < 4; ++s) {
-        const int ai = Opponent::QuickWinStopperSorted(h.suitcards[s], v.suitcards[s]);
-        const int hu = Opponent::QuickWinStopperSorted(v.suitcards[s], h.suitcards[s]);
+        const int ai = Opponent::QuickWinStopperMasks(h.ranks[s], v.ranks[s]);
+        const int hu = Opponent::QuickWinStopperMasks(v.ranks[s], h.ranks[s]);
         k.aiQuick[s] = ai / 10;
         k.humanStop[s] = ai % 10;
         k.humanQuick[s] = hu / 10;
@@ -128,6 +128,34 @@ int Opponent::QuickWinStopperSorted(std::span<const Card> D, std::span<const Car
             ++s;
         }
         if (k == rem || j + 1 >= D.size()) break;
+    }
+    return 10 * q + s;
+}
+
+int Opponent::QuickWinStopperMasks(AIMask::Mask D, AIMask::Mask A) {
+    using namespace AIMask;
+    if (D == 0 || A == 0) return 0;
+    // As above: the attacker's cards from the top, each against the
+    // defender's highest card not yet spent on winning one.
+    const int nd = Count(D);
+    int q = 0;
+    int s = 0;
+    int k = 0;
+    int rem = nd;
+    Mask d = D;
+    Mask a = A;
+    for (int j = 0; a != 0; ++j) {
+        const int top = Highest(a);
+        a = static_cast<Mask>(a & ~Bit(top));
+        if (top > Highest(d)) {
+            if (j == q) ++q;
+            --rem;
+        } else {
+            d = static_cast<Mask>(d & ~Bit(Highest(d)));
+            ++k;
+            ++s;
+        }
+        if (k == rem || j + 1 >= nd) break;
     }
     return 10 * q + s;
 }

@@ -48,6 +48,8 @@ class Opponent {
     // The same on two lists already sorted highest first.
     static int QuickWinStopperSorted(std::span<const Bridge::Base::Card> carddefence,
                                      std::span<const Bridge::Base::Card> cardattack);
+    // The same for the cards of one suit held by each side.
+    static int QuickWinStopperMasks(AIMask::Mask carddefence, AIMask::Mask cardattack);
     int SimulatePlayCardScore(const Bridge::Base::Card& card) const;
 
     // What the decision files share.
