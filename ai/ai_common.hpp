@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the opponent's decision files (not a public API).
+#include <algorithm>
 #include <string>
 
 #include "core/card.hpp"
@@ -15,6 +16,22 @@ inline bool Contains(const Bridge::Base::CardList& list, const Bridge::Base::Car
         if (x == c) return true;
     }
     return false;
+}
+// Arranges cards as a follower does: spades, hearts, clubs, diamonds, each
+// from the ace down.
+template <class List>
+void SortForFollow(List& cards) {
+    auto key = [](const Bridge::Base::Card& c) {
+        int k = c.IDint();
+        if (k >= 1 && k <= 13)
+            k += 13;
+        else if (k >= 14 && k <= 26)
+            k -= 13;
+        return k;
+    };
+    std::sort(
+        cards.begin(), cards.end(),
+        [&](const Bridge::Base::Card& a, const Bridge::Base::Card& b) { return key(a) > key(b); });
 }
 inline int Abs(int v) {
     return v < 0 ? -v : v;

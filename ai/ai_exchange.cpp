@@ -3,6 +3,7 @@
 // fought for the open stock card; the loser takes the hidden one.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 #include "ai/ai_common.hpp"
@@ -17,18 +18,20 @@ using AICommon::Contains;
 
 Card Opponent::AI_GetTableCard_FollowCard() const {
     const BoardView& g = Game();
-    CardList P = g.Playable();  // sorted below: a copy
-    if (P.size() == 1) return P[0];
-    if (P.empty()) {
+    const CardList& playable = g.Playable();
+    if (playable.size() == 1) return playable[0];
+    if (playable.empty()) {
         Log("AI_GetTableCard_FollowCard: no card to play");
         return Card();
     }
     const Card O = g.OpenTableCard();
     const Card L = g.LedCard();
-    BTool::SortHandCard(P, false, true);
+    AIMask::DeckList<> P;
+    for (const Card& c : playable) P.push_back(c);
+    AICommon::SortForFollow(P);
 
-    CardList W;
-    CardList X;
+    AIMask::DeckList<> W;
+    AIMask::DeckList<> X;
     bool discarding = false;
     for (const Card& c : P) {
         if (c.Suit() == L.Suit()) {
@@ -40,12 +43,13 @@ Card Opponent::AI_GetTableCard_FollowCard() const {
             discarding = true;
         }
     }
-    if (W.empty() || X.empty()) return SelMin2ListCard(W.empty() ? X : W, false, discarding);
+    if (W.empty() || X.empty()) return SelMin2(W.empty() ? X : W, discarding);
 
     const Card w = W.back();
-    const Card x = SelMin2ListCard(X, false, false);
-    const int a = Rank(w);
-    const int b = Rank(O);
+    const Card x = SelMin2(X, false);
+    const AIMask::SuitMasks own = OwnMasks();
+    const int a = Rank(w, own);
+    const int b = Rank(O, own);
     if (Dbg())
         DebugLog(fmt::format(
             "AI_GetTableCard_FollowCard:({}) minwin-{},min2lose-{}; openrank{}, minwinrank{}",
@@ -76,6 +80,10 @@ Card Opponent::AI_GetTableCard_FollowCard() const {
 }
 
 Card Opponent::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard) const {
+    return SelMin2(clist, discard);
+}
+
+Card Opponent::SelMin2(std::span<const Card> clist, bool discard) const {
     if (clist.size() == 1) return clist[0];
     if (clist.empty()) {
         Log("SelMin2ListCard: empty list");
@@ -93,6 +101,7 @@ Card Opponent::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard
     }
 
     const HAND_CARDVAL v = Value(clist);
+    const AIMask::SuitMasks own = OwnMasks();
     const int k = S < 7 ? 8 : 23;
     GameDataRec& rec = Rec();
     Card best;
@@ -102,12 +111,12 @@ Card Opponent::SelMin2ListCard(const CardList& clist, bool /*win*/, bool discard
     // card before the second lowest) keeps the choice.
     for (int si = S_CLUB; si <= S_SPADE; ++si) {
         const auto s = static_cast<SUIT>(si);
-        const CardList& cards = v.suitcards[s];
+        const AIMask::SuitCards& cards = v.suitcards[s];
         const int len = static_cast<int>(cards.size());
         if (len == 0) continue;
         const int age = rec.PlayerVoidIndex(s);
         const int base = age >= 1 ? 9 - age : 0;
-        const int r = Rank(cards[0]);
+        const int r = Rank(cards[0], own);
         const int takes = (S > 4 && len >= 2) ? 2 : 1;
         for (int t = 0; t < takes; ++t) {
             const Card& c = cards[static_cast<size_t>(len - 1 - t)];
@@ -156,8 +165,9 @@ Card Opponent::AI_GetTableCard_LeadCard() const {
     const Card O = g.OpenTableCard();
     const SUIT os = O.Suit();
     const int S = g.TableCardCount();
-    const int a = Rank(O);
     const HAND_CARDVAL V = Value(g.Hand());
+    const AIMask::SuitMasks& own = V.ranks;
+    const int a = Rank(O, own);
     const bool nt = IsNTContract();
     const bool openTrump = IsTrump(O);
     const int openLen = (os >= S_CLUB && os <= S_SPADE) ? V.suitLen[os] : 0;
@@ -205,7 +215,7 @@ Card Opponent::AI_GetTableCard_LeadCard() const {
         const SUIT cs = c.Suit();
         if (IsTrump(c)) continue;
         if (level == 1 && rec.PlayerVoidIndexIn(cs, 2)) {
-            const CardList& suit = V.suitcards[cs];
+            const AIMask::SuitCards& suit = V.suitcards[cs];
             if (V.conts[cs] > 1) {
                 if (c == V.contfrom[cs]) {
                     voidSuitCard = c;
@@ -232,8 +242,8 @@ Card Opponent::AI_GetTableCard_LeadCard() const {
         bool candidate = false;
         float plain;
         if (rankMode) {
-            const int t = Rank(c);
-            int u = Rank(c, true);
+            const int t = Rank(c, own);
+            int u = Rank(c, own, true);
             if (u != t && kTargetRankNT[ip] > 3) u = t;
             const float du = FAbs(static_cast<float>(u) - tr);
             if (du < f && (static_cast<float>(u) - tr > -2 || tr > 2)) {
@@ -242,8 +252,8 @@ Card Opponent::AI_GetTableCard_LeadCard() const {
             }
             plain = FAbs(static_cast<float>(t) - tr);
         } else {
-            float m = RankPercent(c, false, true);
-            const float p = RankPercent(c, false, false);
+            float m = RankPercent(c, own, false, true);
+            const float p = RankPercent(c, own, false, false);
             if (m == 1.0f && p != 1.0f && kTargetPercentNT[ip] >= 0.45f) m = p;
             if (Dbg()) DebugLog(fmt::format("{} {}: {}({})", pos, CN(c), m, p));
             const float dm = FAbs(m - tp);

@@ -16,33 +16,39 @@ using AICommon::CN;
 using AICommon::Contains;
 
 int Opponent::CardImportance(const Card& card) const {
-    const BoardView& g = Game();
-    GameDataRec& rec = Rec();
-    const HAND_CARDVAL V = Value(g.Hand());
+    return CardImportance(card, Value(Game().Hand()));
+}
+
+int Opponent::CardImportance(const Card& card, const HAND_CARDVAL& V) const {
+    using namespace AIMask;
+    const GameDataRec& rec = Rec();
     const SUIT s = card.Suit();
     if (s < S_CLUB || s > S_SPADE) {
         Log("CardImportance: no card");
         return 9;
     }
-    const CardList& H = V.suitcards[s];
-    const CardList& L = rec.GetExistCardList(s);
-    int i = -1;
-    for (size_t k = 0; k < L.size(); ++k) {
-        if (L[k] == card) i = static_cast<int>(k);
-    }
-    if (i < 0) {
+    const SuitCards& H = V.suitcards[s];
+    const Mask live = rec.LiveMask(s);
+    if (!Has(live, card)) {
         // Only live cards are open on the table; answer "worth nothing".
         Log("CardImportance: " + CN(card) + " is not live");
         return 9;
     }
+    // The card's place among the live cards, the ace down.
+    const int i = Count(live & Above(card.No()));
     if (i > 3) return std::min(i, 9);
-    const int nl = static_cast<int>(L.size());
-    if (!H.empty() && V.contfrom[s] == L[0] && V.conts[s] > nl - static_cast<int>(H.size()))
+    const int nl = Count(live);
+    if (!H.empty() && V.contfrom[s] == Card(s, static_cast<CARDNO>(Highest(live))) &&
+        V.conts[s] > nl - static_cast<int>(H.size()))
         return 9;
 
+    // The live cards whose holder is known: the seat's own, or the human's.
+    const Mask knownMask = live & (V.ranks[s] | rec.PlayerKnownMask(s));
     auto known = [&](int k) {
-        const Card& c = L[static_cast<size_t>(k)];
-        return Contains(H, c) || rec.IsPlayerHasCard(c);
+        // The k-th live card from the top.
+        Mask m = live;
+        for (int j = 0; j < k; ++j) m = static_cast<Mask>(m & ~Bit(Highest(m)));
+        return (knownMask & Bit(Highest(m))) != 0;
     };
     const bool up2 = i > 1 && known(i - 2);
     const bool up1 = i > 0 && known(i - 1);
@@ -64,9 +70,16 @@ namespace {
 constexpr std::array<int, 6> kTargetNT{900, 800, 700, 160, 120, 0};
 constexpr std::array<int, 6> kTargetSuit{900, 800, 700, 100, 50, 0};
 
-void SortByScore(std::vector<CardEx>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const CardEx& a, const CardEx& b) { return a.Val() < b.Val(); });
+using ScoredCards = AIMask::DeckList<CardEx>;
+
+// Lowest score first; equal scores keep the order they came in.
+void SortByScore(ScoredCards& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        const CardEx x = list[i];
+        size_t j = i;
+        for (; j > 0 && list[j - 1].Val() > x.Val(); --j) list[j] = list[j - 1];
+        list[j] = x;
+    }
 }
 }  // namespace
 
@@ -76,11 +89,12 @@ Card Opponent::AI_GetTableCard_LeadCardL2() const {
     const int S = g.TableCardCount();
     const Card O = g.OpenTableCard();
     const SUIT s = O.Suit();
-    const int imp = CardImportance(O);
+    const HAND_CARDVAL V = Value(g.Hand());
+    const AIMask::SuitMasks& own = V.ranks;
+    const int imp = CardImportance(O, V);
     const int pos = imp % 10;
     const int cls = imp / 10;
     const int n = (s >= S_CLUB && s <= S_SPADE) ? rec.GetSuitExistCount(s) : 0;
-    const HAND_CARDVAL V = Value(g.Hand());
     const int va = rec.PlayerVoidIndex(s);
     const bool nt = IsNTContract();
     const bool openTrump = IsTrump(O);
@@ -122,7 +136,7 @@ Card Opponent::AI_GetTableCard_LeadCardL2() const {
     }
     const auto im = static_cast<size_t>(m);
     int T = (nt ? kTargetNT[im] : kTargetSuit[im]) + o;
-    if (openLen == 1 && Rank(V.suitcards[s][0]) <= 1 && m <= 2) T = 320;
+    if (openLen == 1 && Rank(V.suitcards[s][0], own) <= 1 && m <= 2) T = 320;
 
     int G;
     if (m == 2 && pos < 4)
@@ -134,17 +148,17 @@ Card Opponent::AI_GetTableCard_LeadCardL2() const {
     else
         G = 50 * m + 50;
 
-    std::vector<CardEx> prefer;
-    std::vector<CardEx> plainRank;
-    std::vector<CardEx> reserve;
+    ScoredCards prefer;
+    ScoredCards plainRank;
+    ScoredCards reserve;
     const int liveTrumps = nt ? 0 : rec.GetSuitExistCount(trump);
 
     for (int ti = S_CLUB; ti <= S_SPADE; ++ti) {
         const auto t = static_cast<SUIT>(ti);
-        const CardList& cards = V.suitcards[t];
+        const AIMask::SuitCards& cards = V.suitcards[t];
         const int len = static_cast<int>(cards.size());
         if (len == 0) continue;
-        const int r0 = Rank(V.topcard[t]);
+        const int r0 = Rank(V.topcard[t], own);
         const bool trumpSuit = !nt && t == trump;
 
         int suitadj = 0;
@@ -166,7 +180,7 @@ Card Opponent::AI_GetTableCard_LeadCardL2() const {
         const bool single = len == 1 && !trumpSuit;
 
         for (const Card& c : cards) {
-            const int N = Rank(c);
+            const int N = Rank(c, own);
             if (trumpSuit) {
                 bool lengthTest = false;
                 if (N == 0 || (N <= 2 && c == V.contfrom[t] && V.conts[t] >= 3)) {
@@ -208,7 +222,7 @@ Card Opponent::AI_GetTableCard_LeadCardL2() const {
             }
 
             if (T >= 500) {
-                const int R = Rank(c, false, true);
+                const int R = Rank(c, own, false, true);
                 const int diff = 100 * R + scoreadj - G;
                 int x = Abs(diff);
                 if (single && !nt && t != s && N >= 2) {
@@ -224,7 +238,7 @@ Card Opponent::AI_GetTableCard_LeadCardL2() const {
                         CN(c), G, 100 * R, N, scoreadj, suitadj, diff, score));
                 prefer.emplace_back(c, score);
             } else {
-                const int Q = Rank(c, true);
+                const int Q = Rank(c, own, true);
                 const int u = (Q != N && T > 300) ? 100 * N : 100 * Q;
                 const int diff1 = u + c.No() + scoreadj - T;
                 int x = Abs(diff1);

@@ -38,8 +38,8 @@ struct SuitCounts {
 SuitCounts CountSuits(const HAND_CARDVAL& v, const HAND_CARDVAL& h) {
     SuitCounts k;
     for (size_t s = 0; s < 4; ++s) {
-        const int ai = Opponent::GetQuickWinStopper(h.suitcards[s], v.suitcards[s]);
-        const int hu = Opponent::GetQuickWinStopper(v.suitcards[s], h.suitcards[s]);
+        const int ai = Opponent::QuickWinStopperMasks(h.ranks[s], v.ranks[s]);
+        const int hu = Opponent::QuickWinStopperMasks(v.ranks[s], h.ranks[s]);
         k.aiQuick[s] = ai / 10;
         k.humanStop[s] = ai % 10;
         k.humanQuick[s] = hu / 10;
@@ -82,13 +82,39 @@ Card Opponent::AI_PlayCard_LeadCard() const {
     return GetAILevel() == 2 ? AI_PlayCard_LeadCardL2() : AI_PlayCard_LeadCardL01();
 }
 
+namespace {
+bool ByRank(const Card& a, const Card& b) {
+    return a.No() > b.No();
+}
+
+// Up to 52 cards of `list`, highest first.
+AIMask::DeckList<> SortedByRank(std::span<const Card> list) {
+    AIMask::DeckList<> sorted;
+    for (const Card& c : list) sorted.push_back(c);
+    std::sort(sorted.begin(), sorted.end(), ByRank);
+    return sorted;
+}
+
+// `list` sorted highest first, on the stack while it fits there.
+template <class F>
+int WithSorted(const CardList& list, F use) {
+    if (list.size() <= 52) return use(std::span<const Card>(SortedByRank(list)));
+    CardList sorted = list;
+    std::sort(sorted.begin(), sorted.end(), ByRank);
+    return use(std::span<const Card>(sorted));
+}
+}  // namespace
+
 int Opponent::GetQuickWinStopper(const CardList& carddefence, const CardList& cardattack) {
     if (carddefence.empty() || cardattack.empty()) return 0;
-    auto byRank = [](const Card& a, const Card& b) { return a.No() > b.No(); };
-    CardList D = carddefence;
-    CardList A = cardattack;
-    std::sort(D.begin(), D.end(), byRank);
-    std::sort(A.begin(), A.end(), byRank);
+    return WithSorted(carddefence, [&](std::span<const Card> D) {
+        return WithSorted(cardattack,
+                          [&](std::span<const Card> A) { return QuickWinStopperSorted(D, A); });
+    });
+}
+
+int Opponent::QuickWinStopperSorted(std::span<const Card> D, std::span<const Card> A) {
+    if (D.empty() || A.empty()) return 0;
     int q = 0;
     int s = 0;
     int k = 0;
@@ -106,10 +132,41 @@ int Opponent::GetQuickWinStopper(const CardList& carddefence, const CardList& ca
     return 10 * q + s;
 }
 
+int Opponent::QuickWinStopperMasks(AIMask::Mask D, AIMask::Mask A) {
+    using namespace AIMask;
+    if (D == 0 || A == 0) return 0;
+    // As above: the attacker's cards from the top, each against the
+    // defender's highest card not yet spent on winning one.
+    const int nd = Count(D);
+    int q = 0;
+    int s = 0;
+    int k = 0;
+    int rem = nd;
+    Mask d = D;
+    Mask a = A;
+    for (int j = 0; a != 0; ++j) {
+        const int top = Highest(a);
+        a = static_cast<Mask>(a & ~Bit(top));
+        if (top > Highest(d)) {
+            if (j == q) ++q;
+            --rem;
+        } else {
+            d = static_cast<Mask>(d & ~Bit(Highest(d)));
+            ++k;
+            ++s;
+        }
+        if (k == rem || j + 1 >= nd) break;
+    }
+    return 10 * q + s;
+}
+
 int Opponent::SimulatePlayCardScore(const Card& card) const {
+    return SimulatePlayCardScore(card, Value(OtherHand()));
+}
+
+int Opponent::SimulatePlayCardScore(const Card& card, const HAND_CARDVAL& h) const {
     const BoardView& g = Game();
-    CardList rest;
-    rest.reserve(g.Hand().size());
+    AIMask::DeckList<> rest;
     bool removed = false;
     for (const Card& c : g.Hand()) {
         if (!removed && c == card) {
@@ -119,7 +176,6 @@ int Opponent::SimulatePlayCardScore(const Card& card) const {
         rest.push_back(c);
     }
     const HAND_CARDVAL v = Value(rest);
-    const HAND_CARDVAL h = Value(OtherHand());
     const SUIT T = Trump();
     int e = 0;
     if (T != S_NT) {
@@ -147,19 +203,21 @@ int Opponent::SimulatePlayCardScore(const Card& card) const {
 
 Card Opponent::AI_PlayCard_FollowCard() const {
     const BoardView& g = Game();
-    CardList P = g.Playable();  // sorted below: a copy
-    if (P.size() == 1) return P[0];
-    if (P.empty()) {
+    const CardList& playable = g.Playable();
+    if (playable.size() == 1) return playable[0];
+    if (playable.empty()) {
         Log("AI_PlayCard_FollowCard: no card to play");
         return Card();
     }
     const Card L = g.LedCard();
-    BTool::SortHandCard(P, false, true);
+    AIMask::DeckList<> P;
+    for (const Card& c : playable) P.push_back(c);
+    AICommon::SortForFollow(P);
 
     bool canFollow = false;
     for (const Card& c : P) canFollow = canFollow || c.Suit() == L.Suit();
-    CardList winners;
-    CardList losers;
+    AIMask::DeckList<> winners;
+    AIMask::DeckList<> losers;
     bool discarding = false;
     for (const Card& c : P) {
         if (c.Suit() == L.Suit()) {
@@ -182,14 +240,15 @@ Card Opponent::AI_PlayCard_FollowCard() const {
             if (allLed && humanLed == 2) {
                 // Duck now to take both of the last two tricks.
                 const Card lastLoser = losers.back();
-                CardList A;
-                CardList D;
+                AIMask::DeckList<> A;
+                AIMask::DeckList<> D;
                 for (const Card& c : g.Hand()) {
                     if (!(c == cheapest)) A.push_back(c);
                     if (!(c == lastLoser)) D.push_back(c);
                 }
-                if (GetQuickWinStopper(OtherHand(), A) == 2 &&
-                    GetQuickWinStopper(D, OtherHand()) == 2)
+                const AIMask::DeckList<> other = SortedByRank(OtherHand());
+                if (QuickWinStopperSorted(other, SortedByRank(A)) == 2 &&
+                    QuickWinStopperSorted(SortedByRank(D), other) == 2)
                     return lastLoser;
             }
         }
@@ -210,12 +269,13 @@ Card Opponent::AI_PlayCard_FollowCard() const {
 
     if (Dbg()) DebugLog("Check discard...");
     const HAND_CARDVAL v = Value(P);
+    const HAND_CARDVAL h = Value(OtherHand());
     Card best;
     int bestScore = 0;
     for (int s = S_CLUB; s <= S_SPADE; ++s) {
         if (v.suitcards[s].empty()) continue;
         const Card low = v.suitcards[s].back();
-        const int score = SimulatePlayCardScore(low);
+        const int score = SimulatePlayCardScore(low, h);
         if (Dbg()) DebugLog(fmt::format("discard {} score: {}, danger: {}", CN(low), score, 0));
         if (best.IsNone() || score > bestScore) {
             best = low;
@@ -231,7 +291,7 @@ Card Opponent::AI_PlayCard_LeadCardL01() const {
     GameDataRec& rec = Rec();
     const HAND_CARDVAL V = Value(g.Hand());
     // Level 0 does not see the other hand, nor asks about it.
-    const HAND_CARDVAL H = Value(GetAILevel() == 0 ? CardList{} : OtherHand());
+    const HAND_CARDVAL H = GetAILevel() == 0 ? Value(std::span<const Card>{}) : Value(OtherHand());
     const SUIT T = Trump();
     const int level = GetAILevel();
 
@@ -303,7 +363,7 @@ Card Opponent::AI_PlayCard_LeadCardL2() const {
 
     auto top = [&](size_t x) { return V.suitcards[x][0]; };
     auto at = [&](size_t x, int i) {
-        const CardList& cs = V.suitcards[x];
+        const AIMask::SuitCards& cs = V.suitcards[x];
         return cs[std::min(static_cast<size_t>(i), cs.size() - 1)];
     };
 

@@ -4,13 +4,12 @@
 
 #include <charconv>
 
-#include "core/btool.hpp"
 #include "core/text_fields.hpp"
 
 using namespace Bridge::Base;
 
 namespace {
-int Bit(const Card& c) {
+int StoredBit(const Card& c) {
     return 1 << c.No();
 }
 }  // namespace
@@ -39,10 +38,10 @@ void GameDataRec::RecCard(const Card& card, int isplayerget) {
     if (!IsRealSuit(s)) return;
     size_t i = Idx(s);
     if (isplayerget != 0) {
-        playercardstat[i] |= Bit(card);
+        playercardstat[i] |= StoredBit(card);
     } else {
-        playercardstat[i] &= ~Bit(card);
-        playedcard[i] |= Bit(card);
+        playercardstat[i] &= ~StoredBit(card);
+        playedcard[i] |= StoredBit(card);
     }
 }
 
@@ -52,11 +51,11 @@ bool GameDataRec::PlayerVoidIndexIn(SUIT suit, int max) const {
 }
 
 bool GameDataRec::IsPlayerHasCard(const Card& card) const {
-    return IsRealSuit(card.Suit()) && (playercardstat[Idx(card.Suit())] & Bit(card)) != 0;
+    return IsRealSuit(card.Suit()) && (playercardstat[Idx(card.Suit())] & StoredBit(card)) != 0;
 }
 
 bool GameDataRec::IsPlayedCard(const Card& card) const {
-    return IsRealSuit(card.Suit()) && (playedcard[Idx(card.Suit())] & Bit(card)) != 0;
+    return IsRealSuit(card.Suit()) && (playedcard[Idx(card.Suit())] & StoredBit(card)) != 0;
 }
 
 int GameDataRec::AddSuitPref(SUIT suit, int val) {
@@ -66,95 +65,84 @@ int GameDataRec::AddSuitPref(SUIT suit, int val) {
     return suitpref[i];
 }
 
-const CardList& GameDataRec::GetExistCardList(SUIT suit) {
-    static const CardList kNoCards;
-    if (!IsRealSuit(suit)) return kNoCards;
-    size_t i = Idx(suit);
-    if (lastplayedcard[i] != 0 && lastplayedcard[i] == playedcard[i]) return cacheCardList[i];
-    CardList list;
+AIMask::SuitCards GameDataRec::GetExistCardList(SUIT suit) const {
+    AIMask::SuitCards list;
+    const AIMask::Mask live = LiveMask(suit);
     for (int n = N_A; n >= N_2; --n) {
-        Card c(suit, static_cast<CARDNO>(n));
-        if (!IsPlayedCard(c)) list.push_back(c);
+        if ((live & AIMask::Bit(n)) != 0) list.emplace_back(suit, static_cast<CARDNO>(n));
     }
-    lastplayedcard[i] = playedcard[i];
-    cacheCardList[i] = std::move(list);
-    return cacheCardList[i];
+    return list;
 }
 
-int GameDataRec::GetSuitExistCount(SUIT suit) {
-    return static_cast<int>(GetExistCardList(suit).size());
-}
-
-int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse,
-                                 const CardList& ownHand, const LogSink& debugLog) {
-    const CardList& live = GetExistCardList(card.Suit());
-    CardList sorted;
-    const CardList* L = &live;
-    if (reverse) {
-        sorted = BTool::SortNewHandCard(live, true, true);
-        L = &sorted;
-    }
-    const int n = static_cast<int>(L->size());
+int GameDataRec::SuitCardRank(const Card& card, bool checklose, bool reverse, AIMask::Mask own,
+                              const LogSink* debugLog) const {
+    using namespace AIMask;
+    // The live cards are ranked from the ace down, or from the two up when
+    // `reverse`; a run of the keeper's own cards counts as its first card.
+    const SUIT suit = card.Suit();
+    const Mask live = LiveMask(suit);
+    const int n = Count(live);
     if (n < 2) return 0;
-    if ((*L)[0] == card) return 0;
+    const int no = card.No();
+    if (no == (reverse ? Lowest(live) : Highest(live))) return 0;
     if (checklose) {
+        const Mask known = PlayerKnownMask(suit);
         if (!reverse) {
-            Card known = GetPlayerKnownSuitMax(card.Suit());
-            if (!known.IsNone() && known.No() > card.No()) return n - 1;
+            if (known != 0 && Highest(known) > no) return n - 1;
         } else {
-            Card known = GetPlayerKnownSuitMin(card.Suit());
-            if (!known.IsNone() && known.No() < card.No()) return n - 1;
+            if (known != 0 && Lowest(known) < no) return n - 1;
         }
     }
-    const CardList& hand = ownHand;
-    auto inOppo = [&](const Card& c) {
-        for (const Card& h : hand) {
-            if (h == c) return true;
-        }
-        return false;
-    };
-    int r = 0;
-    int p = -1;
-    for (int i = 0; i < n; ++i) {
-        const Card& c = (*L)[static_cast<size_t>(i)];
-        if (inOppo(c)) {
-            if (i == 0)
-                r = 0;
-            else if (p != i - 1)
-                r = i;
-            p = i;
-        } else {
-            r = i;
-        }
-        if (c == card) return r;
+    if ((live & Bit(no)) == 0) {
+        if (debugLog != nullptr && *debugLog)
+            (*debugLog)("!!! Error! GetSuitCardRank " + Name(card.ID()) + " not found card!!!");
+        return n - 1;
     }
-    if (debugLog) debugLog("!!! Error! GetSuitCardRank " + Name(card.ID()) + " not found card!!!");
-    return n - 1;
+    // Live cards ranked before this one, and of them those not the keeper's.
+    const Mask before = live & (reverse ? Below(no) : Above(no));
+    if ((own & Bit(no)) == 0) return Count(before);
+    const Mask others = before & static_cast<Mask>(~own);
+    if (others == 0) return 0;
+    // The run starts just after the nearest card that is not the keeper's.
+    const int nearest = reverse ? Highest(others) : Lowest(others);
+    return Count(live & (reverse ? Below(nearest) : Above(nearest))) + 1;
 }
 
-float GameDataRec::GetSuitCardRankPercent(const Card& card, bool zerobased, bool checklose,
-                                          const CardList& ownHand, const LogSink& debugLog) {
-    int n = GetSuitExistCount(card.Suit());
+float GameDataRec::SuitCardRankPercent(const Card& card, bool zerobased, bool checklose,
+                                       AIMask::Mask own, const LogSink* debugLog) const {
+    const int n = GetSuitExistCount(card.Suit());
     if (n < 2) return 0.0f;
-    int r = GetSuitCardRank(card, checklose, false, ownHand, debugLog);
+    const int r = SuitCardRank(card, checklose, false, own, debugLog);
     return zerobased ? static_cast<float>(r) / static_cast<float>(n)
                      : static_cast<float>(r + 1) / static_cast<float>(n);
 }
 
+namespace {
+AIMask::Mask OwnOfSuit(const CardList& hand, SUIT suit) {
+    const AIMask::SuitMasks m = AIMask::Of(hand);
+    return (suit >= S_CLUB && suit <= S_SPADE) ? m[static_cast<size_t>(suit)] : 0;
+}
+}  // namespace
+
+int GameDataRec::GetSuitCardRank(const Card& card, bool checklose, bool reverse,
+                                 const CardList& ownHand, const LogSink& debugLog) const {
+    return SuitCardRank(card, checklose, reverse, OwnOfSuit(ownHand, card.Suit()), &debugLog);
+}
+
+float GameDataRec::GetSuitCardRankPercent(const Card& card, bool zerobased, bool checklose,
+                                          const CardList& ownHand, const LogSink& debugLog) const {
+    return SuitCardRankPercent(card, zerobased, checklose, OwnOfSuit(ownHand, card.Suit()),
+                               &debugLog);
+}
+
 Card GameDataRec::GetPlayerKnownSuitMax(SUIT suit) const {
-    for (int n = N_A; n >= N_2; --n) {
-        Card c(suit, static_cast<CARDNO>(n));
-        if (IsPlayerHasCard(c)) return c;
-    }
-    return Card();
+    const AIMask::Mask known = PlayerKnownMask(suit);
+    return known == 0 ? Card() : Card(suit, static_cast<CARDNO>(AIMask::Highest(known)));
 }
 
 Card GameDataRec::GetPlayerKnownSuitMin(SUIT suit) const {
-    for (int n = N_2; n <= N_A; ++n) {
-        Card c(suit, static_cast<CARDNO>(n));
-        if (IsPlayerHasCard(c)) return c;
-    }
-    return Card();
+    const AIMask::Mask known = PlayerKnownMask(suit);
+    return known == 0 ? Card() : Card(suit, static_cast<CARDNO>(AIMask::Lowest(known)));
 }
 
 std::string GameDataRec::GetString() const {

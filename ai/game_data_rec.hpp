@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "ai/suit_mask.hpp"
 #include "core/card.hpp"
 #include "core/deal_random.hpp"
 
@@ -13,8 +14,6 @@ class GameDataRec {
     std::array<int, 4> playercardstat{};
     std::array<int, 4> playedcard{};
     std::array<int, 4> suitpref{};
-    std::array<int, 4> lastplayedcard{};
-    std::array<Bridge::Base::CardList, 4> cacheCardList;
 
     void clear();
     void RecVoid(Bridge::Base::SUIT suit, int set);
@@ -31,18 +30,36 @@ class GameDataRec {
         return IsRealSuit(suit) ? suitpref[Idx(suit)] : 0;
     }
     int AddSuitPref(Bridge::Base::SUIT suit, int val);
-    // Live cards of the suit, ace down to two. The list is cached: read only.
-    const Bridge::Base::CardList& GetExistCardList(Bridge::Base::SUIT suit);
-    int GetSuitExistCount(Bridge::Base::SUIT suit);
+    // Live cards of the suit: those not out of play, whoever holds them.
+    AIMask::Mask LiveMask(Bridge::Base::SUIT suit) const {
+        return IsRealSuit(suit)
+                   ? static_cast<AIMask::Mask>(~(playedcard[Idx(suit)] >> 1)) & AIMask::kSuit
+                   : 0;
+    }
+    // The cards the human is known to hold in the suit.
+    AIMask::Mask PlayerKnownMask(Bridge::Base::SUIT suit) const {
+        return IsRealSuit(suit)
+                   ? static_cast<AIMask::Mask>(playercardstat[Idx(suit)] >> 1) & AIMask::kSuit
+                   : 0;
+    }
+    // Live cards of the suit, ace down to two.
+    AIMask::SuitCards GetExistCardList(Bridge::Base::SUIT suit) const;
+    int GetSuitExistCount(Bridge::Base::SUIT suit) const { return AIMask::Count(LiveMask(suit)); }
     // The card's rank among the live cards of its suit, the cards of
     // `ownHand` (the record keeper's) and runs counting as one; a card not
     // live is reported to `debugLog`.
     int GetSuitCardRank(const Bridge::Base::Card& card, bool checklose, bool reverse,
                         const Bridge::Base::CardList& ownHand,
-                        const Bridge::Base::LogSink& debugLog = {});
+                        const Bridge::Base::LogSink& debugLog = {}) const;
     float GetSuitCardRankPercent(const Bridge::Base::Card& card, bool zerobased, bool checklose,
                                  const Bridge::Base::CardList& ownHand,
-                                 const Bridge::Base::LogSink& debugLog = {});
+                                 const Bridge::Base::LogSink& debugLog = {}) const;
+    // The same, given the record keeper's cards of the card's suit as a
+    // mask; `debugLog` may be null.
+    int SuitCardRank(const Bridge::Base::Card& card, bool checklose, bool reverse, AIMask::Mask own,
+                     const Bridge::Base::LogSink* debugLog) const;
+    float SuitCardRankPercent(const Bridge::Base::Card& card, bool zerobased, bool checklose,
+                              AIMask::Mask own, const Bridge::Base::LogSink* debugLog) const;
     Bridge::Base::Card GetPlayerKnownSuitMax(Bridge::Base::SUIT suit) const;
     Bridge::Base::Card GetPlayerKnownSuitMin(Bridge::Base::SUIT suit) const;
 

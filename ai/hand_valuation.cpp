@@ -1,42 +1,27 @@
 #include "ai/hand_valuation.hpp"
 
-#include <algorithm>
-
 using namespace Bridge::Base;
 
-namespace {
-int IndexIn(const CardList& list, const Card& c) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == c) return static_cast<int>(i);
-    }
-    return -1;
-}
-}  // namespace
-
-HAND_CARDVAL::HAND_CARDVAL(const CardList& h, GameDataRec* liveFrom) {
+HAND_CARDVAL::HAND_CARDVAL(std::span<const Card> h, const GameDataRec* liveFrom) {
     // Each suit from the ace down. The suits are independent of each other,
     // so valuing them one after the other equals one pass over the copy
     // sorted spades, hearts, clubs, diamonds.
-    std::array<int, 4> count{};
     for (const Card& card : h) {
         const SUIT s = card.Suit();
-        if (s >= S_CLUB && s <= S_SPADE) ++count[s];  // hands hold real cards only
-    }
-    for (size_t s = 0; s < 4; ++s) suitcards[s].reserve(static_cast<size_t>(count[s]));
-    for (const Card& card : h) {
-        const SUIT s = card.Suit();
-        if (s >= S_CLUB && s <= S_SPADE) suitcards[s].push_back(card);
+        if (s < S_CLUB || s > S_SPADE) continue;  // hands hold real cards only
+        AIMask::SuitCards& cards = suitcards[static_cast<size_t>(s)];
+        size_t at = cards.size();
+        while (at > 0 && cards[at - 1].No() < card.No()) --at;
+        cards.insert_at(at, card);
+        ranks[static_cast<size_t>(s)] |= AIMask::Bit(card.No());
     }
     cardcnt = static_cast<int>(h.size());
     const bool liveRuns = liveFrom != nullptr;
 
     for (int si = S_CLUB; si <= S_SPADE; ++si) {
         const auto s = static_cast<size_t>(si);
-        CardList& cards = suitcards[s];
-        std::sort(cards.begin(), cards.end(),
-                  [](const Card& a, const Card& b) { return a.No() > b.No(); });
-        const CardList* live =
-            liveRuns ? &liveFrom->GetExistCardList(static_cast<SUIT>(si)) : nullptr;
+        const AIMask::SuitCards& cards = suitcards[s];
+        const AIMask::Mask live = liveRuns ? liveFrom->LiveMask(static_cast<SUIT>(si)) : 0;
         int fromIndex = -1;  // contfrom's place among the live cards
         suitLen[s] = static_cast<int>(cards.size());
         for (const Card& card : cards) {
@@ -61,7 +46,10 @@ HAND_CARDVAL::HAND_CARDVAL(const CardList& h, GameDataRec* liveFrom) {
                     totalctls += 2;
                 }
 
-                const int at = live ? IndexIn(*live, card) : -1;
+                // The card's place among the live cards, -1 for one not live.
+                const int at = !liveRuns                 ? -1
+                               : AIMask::Has(live, card) ? AIMask::Count(live & AIMask::Above(n))
+                                                         : -1;
                 if (conts[s] == 0) {
                     conts[s] = 1;
                     contfrom[s] = card;
@@ -69,7 +57,7 @@ HAND_CARDVAL::HAND_CARDVAL(const CardList& h, GameDataRec* liveFrom) {
                 } else {
                     // In the play the distance counts live cards only, so
                     // cards already played between the two do not count.
-                    const int d = live ? at - fromIndex : contfrom[s].No() - n;
+                    const int d = liveRuns ? at - fromIndex : contfrom[s].No() - n;
                     if (d == conts[s]) {
                         conts[s] += 1;
                     } else if (conts[s] == 1) {

@@ -5,6 +5,7 @@
 // adjustment and whether the hand is balanced. A plain record: the
 // constructor fills every field and nothing changes it afterwards.
 #include <array>
+#include <span>
 
 #include "ai/game_data_rec.hpp"
 #include "core/card.hpp"
@@ -26,11 +27,13 @@ class HAND_CARDVAL {
     int totalsmall = 0;
     int adjpts = 0;
     bool averagesuit = true;
-    std::array<Bridge::Base::CardList, 4> suitcards;  // highest first
+    std::array<AIMask::SuitCards, 4> suitcards;  // highest first
+    AIMask::SuitMasks ranks{};                   // the same cards as masks
 
     // Values a copy of h; h itself is left as it is. Given the opponent's
     // record (in the play phase), runs are measured over its live cards, so
     // cards already played between two cards do not break a run; otherwise
     // by rank.
-    explicit HAND_CARDVAL(const Bridge::Base::CardList& h, GameDataRec* liveFrom = nullptr);
+    explicit HAND_CARDVAL(std::span<const Bridge::Base::Card> h,
+                          const GameDataRec* liveFrom = nullptr);
 };

@@ -31,15 +31,22 @@ GameDataRec* Opponent::LiveRec() const {
     return view_.Phase() == TandorGame::PLAY_CARD ? &rec_ : nullptr;
 }
 
-HAND_CARDVAL Opponent::Value(const CardList& cards) const {
+HAND_CARDVAL Opponent::Value(std::span<const Card> cards) const {
     return HAND_CARDVAL(cards, LiveRec());
 }
 
-int Opponent::Rank(const Card& c, bool checklose, bool reverse) const {
-    return rec_.GetSuitCardRank(c, checklose, reverse, view_.Hand(), debug_ ? log_ : LogSink{});
+namespace {
+AIMask::Mask OfSuit(const AIMask::SuitMasks& m, SUIT s) {
+    return (s >= S_CLUB && s <= S_SPADE) ? m[static_cast<size_t>(s)] : 0;
+}
+}  // namespace
+
+int Opponent::Rank(const Card& c, const AIMask::SuitMasks& own, bool checklose,
+                   bool reverse) const {
+    return rec_.SuitCardRank(c, checklose, reverse, OfSuit(own, c.Suit()), DebugSink());
 }
 
-float Opponent::RankPercent(const Card& c, bool zerobased, bool checklose) const {
-    return rec_.GetSuitCardRankPercent(c, zerobased, checklose, view_.Hand(),
-                                       debug_ ? log_ : LogSink{});
+float Opponent::RankPercent(const Card& c, const AIMask::SuitMasks& own, bool zerobased,
+                            bool checklose) const {
+    return rec_.SuitCardRankPercent(c, zerobased, checklose, OfSuit(own, c.Suit()), DebugSink());
 }

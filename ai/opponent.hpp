@@ -4,10 +4,12 @@
 // nothing of the board; its memory keeps the suit preferences it forms.
 // Level 0 sees the board from its seat only; levels 1 and 2 play with the
 // other hand face up, and are given an OpenBoardView to say so.
+#include <span>
 #include <string>
 
 #include "ai/board_view.hpp"
 #include "ai/game_data_rec.hpp"
+#include "ai/suit_mask.hpp"
 #include "core/deal_random.hpp"
 
 class HAND_CARDVAL;
@@ -43,6 +45,11 @@ class Opponent {
     // 10 x quick winners of the attacker + stoppers of the defender, one suit.
     static int GetQuickWinStopper(const Bridge::Base::CardList& carddefence,
                                   const Bridge::Base::CardList& cardattack);
+    // The same on two lists already sorted highest first.
+    static int QuickWinStopperSorted(std::span<const Bridge::Base::Card> carddefence,
+                                     std::span<const Bridge::Base::Card> cardattack);
+    // The same for the cards of one suit held by each side.
+    static int QuickWinStopperMasks(AIMask::Mask carddefence, AIMask::Mask cardattack);
     int SimulatePlayCardScore(const Bridge::Base::Card& card) const;
 
     // What the decision files share.
@@ -75,8 +82,21 @@ class Opponent {
     bool IsTrumpContract() const { return Trump() != Bridge::Base::S_NT; }
     // The memory's live cards count in the play only.
     GameDataRec* LiveRec() const;
-    HAND_CARDVAL Value(const Bridge::Base::CardList& cards) const;
-    int Rank(const Bridge::Base::Card& c, bool checklose = false, bool reverse = false) const;
-    float RankPercent(const Bridge::Base::Card& c, bool zerobased, bool checklose) const;
+    HAND_CARDVAL Value(std::span<const Bridge::Base::Card> cards) const;
+    // The seat's own cards of each suit, as masks.
+    AIMask::SuitMasks OwnMasks() const { return AIMask::Of(view_.Hand()); }
+    // A card's rank among the live cards of its suit (see GameDataRec), the
+    // seat's own cards being `own`.
+    int Rank(const Bridge::Base::Card& c, const AIMask::SuitMasks& own, bool checklose = false,
+             bool reverse = false) const;
+    float RankPercent(const Bridge::Base::Card& c, const AIMask::SuitMasks& own, bool zerobased,
+                      bool checklose) const;
+    const Bridge::Base::LogSink* DebugSink() const { return debug_ ? &log_ : nullptr; }
+    // The public entry points above, given what the decision already holds:
+    // the valuation `V` of the seat's own hand, the valuation `H` of the
+    // other hand.
+    int CardImportance(const Bridge::Base::Card& card, const HAND_CARDVAL& V) const;
+    Bridge::Base::Card SelMin2(std::span<const Bridge::Base::Card> clist, bool discard) const;
+    int SimulatePlayCardScore(const Bridge::Base::Card& card, const HAND_CARDVAL& H) const;
     Bridge::Base::Card EnsureLegal(const Bridge::Base::Card& card) const;
 };

@@ -1,12 +1,15 @@
 // The opponent's decisions on positions met in seeded simulated boards, and
 // whole boards per level. Each decision benchmark also reports the median,
 // 99th percentile and largest time of a single decision (counters median_us,
-// p99_us, max_us).
+// p99_us, max_us) and the heap allocations a decision makes (allocs, counted
+// by the replaced operator new below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,36 @@
 #include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
+
+namespace {
+// Every heap allocation of the process; the benchmarks run on one thread.
+size_t g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+// The deletes free what the replaced new took from malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -100,27 +133,37 @@ void Decide(benchmark::State& state, int level, Kind kind) {
     ctx->SetLogSink(nullptr);
     SelectedLevel() = level;
     TandorAI::SetAILevel(level);
+    if (positions.empty()) {
+        state.SkipWithError("no position of this kind at this level");
+        return;
+    }
     std::vector<double> us;
+    us.reserve(1u << 20);
     size_t i = 0;
+    size_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Apply(positions[i++ % positions.size()]);
+        if (us.size() == us.capacity()) us.reserve(2 * us.capacity());
         state.ResumeTiming();
+        const size_t a0 = g_allocations;
         const auto t0 = std::chrono::steady_clock::now();
         if (kind == kBid) {
             benchmark::DoNotOptimize(TandorAI::AI_GetNextBid());
         } else {
             benchmark::DoNotOptimize(TandorAI::AI_GetNextPlayCard());
         }
-        us.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                .count());
+        const auto t1 = std::chrono::steady_clock::now();
+        allocations += g_allocations - a0;
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     std::sort(us.begin(), us.end());
     if (!us.empty()) {
         state.counters["median_us"] = us[us.size() / 2];
         state.counters["p99_us"] = us[us.size() * 99 / 100];
         state.counters["max_us"] = us.back();
+        state.counters["allocs"] =
+            static_cast<double>(allocations) / static_cast<double>(us.size());
         state.counters["positions"] = static_cast<double>(positions.size());
     }
 }
@@ -151,10 +194,13 @@ BENCHMARK_CAPTURE(Decide, AI_GetNextBid_L2, 2, kBid);
 BENCHMARK_CAPTURE(Decide, ExchangeLead_L0, 0, kExchangeLead);
 BENCHMARK_CAPTURE(Decide, ExchangeLead_L1, 1, kExchangeLead);
 BENCHMARK_CAPTURE(Decide, ExchangeLead_L2, 2, kExchangeLead);
+BENCHMARK_CAPTURE(Decide, ExchangeFollow_L0, 0, kExchangeFollow);
 BENCHMARK_CAPTURE(Decide, ExchangeFollow_L1, 1, kExchangeFollow);
+BENCHMARK_CAPTURE(Decide, ExchangeFollow_L2, 2, kExchangeFollow);
 BENCHMARK_CAPTURE(Decide, PlayLead_L0, 0, kPlayLead);
 BENCHMARK_CAPTURE(Decide, PlayLead_L1, 1, kPlayLead);
 BENCHMARK_CAPTURE(Decide, PlayLead_L2, 2, kPlayLead);
+BENCHMARK_CAPTURE(Decide, PlayFollow_L0, 0, kPlayFollow);
 BENCHMARK_CAPTURE(Decide, PlayFollow_L1, 1, kPlayFollow);
 BENCHMARK_CAPTURE(Decide, PlayFollow_L2, 2, kPlayFollow);
 BENCHMARK(WholeBoard)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -1,3 +1,6 @@
+#include <random>
+
+#include "ai/opponent.hpp"
 #include "ai_fixture.hpp"
 
 using namespace AITest;
@@ -52,6 +55,25 @@ TEST_F(AIPlay, QuickWinStopper) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.attack << " against " << c.defence);
         EXPECT_EQ(TandorAI::GetQuickWinStopper(Cards(c.defence), Cards(c.attack)), c.expected);
+        EXPECT_EQ(Opponent::QuickWinStopperMasks(AIMask::Of(Cards(c.defence))[S_SPADE],
+                                                 AIMask::Of(Cards(c.attack))[S_SPADE]),
+                  c.expected);
+    }
+    // The suit masks give what the lists give, on random splits of a suit.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 5000; ++round) {
+        const uint32_t bits = rng();
+        CardList defence;
+        CardList attack;
+        for (int n = N_2; n <= N_A; ++n) {
+            const uint32_t b = (bits >> (2 * (n - 1))) & 3u;
+            if (b == 1) defence.emplace_back(S_HEART, static_cast<CARDNO>(n));
+            if (b == 2) attack.emplace_back(S_HEART, static_cast<CARDNO>(n));
+        }
+        ASSERT_EQ(Opponent::QuickWinStopperMasks(AIMask::Of(defence)[S_HEART],
+                                                 AIMask::Of(attack)[S_HEART]),
+                  TandorAI::GetQuickWinStopper(defence, attack))
+            << "round " << round;
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "platform/context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tand_io.hpp"
@@ -75,7 +79,7 @@ TEST_F(CardRecord, TopLiveCardAndShortSuits) {
 
 TEST_F(CardRecord, NoSuitLeavesTheClubsAlone) {
     Play("01");
-    ASSERT_EQ(rec.GetExistCardList(S_CLUB).size(), 12u);  // cached
+    ASSERT_EQ(rec.GetExistCardList(S_CLUB).size(), 12u);
     EXPECT_TRUE(rec.GetExistCardList(S_NT).empty());
     EXPECT_EQ(rec.GetSuitCardRank(Card(), false, false, g.OppoHand, Sink()), 0);
     rec.AddSuitPref(S_NT, 5);
@@ -125,6 +129,62 @@ TEST_F(CardRecord, FedByTheExchange) {
     EXPECT_EQ(rec.GetString(), "0020,0,0,0,0,2,0,2,0,0,0,0,0");
     rec.RecCard(Card(I_SK), 1);
     EXPECT_EQ(rec.playercardstat[S_SPADE], 4096);
+}
+
+// The rank read off the masks against a walk down (or up) the live cards,
+// on random records: a run of the keeper's own cards counts as its first.
+TEST_F(CardRecord, RankMatchesAWalkOverTheLiveCards) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        GameDataRec r;
+        CardList own;
+        std::vector<Card> live;  // the ace down
+        const uint32_t bits = rng();
+        for (int n = N_A; n >= N_2; --n) {
+            const Card c(S_HEART, static_cast<CARDNO>(n));
+            const uint32_t b = (bits >> (2 * (n - 1))) & 3u;
+            if (b == 0) {
+                r.RecCard(c, 0);  // out of play
+                continue;
+            }
+            live.push_back(c);
+            if (b == 1) own.push_back(c);
+            if (b == 2 && (rng() & 3u) == 0) r.RecCard(c, 1);  // the human shows it
+        }
+        const bool reverse = (rng() & 1u) != 0;
+        const bool checklose = (rng() & 1u) != 0;
+        if (reverse) std::reverse(live.begin(), live.end());
+        const int n = static_cast<int>(live.size());
+        for (int no = N_2; no <= N_A; ++no) {
+            const Card card(S_HEART, static_cast<CARDNO>(no));
+            int want = n - 1;  // not live
+            if (n < 2) {
+                want = 0;
+            } else if (live[0] == card) {
+                want = 0;
+            } else if (checklose && !reverse && r.GetPlayerKnownSuitMax(S_HEART).No() > no) {
+                want = n - 1;
+            } else if (checklose && reverse && !r.GetPlayerKnownSuitMin(S_HEART).IsNone() &&
+                       r.GetPlayerKnownSuitMin(S_HEART).No() < no) {
+                want = n - 1;
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    if (!(live[static_cast<size_t>(i)] == card)) continue;
+                    int start = i;
+                    auto mine = [&](int k) {
+                        return std::find(own.begin(), own.end(), live[static_cast<size_t>(k)]) !=
+                               own.end();
+                    };
+                    if (mine(i))
+                        while (start > 0 && mine(start - 1)) --start;
+                    want = start;
+                }
+            }
+            ASSERT_EQ(r.GetSuitCardRank(card, checklose, reverse, own), want)
+                << "round " << round << " card " << Name(card.ID()) << " reverse " << reverse
+                << " checklose " << checklose;
+        }
+    }
 }
 
 TEST_F(CardRecord, StringForm) {

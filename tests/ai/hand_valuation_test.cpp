@@ -38,8 +38,9 @@ TEST_F(HandValuation, SpadeHandWorkedExample) {
     EXPECT_EQ(v.totalsmall, 6);
     EXPECT_EQ(v.adjpts, 2);
     EXPECT_FALSE(v.averagesuit);
-    EXPECT_EQ(v.suitcards[S_SPADE], Cards("SA SK SQ S5 S2"));
-    EXPECT_EQ(v.suitcards[S_CLUB], Cards("C9 C7 C3"));
+    auto list = [&](SUIT s) { return CardList(v.suitcards[s].begin(), v.suitcards[s].end()); };
+    EXPECT_EQ(list(S_SPADE), Cards("SA SK SQ S5 S2"));
+    EXPECT_EQ(list(S_CLUB), Cards("C9 C7 C3"));
 }
 
 TEST_F(HandValuation, EmptyList) {
