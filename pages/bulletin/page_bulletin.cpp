@@ -14,6 +14,7 @@
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
 #include "shell/poor_mvc.hpp"
+#include "shell/take_back.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
@@ -240,6 +241,8 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
         const bool newest = i < count && !showall && n == count;
         SetActive(row + "Contract", newest ? showphase > 0 : i < count);
         SetActive(row + "Score", newest ? showphase > 1 : i < count);
+        SetActive(row + "aidMark",
+                  i < count && TakeBack::OfBoard(-1, static_cast<size_t>(i)).takeBacks > 0);
         if (i >= count) continue;
 
         const BoardResult& r = results[static_cast<size_t>(i)];

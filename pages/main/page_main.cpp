@@ -320,6 +320,7 @@ void PageMain::OnGUI() {
         ChecKeyPress();
     }
     LiftCards();
+    ShowHelpButtons();
     CheckShowInterstitialHide();
 }
 

@@ -259,6 +259,27 @@ class PageMain : public Platform::Behaviour {
     void BoardScoreNext();
     void ShowSummary();
 
+    // ---- the player's helpers: hint, take back, claim (page_main_help.cpp) ----
+    void InitHelpButtons();
+    // Shows the helpers of the phase, usable while the player is to act.
+    void ShowHelpButtons();
+    // The helpers' keys; true when one was taken.
+    bool CheckHelpKeys();
+    // The table is settled and waits for the player's call or card.
+    bool HelpReady() const;
+    void OnHint();
+    void OnTakeBack();
+    void OnClaim();
+    // Notes the board before the player's call or card; AfterMyAction
+    // forgets the note when the session refused it.
+    void NoteMyAction();
+    void AfterMyAction(bool accepted);
+    // The help taken on the board, on its result panel.
+    void ShowBoardAids();
+    void ShowHelpNote(const std::string& text);
+    void HideHelpMarks();
+    Platform::Routine HideHelpNoteLater();
+
     // ---- advertising hooks ----
     void InitADBanner();
     bool DisplayInterstitialOrBanner(const std::string& bannername);
