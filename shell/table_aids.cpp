@@ -50,8 +50,8 @@ GameDataRec MirroredMemory(const TandorGame& g) {
 template <class F>
 auto DecideForMe(const TandorGame& g, F decide) {
     TandorGame look = g;
-    const bool playing = look.PlayState == TandorGame::PLAY_TABLECARD ||
-                         look.PlayState == TandorGame::PLAY_CARD;
+    const bool playing =
+        look.PlayState == TandorGame::PLAY_TABLECARD || look.PlayState == TandorGame::PLAY_CARD;
     if (playing && look.LeadCard != ME && look.PlayableList.empty())
         BTool::SortHandCard(look.MyHand, false, true);
     GameDataRec rec = MirroredMemory(look);
@@ -117,8 +117,7 @@ bool PlayOutClaim(TandorGame& g) {
     // Two cards a trick; the bound only guards against a refused card.
     for (int step = 0; step < 30; ++step) {
         if (g.IsTurnFinish()) g.ClearTurnFinish();
-        if (g.GetCurrentState() != TandorGame::PLAY_CARD || g.WaitToNextState() ||
-            g.MyHand.empty())
+        if (g.GetCurrentState() != TandorGame::PLAY_CARD || g.WaitToNextState() || g.MyHand.empty())
             break;
         BTool::SortHandCard(g.MyHand, true, shcd);
         BTool::SortHandCard(g.OppoHand, false, shcd);

@@ -1,14 +1,15 @@
 #include "shell/take_back.hpp"
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "ai/game_data_rec.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
-#include "platform/prefs.hpp"
 #include "platform/random.hpp"
 #include "shell/config.hpp"
+#include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
@@ -23,6 +24,9 @@ struct Note {
     TandorGame game;
     GameDataRec rec;
     Platform::Random rng;
+    // The level's saved line as it stood (the table arranges hands and turns
+    // the stock's card between saves, so it is kept, not made again).
+    std::string line;
 };
 
 struct LevelNotes {
@@ -71,8 +75,9 @@ bool Finished(const TandorGame& g) {
 
 // The notes of the level, made to fit the board its session holds now.
 LevelNotes& Notes(int level) {
-    LevelNotes& n = Platform::Context::Current().State<TakeBackState>().levels[
-        static_cast<size_t>(LevelOf(level))];
+    LevelNotes& n = Platform::Context::Current()
+                        .State<TakeBackState>()
+                        .levels[static_cast<size_t>(LevelOf(level))];
     const TandorGame& g = Tandor::GetSession(LevelOf(level));
     const TandorGame::PLAY_STATE p = g.GetCurrentState();
     const size_t index = BoardIndex(g);
@@ -101,7 +106,8 @@ void TakeBack::Before(int level) {
     if (Finished(g)) return;
     // A note the board has not gone past belongs to another board.
     if (!n.stack.empty() && Progress(n.stack.back().game) >= Progress(g)) n.stack.clear();
-    n.stack.push_back({g, TandorAI::playDataRec(), Platform::Context::Current().random()});
+    n.stack.push_back({g, TandorAI::playDataRec(), Platform::Context::Current().random(),
+                       UTool::GameData::Read(Tandor::SessionIO(LevelOf(level)).Key())});
 }
 
 void TakeBack::Drop(int level) {
@@ -128,10 +134,11 @@ bool TakeBack::Undo(int level) {
     g = note.game;
     TandorAI::playDataRec() = note.rec;
     ctx.random() = note.rng;
-    {
-        Platform::WriteGroup group(ctx.prefs());
-        Tandor::SessionIO(LevelOf(level)).SaveState(g);
-    }
+    const std::string key = Tandor::SessionIO(LevelOf(level)).Key();
+    if (note.line.empty())
+        UTool::GameData::Delete(key);
+    else
+        UTool::GameData::Write(key, note.line);
     ++n.current.takeBacks;
     n.hintedAt = kNoBoard;
     Keep(n);

@@ -3,7 +3,7 @@
 // with. Before each of the player's calls and cards the board of the level
 // is noted whole: the session, the opponent's memory and the application's
 // generator (the opponent's replies draw from it). Taking back restores the
-// last note and stores the level's line again, so the board, the replies to
+// last note, the level's saved line with it, so the board, the replies to
 // come and the saved game are exactly what they were before the action.
 // The notes and the counts live for this run only.
 #include <cstddef>
