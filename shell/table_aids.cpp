@@ -117,8 +117,7 @@ bool PlayOutClaim(TandorGame& g) {
     // Two cards a trick; the bound only guards against a refused card.
     for (int step = 0; step < 30; ++step) {
         if (g.IsTurnFinish()) g.ClearTurnFinish();
-        if (g.GetCurrentState() != TandorGame::PLAY_CARD || g.WaitToNextState() || g.MyHand.empty())
-            break;
+        if (g.GetCurrentState() != TandorGame::PLAY_CARD || g.WaitToNextState()) break;
         BTool::SortHandCard(g.MyHand, true, shcd);
         BTool::SortHandCard(g.OppoHand, false, shcd);
         if (g.GetTurn() == ME) {
