@@ -198,11 +198,13 @@ void BuildBidHistory(Node& page, PageMain& pm) {
     pm.BidHistory = hist;
 }
 
-// The hint's light over a call of the bidding panel.
+// The hint's light round a call of the bidding panel: a glow behind the
+// call's button.
 void BuildHintMark(Node& panel) {
-    Node* mark = Pic(panel, "HintMark", {0, 0}, {120, 96}, "UI/rounded");
-    mark->Get<Platform::Image>()->SetColor(Color::Rgb(0xFFE066, 0.55f));
+    Node* mark = Pic(panel, "HintMark", {0, 0}, {150, 122}, "UI/rounded");
+    mark->Get<Platform::Image>()->SetColor(Color::Rgb(0xFFF3A0, 0.95f));
     mark->Get<Platform::Image>()->raycastTarget = false;
+    mark->SetAsFirstSibling();
     mark->SetActive(false);
 }
 

@@ -124,7 +124,7 @@ void PageMain::OnHint() {
         Node* mark = PageNode("BidPanel/HintMark");
         if (call == B_NONE || !mark) return;
         Platform::Vec2 at{0, -110};
-        Platform::Vec2 size{320, 84};
+        Platform::Vec2 size{332, 102};
         if (call != B_PASS) {
             const int line = BTool::BidLine(call);
             const int strain = static_cast<int>(BTool::BidSuit(call));
@@ -136,7 +136,7 @@ void PageMain::OnHint() {
             const Node* row = button->parent();
             at = {button->localPosition().x + (row ? row->localPosition().x : 0.f),
                   button->localPosition().y + (row ? row->localPosition().y : 0.f)};
-            size = {130, 104};
+            size = {147, 122};
         }
         mark->SetLocalPosition(at);
         mark->SetSize(size);

@@ -89,9 +89,8 @@ TEST_F(HelpTest, HintInTheAuctionLightsACallAndTheSwitchHidesIt) {
     } else {
         EXPECT_EQ(page->GetBidLine(), BTool::BidLine(call));
         const char* strains[5] = {"bidc", "bidd", "bidh", "bids", "bidnt"};
-        const Platform::Vec2 at =
-            Pos(std::string("PageMain/BidPanel/bid_suit/") +
-                strains[static_cast<int>(BTool::BidSuit(call))]);
+        const Platform::Vec2 at = Pos(std::string("PageMain/BidPanel/bid_suit/") +
+                                      strains[static_cast<int>(BTool::BidSuit(call))]);
         EXPECT_EQ(Pos("PageMain/BidPanel/HintMark").x, at.x);
     }
     EXPECT_TRUE(G().BidHistory.empty());
