@@ -182,9 +182,9 @@ TEST_F(HelpTest, AcceptedClaimScoresTheRestAtOnce) {
 }
 
 TEST_F(HelpTest, RefusedClaimLeavesThePlayAsItWas) {
-    // Following the opponent's spade the heart ace is the player's only
-    // winner; the opponent's king of diamonds takes the last trick.
-    PlayPosition(Cards({I_SA, I_H2}), Cards({I_S2, I_DK, I_D2}), OPPO);
+    // Following the opponent's spade the player's ace wins, but the
+    // opponent's ace of hearts takes the last trick.
+    PlayPosition(Cards({I_SA, I_H2}), Cards({I_S2, I_HA}), OPPO);
     G().P4_PlayCard(Card(I_S2), OPPO);
     G().P3_4_0_GetPlayableList();
     Enter();

@@ -16,6 +16,7 @@
 #include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 #include "shell/session_fixture.hpp"
+#include "shell/table_aids.hpp"
 #include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
@@ -108,6 +109,33 @@ void Deal(TandorGame& g) {
     Tandor::AssignCard(g, (2 - TandorAI::GetAILevel()) * 4);
 }
 
+// Asks for a hint where the player is to act: it must be a call or a card
+// the player may make, and leave the board, the opponent's memory, the
+// generator and the saved line as they were.
+void CheckHint(const TandorGame& g, int level) {
+    const TandorGame before = g;
+    const std::string memory = TandorAI::playDataRec().GetString();
+    const std::string stored = Stored(level);
+    if (g.GetCurrentState() == TandorGame::BID_CARD) {
+        const BID_NO call = TableAids::HintCall(g);
+        BID_NO last = B_NONE;
+        for (BID_NO b : g.BidHistory) {
+            if (b >= B_1C) last = b;
+        }
+        EXPECT_TRUE(call == B_PASS || (call >= B_1C && call <= B_7NT && call > last))
+            << "hinted call " << call << " after " << last;
+    } else {
+        const Card card = TableAids::HintCard(g);
+        const CardList& allowed = g.PlayableList.empty() ? g.MyHand : g.PlayableList;
+        bool legal = false;
+        for (const Card& c : allowed) legal = legal || c == card;
+        EXPECT_TRUE(legal) << "hinted card " << Name(card.ID());
+    }
+    SessionTest::ExpectSameStored(g, before, "after a hint");
+    EXPECT_EQ(TandorAI::playDataRec().GetString(), memory);
+    EXPECT_EQ(Stored(level), stored);
+}
+
 // Names the first entry where two records part, rather than dumping both.
 template <class T>
 void ExpectSame(const std::vector<T>& got, const std::vector<T>& want, const char* what) {
@@ -122,7 +150,7 @@ void ExpectSame(const std::vector<T>& got, const std::vector<T>& want, const cha
     EXPECT_EQ(got.size(), want.size()) << what;
 }
 
-class TakeBackTest : public SessionTest::QuietContext, public ::testing::WithParamInterface<int> {
+class TableHelpTest : public SessionTest::QuietContext, public ::testing::WithParamInterface<int> {
   protected:
     int level = GetParam();
     static constexpr int kBoards = 12;
@@ -138,8 +166,9 @@ class TakeBackTest : public SessionTest::QuietContext, public ::testing::WithPar
         g.P0_SetStart();
     }
 
-    // The boards played straight, the built-in player deciding.
-    Played Straight(int seed) {
+    // The boards played straight, the built-in player deciding; with
+    // `hints`, a hint is asked for before each of the player's actions.
+    Played Straight(int seed, bool hints = false) {
         Platform::ScopedContext fresh;
         fresh->SetLogSink({});
         Start(seed);
@@ -154,6 +183,7 @@ class TakeBackTest : public SessionTest::QuietContext, public ::testing::WithPar
                 Advance(g, r.replies);
                 if (g.GetCurrentState() == TandorGame::WAIT_START) break;
                 r.linesBefore.push_back(Stored(level));
+                if (hints) CheckHint(g, level);
                 const int d = g.GetCurrentState() == TandorGame::BID_CARD
                                   ? static_cast<int>(player.ChooseBid(g))
                                   : player.ChooseCard(g).IDint();
@@ -224,7 +254,7 @@ class TakeBackTest : public SessionTest::QuietContext, public ::testing::WithPar
     }
 };
 
-TEST_P(TakeBackTest, ActionsTakenBackAndMadeAgainChangeNothing) {
+TEST_P(TableHelpTest, ActionsTakenBackAndMadeAgainChangeNothing) {
     int undone = 0;
     for (int seed : {3, 41, 977}) {
         SCOPED_TRACE(seed);
@@ -238,6 +268,17 @@ TEST_P(TakeBackTest, ActionsTakenBackAndMadeAgainChangeNothing) {
     EXPECT_GT(undone, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TakeBackTest, ::testing::Values(0, 1, 2));
+TEST_P(TableHelpTest, HintsAreLegalAndChangeNothing) {
+    for (int seed : {5, 64}) {
+        SCOPED_TRACE(seed);
+        const Played plain = Straight(seed);
+        const Played hinted = Straight(seed, true);
+        ExpectSame(hinted.replies, plain.replies, "the opponent's replies");
+        ExpectSame(hinted.linesBefore, plain.linesBefore, "the saved lines");
+        ExpectSame(hinted.boardEnds, plain.boardEnds, "the boards' last lines");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TableHelpTest, ::testing::Values(0, 1, 2));
 
 }  // namespace
