@@ -537,6 +537,7 @@ void PageMain::PageActive() {
     StopAllCoroutines();
     isAIWorking = false;
     bWaitClearCard = false;
+    HideHelpMarks();
     DestroyTakenCards();
     SetActive(Page_Main, true);
     StartPlay();
