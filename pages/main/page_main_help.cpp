@@ -59,6 +59,10 @@ bool PageMain::HelpReady() const {
     if (!LiveHelpPhase(p) || g.GetTurn() != ME || g.WaitToNextState() || g.IsTurnFinish())
         return false;
     if (bTimerWorking || isAIWorking || bWaitClearCard || prevClickCard != -1) return false;
+    // A flight started after this frame's timers ran counts as well.
+    for (float t : fTimers) {
+        if (t >= 0) return false;
+    }
     if (MsgBox::IsShow() || (NoticeInfo && NoticeInfo->activeSelf())) return false;
     if (!Page_Main || !Page_Main->activeInHierarchy()) return false;
     // In the exchange the stock's face-up card shows what the trick is for.
