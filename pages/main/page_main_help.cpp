@@ -1,6 +1,9 @@
 // The player's helpers at the table: the hint, the take-back and the claim.
-// None of them draws a random number or touches the opponent's memory
-// except the take-back, which returns both to what they were.
+// The hint looks at a copy of the board and changes nothing; the claim plays
+// the rest of the board as it would be played, the opponent answering by
+// its own rules; the take-back returns the board, the opponent's memory and
+// the generator to what they were.
+#include <algorithm>
 #include <string>
 
 #include "core/btool.hpp"
