@@ -122,6 +122,19 @@ void Config::SetMusic(bool on) {
     Write("Music", on ? "enable" : "disable");
 }
 
+bool Config::GetShowHint() {
+    return Read("Hint", "enable") != "disable";
+}
+void Config::SetShowHint(bool on) {
+    Write("Hint", on ? "enable" : "disable");
+}
+bool Config::GetTakeBack() {
+    return Read("TakeBack", "enable") != "disable";
+}
+void Config::SetTakeBack(bool on) {
+    Write("TakeBack", on ? "enable" : "disable");
+}
+
 int Config::GetDealType() {
     return ReadInt("SeedType", 0);
 }

@@ -49,6 +49,13 @@ class Config {
     static bool GetMusicOnOff();
     static void SetMusic(bool on);
 
+    // The table's hint button (shown unless turned off) and the player's
+    // take-backs (allowed unless turned off).
+    static bool GetShowHint();
+    static void SetShowHint(bool on);
+    static bool GetTakeBack();
+    static void SetTakeBack(bool on);
+
     static int GetDealType();
     static void SetDealType(int v);
     static int GetManualSeed();

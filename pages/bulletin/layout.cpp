@@ -104,6 +104,10 @@ void BuildRoundPanel(Node& page) {
         fimg.raycastTarget = false;
         focus->SetActive(false);
         Label(*Add(*row, "lblNo", {kNoX, 0}, {120, 70}), "", 38, kLabel).SetText(std::to_string(n));
+        // Under the number: the board was played with take-backs.
+        Node* aid = Add(*row, "aidMark", {kNoX, -29}, {190, 24});
+        Label(*aid, "score.takenback", 19, kValue);
+        aid->SetActive(false);
 
         Node* contract = Add(*row, "Contract", {kContractX, 0}, {420, 80});
         ImageNode(*contract, "line", {-150, 0}, {66, 66}, "Pics/num_1");

@@ -19,6 +19,7 @@
 #include "shell/loc.hpp"
 #include "shell/poor_mvc.hpp"
 #include "shell/selection.hpp"
+#include "shell/take_back.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 #include "shell/utool.hpp"
@@ -246,6 +247,8 @@ void PageBulletin::SetRoundData(bool showall, int showphase) {
         const bool newest = i < count && !showall && n == count;
         SetActive(row + "Contract", newest ? showphase > 0 : i < count);
         SetActive(row + "Score", newest ? showphase > 1 : i < count);
+        SetActive(row + "aidMark",
+                  i < count && TakeBack::OfBoard(-1, static_cast<size_t>(i)).takeBacks > 0);
         if (i >= count) continue;
 
         const BoardResult& r = results[static_cast<size_t>(i)];

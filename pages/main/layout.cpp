@@ -200,6 +200,16 @@ void BuildBidHistory(Node& page, PageMain& pm) {
     pm.BidHistory = hist;
 }
 
+// The hint's light round a call of the bidding panel: a glow behind the
+// call's button.
+void BuildHintMark(Node& panel) {
+    Node* mark = Pic(panel, "HintMark", {0, 0}, {150, 122}, "UI/rounded");
+    mark->Get<Platform::Image>()->SetColor(Color::Rgb(0xFFF3A0, 0.95f));
+    mark->Get<Platform::Image>()->raycastTarget = false;
+    mark->SetAsFirstSibling();
+    mark->SetActive(false);
+}
+
 void BuildBidPanel(Node& page, PageMain& pm) {
     Node* panel = Pic(page, "BidPanel", {260, -120}, {760, 300}, "UI/panel");
     Node* lines = Add(*panel, "bid_line", {0, 85}, {720, 100});
@@ -226,6 +236,7 @@ void BuildBidPanel(Node& page, PageMain& pm) {
     }
     Node* pass = ButtonPic(*panel, "bidpass", {0, -110}, {300, 70}, "UI/button");
     LocLabel(*pass, "Text", {0, 0}, {280, 60}, 36, kInk, "main.pass");
+    BuildHintMark(*panel);
     panel->SetActive(false);
 }
 
@@ -264,8 +275,28 @@ void BuildBoardScore(Node& page, PageMain& pm) {
     LocLabel(*next, "Text", {0, 0}, {280, 70}, 38, kInk, "main.next");
     Node* review = ButtonPic(*panel, "ReviewBtn", {-330, -340}, {260, 80}, "UI/button");
     LocLabel(*review, "Text", {0, 0}, {240, 70}, 38, kInk, "review.button");
+    // The help the board was played with: hints and take-backs.
+    Label(*panel, "Aids", {330, -340}, {300, 80}, 28, kInk)->SetActive(false);
     panel->SetActive(false);
     pm.BoardScore = panel;
+}
+
+// The player's helpers, in a column right of the hand; the note that a
+// claim was refused sits between the tricks and the hand.
+void BuildHelpButtons(Node& page) {
+    Node* column = Add(page, "HelpButtons", {830, -285}, {220, 330});
+    const std::pair<const char*, const char*> buttons[3] = {
+        {"btnHint", "main.hint"}, {"btnTakeBack", "main.takeback"}, {"btnClaim", "main.claim"}};
+    for (int i = 0; i < 3; ++i) {
+        Node* b =
+            ButtonPic(*column, buttons[i].first, {0, 110.f - 110.f * i}, {210, 90}, "UI/button");
+        LocLabel(*b, "Text", {0, 0}, {190, 70}, 34, kInk, buttons[i].second);
+        b->SetActive(false);
+    }
+    Node* note = Pic(page, "HelpNote", {0, -262}, {760, 110}, "UI/panel");
+    note->Get<Platform::Image>()->raycastTarget = false;
+    Label(*note, "Text", {0, 0}, {720, 96}, 34, kLight);
+    note->SetActive(false);
 }
 
 }  // namespace
@@ -307,6 +338,7 @@ Node* BuildPageMainLayout(Node& canvas) {
     pm.NoticeInfo = notice;
 
     BuildBoardScore(*page, pm);
+    BuildHelpButtons(*page);
 
     // Where the banner advert goes while a board is played.
     Add(*page, "AdBanner", {0, 495}, {728, 90})->SetActive(false);

@@ -320,6 +320,7 @@ void PageMain::OnGUI() {
         ChecKeyPress();
     }
     LiftCards();
+    ShowHelpButtons();
     CheckShowInterstitialHide();
 }
 
@@ -535,6 +536,7 @@ void PageMain::PageActive() {
     StopAllCoroutines();
     isAIWorking = false;
     bWaitClearCard = false;
+    HideHelpMarks();
     DestroyTakenCards();
     SetActive(Page_Main, true);
     StartPlay();

@@ -137,6 +137,8 @@ class PageMain : public Platform::Behaviour {
     const std::optional<std::string>& Tip() const { return curtip; }
     // The hand position tapped once and waiting for its second tap; -1 none.
     int PickedCard() const { return prevClickCard; }
+    // The card the keys (or a hint) have lifted, -1 when none.
+    int KeyCard() const { return keyCard; }
     // Whether the hand's card at position i may be played now.
     bool CardPlayable(size_t i) const { return i < card_playable.size() && card_playable[i]; }
     // The strains the bidding panel offers at the selected level.
@@ -252,6 +254,27 @@ class PageMain : public Platform::Behaviour {
     void ShowHideBoardScore();
     void BoardScoreNext();
     void ShowSummary();
+
+    // ---- the player's helpers: hint, take back, claim (page_main_help.cpp) ----
+    void InitHelpButtons();
+    // Shows the helpers of the phase, usable while the player is to act.
+    void ShowHelpButtons();
+    // The helpers' keys; true when one was taken.
+    bool CheckHelpKeys();
+    // The table is settled and waits for the player's call or card.
+    bool HelpReady() const;
+    void OnHint();
+    void OnTakeBack();
+    void OnClaim();
+    // Notes the board before the player's call or card; AfterMyAction
+    // forgets the note when the session refused it.
+    void NoteMyAction();
+    void AfterMyAction(bool accepted);
+    // The help taken on the board, on its result panel.
+    void ShowBoardAids();
+    void ShowHelpNote(const std::string& text);
+    void HideHelpMarks();
+    Platform::Routine HideHelpNoteLater();
 
     // ---- advertising hooks ----
     void InitADBanner();

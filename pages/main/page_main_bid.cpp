@@ -36,6 +36,7 @@ void PageMain::InitButtons() {
     for (Platform::Toggle* t : bidPanel_Line) {
         if (t) t->onValueChanged.Replace([this](bool) { OnBidLineChanged(); });
     }
+    InitHelpButtons();
 }
 
 void PageMain::ShowHideBidPanel(bool show) {
@@ -137,7 +138,10 @@ void PageMain::OnCall(const std::string& name) {
     // reaches the page while the exchange tip is up must not bring the
     // bidding panel back or sound like a call.
     if (g.GetTurn() != ME || g.WaitToNextState()) return;
+    NoteMyAction();
+    const size_t calls = g.BidHistory.size();
     g.P2_Bid(bid, ME);
+    AfterMyAction(g.BidHistory.size() != calls);
     PlaySound(SOUND_TYPE::NOTE, true);
     CheckShowByState();
 }

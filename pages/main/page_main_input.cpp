@@ -44,14 +44,16 @@ void PageMain::onClickCard(int idx) {
     }
     if (p == TandorGame::PLAY_CARD) {
         RetireTip("P");
-        g.P4_PlayCard(card, ME);
+        NoteMyAction();
+        AfterMyAction(g.P4_PlayCard(card, ME));
         SetTurnLight(true);
         PlaySound(SOUND_TYPE::PLAY, true);
         if (dropCard_My0) dropCard_My0->Add<Platform::Image>().SetSprite(CardImg(card));
         PlayCardPlay(ME, card);
     } else if (p == TandorGame::PLAY_TABLECARD) {
         RetireTip("E");
-        g.P3_2_PlayCard(card, ME);
+        NoteMyAction();
+        AfterMyAction(g.P3_2_PlayCard(card, ME));
         SetTurnLight(true);
         PlaySound(SOUND_TYPE::PLAY, true);
         if (dropCard_My) dropCard_My->Add<Platform::Image>().SetSprite(CardImg(card));
@@ -136,6 +138,7 @@ void PageMain::ChecKeyPress() {
         ToggleAuction();
         return;
     }
+    if (CheckHelpKeys()) return;
     if (in.GetKeyUp(Key::Left) || in.GetKeyUp(Key::Right)) {
         MoveKeyCard(in.GetKeyUp(Key::Left) ? -1 : 1);
         return;

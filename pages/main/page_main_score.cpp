@@ -200,6 +200,7 @@ void PageMain::ShowHideBoardScore() {
     }
     if ((g.Declarer == OPPO && bs.Score <= -200) || (meDeclares && bs.Score >= 200))
         skipAdBannerOnce = true;
+    ShowBoardAids();
 }
 
 void PageMain::BoardScoreNext() {

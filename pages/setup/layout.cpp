@@ -129,6 +129,15 @@ void BuildDealCard(Node& page, float y) {
     field->SetActive(false);
 }
 
+// The table's helpers share the tips' row: the hint button and take-backs,
+// each a tick of its own after the tips' option.
+void BuildTableAids(Node& row) {
+    constexpr float kWidth = 400;
+    const float first = Slot(0, 460) + 460 / 2 + kGap + kWidth / 2;
+    ButtonOption(row, "ChkHint", first, kWidth, "setup.showhint");
+    ButtonOption(row, "ChkTakeBack", first + kWidth + kGap, kWidth, "setup.takeback");
+}
+
 }  // namespace
 
 Node* BuildPageSetupLayout(Node& canvas) {
@@ -157,6 +166,7 @@ Node* BuildPageSetupLayout(Node& canvas) {
     Node* tip = Row(*page, "NoviceTip", 105, "setup.novicetip");
     // The tick says on or off; the words say what it turns on.
     ButtonOption(*tip, "ChkNoviceTip", Slot(0, 460), 460, "setup.showtips");
+    BuildTableAids(*tip);
 
     BuildSpeed(*page, 0);
     BuildDealCard(*page, -110);

@@ -123,6 +123,7 @@ void PageSetup::InitSetup() {
     SetSpeed();
     SetShuffle();
     SetShowBanner();
+    SetTableAids();
     SetSoundIcon();
     SetMusicIcon();
     InitRewardVideoObj();
@@ -186,6 +187,27 @@ void PageSetup::SetTip() {
 void PageSetup::OnSetTip(bool bEn) {
     Config::SetNoviceTip(bEn ? Config::GetTipEnableStr() : "0");
     SetTip();
+}
+
+void PageSetup::SetTableAids() {
+    const bool hint = Config::GetShowHint();
+    const bool takeBack = Config::GetTakeBack();
+    ShowCheck("NoviceTip/ChkHint", hint);
+    ShowCheck("NoviceTip/ChkTakeBack", takeBack);
+    if (auto* b = ComponentAt<Platform::Button>(kRoot + "NoviceTip/ChkHint"))
+        b->onClick.Replace([this, hint] { OnSetHint(!hint); });
+    if (auto* b = ComponentAt<Platform::Button>(kRoot + "NoviceTip/ChkTakeBack"))
+        b->onClick.Replace([this, takeBack] { OnSetTakeBack(!takeBack); });
+}
+
+void PageSetup::OnSetHint(bool on) {
+    Config::SetShowHint(on);
+    SetTableAids();
+}
+
+void PageSetup::OnSetTakeBack(bool on) {
+    Config::SetTakeBack(on);
+    SetTableAids();
 }
 
 void PageSetup::SetSpeed() {

@@ -61,6 +61,10 @@ class PageSetup : public Platform::Behaviour, public ILisener {
     void onDealType(int type);
     void SetShowBanner();
     void onShowBanner(int type);
+    // The table's hint button and take-backs, one tick each.
+    void SetTableAids();
+    void OnSetHint(bool on);
+    void OnSetTakeBack(bool on);
     void SetSoundIcon();
     void onToggleSound();
     void SetMusicIcon();

@@ -1,9 +1,13 @@
 // Whole boards played through the table page as a player would, checked
 // card for card against the screenless board driver on the same seeds.
+#include <map>
+#include <random>
+
 #include "app/board_driver.hpp"
 #include "main_fixture.hpp"
 #include "main_player.hpp"
 #include "shell/loc.hpp"
+#include "shell/take_back.hpp"
 
 namespace MainTest {
 namespace {
@@ -101,6 +105,115 @@ TEST_F(EndToEndTest, BoardsThroughThePageMatchTheBoardDriver) {
         EXPECT_GE(mine, 1);
         EXPECT_GE(theirs, 1);
         EXPECT_EQ(passed, 1);
+        Leave();
+    }
+}
+
+// The player takes back calls and cards at random points (U) and makes the
+// same choice again: the boards still match the board driver card for card,
+// and the result panel and the bulletin mark the boards with take-backs.
+TEST_F(EndToEndTest, BoardsWithTakeBacksMatchTheBoardDriver) {
+    const size_t deals = 3;
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const int seed = 61 + level;
+        const int playerSeed = 300 + level;
+        const std::vector<BoardSeen> want = DriverBoards(level, seed, playerSeed, deals);
+        ASSERT_EQ(want.size(), deals);
+        StartRound(level, seed);
+        BuiltinPlayer player(playerSeed);
+        // The choice made at each point of each board, made again after a take-back.
+        std::map<std::pair<std::vector<int>, size_t>, int> chosen;
+        std::mt19937 pick(static_cast<uint32_t>(level) + 11u);
+        std::vector<BoardSeen> got;
+        std::vector<int> takeBacks(deals, 0);
+        Enter();
+        TandorGame::PLAY_STATE last = G().GetCurrentState();
+        for (int frame = 0; frame < 30 * 900 * static_cast<int>(deals) && got.size() < deals;
+             ++frame) {
+            ui->Frame();
+            TandorGame& g = G();
+            const TandorGame::PLAY_STATE p = g.GetCurrentState();
+            const auto seen = [&g](bool passedOut) {
+                BoardSeen s;
+                s.deck = Ids(g.CardDeck);
+                s.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
+                s.history = Ids(g.PlayHistory);
+                s.cardby.assign(g.CardBy.begin(), g.CardBy.end());
+                s.passedOut = passedOut;
+                s.contract = g.Contract;
+                if (!passedOut && !g.ResultHistory.empty()) s.score = g.ResultHistory.back().Score;
+                return s;
+            };
+            if (last == TandorGame::BID_CARD && p == TandorGame::WAIT_START)
+                got.push_back(seen(true));
+            last = p;
+            if (MsgBox::IsShow()) {
+                if (!page->TimerRunning()) ui->PressKey(Platform::Key::Return);
+                continue;
+            }
+            if (p == TandorGame::SCORE_DETAIL && Active("PageMain/BoardScore")) {
+                const size_t board = got.size();
+                got.push_back(seen(false));
+                EXPECT_EQ(TakeBack::Current(-1).takeBacks, takeBacks[board]);
+                EXPECT_EQ(Active("PageMain/BoardScore/Aids"), takeBacks[board] > 0);
+                ASSERT_TRUE(ui->Click("PageMain/BoardScore/NextBtn"));
+                ASSERT_TRUE(RunUntil([this] { return Active("PageBulletin/NextBtn"); }, 20));
+                const size_t n = g.ResultHistory.size();
+                EXPECT_EQ(Active("PageBulletin/SessionData/Board" + std::to_string(n) + "/aidMark"),
+                          takeBacks[board] > 0);
+                ASSERT_TRUE(ui->Click("PageBulletin/NextBtn"));
+                continue;
+            }
+            if (!page->HelpReady()) continue;
+            if (TakeBack::Available(-1) && pick() % 4 == 0) {
+                const size_t depth = TakeBack::Depth(-1);
+                ui->PressKey(Platform::Key::U);
+                ui->Frame();
+                EXPECT_EQ(TakeBack::Depth(-1), depth - 1) << "U did nothing on a settled table";
+                ++takeBacks[std::min(got.size(), deals - 1)];
+                continue;
+            }
+            const auto at =
+                std::make_pair(Ids(g.CardDeck), g.BidHistory.size() + g.PlayHistory.size());
+            const bool bidding = p == TandorGame::BID_CARD;
+            if (!chosen.count(at))
+                chosen[at] =
+                    bidding ? static_cast<int>(player.ChooseBid(g)) : player.ChooseCard(g).IDint();
+            const int choice = chosen[at];
+            if (bidding) {
+                const BID_NO bid = static_cast<BID_NO>(choice);
+                if (bid == B_PASS) {
+                    ASSERT_TRUE(ui->Click("PageMain/BidPanel/bidpass"));
+                } else {
+                    static const char* names[5] = {"bidc", "bidd", "bidh", "bids", "bidnt"};
+                    ASSERT_TRUE(ui->SetToggle(
+                        "PageMain/BidPanel/bid_line/line" + std::to_string(BTool::BidLine(bid)),
+                        true));
+                    ASSERT_TRUE(ui->Click(std::string("PageMain/BidPanel/bid_suit/") +
+                                          names[BTool::BidSuit(bid)]));
+                }
+                continue;
+            }
+            int idx = -1;
+            for (size_t i = 0; i < g.MyHand.size(); ++i) {
+                if (g.MyHand[i].IDint() == choice) idx = static_cast<int>(i);
+            }
+            ASSERT_GE(idx, 0);
+            ASSERT_TRUE(ui->Click("PageMain/MyHand/card" + std::to_string(idx)));
+        }
+        ASSERT_EQ(got.size(), deals);
+        int total = 0;
+        for (size_t i = 0; i < deals; ++i) {
+            SCOPED_TRACE(testing::Message() << "deal " << i);
+            EXPECT_EQ(got[i].deck, want[i].deck);
+            EXPECT_EQ(got[i].bids, want[i].bids);
+            EXPECT_EQ(got[i].history, want[i].history);
+            EXPECT_EQ(got[i].cardby, want[i].cardby);
+            EXPECT_EQ(got[i].score, want[i].score);
+            total += takeBacks[i];
+        }
+        EXPECT_GE(total, 5);
         Leave();
     }
 }

@@ -255,6 +255,27 @@ TEST_F(SetupPage, SoundAndMusicTogglesAreOnWhileMuted) {
     }
 }
 
+TEST_F(SetupPage, HintAndTakeBackSwitchesAreOnUntilTurnedOff) {
+    Open();
+    const std::pair<const char*, const char*> switches[2] = {{"ChkHint", "Hint"},
+                                                             {"ChkTakeBack", "TakeBack"}};
+    for (const auto& [option, key] : switches) {
+        SCOPED_TRACE(key);
+        const std::string path = std::string("NoviceTip/") + option;
+        EXPECT_TRUE(Checked(path));
+        ASSERT_TRUE(ui().Click("PageSetup/" + path));
+        EXPECT_EQ(UTool::GameData::Read(key), "disable");
+        EXPECT_FALSE(Checked(path));
+        Reopen();
+        EXPECT_FALSE(Checked(path));
+        ASSERT_TRUE(ui().Click("PageSetup/" + path));
+        EXPECT_EQ(UTool::GameData::Read(key), "enable");
+        EXPECT_TRUE(Checked(path));
+    }
+    EXPECT_TRUE(Config::GetShowHint());
+    EXPECT_TRUE(Config::GetTakeBack());
+}
+
 TEST_F(SetupPage, HiddenSequenceTurnsOnTheDevelopmentFlag) {
     Open();
     const char* order = "PageSetup/SortOrder/";
