@@ -1,6 +1,7 @@
 #include "platform/context.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "platform/ads.hpp"
@@ -14,7 +15,8 @@
 namespace Platform {
 
 namespace {
-Context* g_current = nullptr;
+// Each thread plays on its own context (simulate runs boards on several).
+thread_local Context* g_current = nullptr;
 
 int32_t FreshSeed() {
     std::random_device rd;
@@ -41,10 +43,9 @@ Context::~Context() {
     // Later states may refer to earlier ones: drop them newest first.
     // A destructor may reach for another state; popping one at a time keeps
     // that safe.
-    while (!order_.empty()) {
-        size_t slot = order_.back();
-        order_.pop_back();
-        std::shared_ptr<void> doomed = std::move(states_[slot]);
+    while (!states_.empty()) {
+        std::shared_ptr<void> doomed = std::move(states_.back().second);
+        states_.pop_back();
         doomed.reset();
     }
     ads_.reset();
@@ -82,17 +83,16 @@ void Context::SetAds(std::unique_ptr<AdNetwork> a) {
     ads_ = std::move(a);
 }
 
-size_t Context::NextStateSlot() {
-    static size_t next = 0;
-    return next++;
-}
-
 Context& Context::Current() {
     if (g_current == nullptr) {
-        static Context fallback;
-        return fallback;
+        std::fputs("tandor: no application context is installed on this thread\n", stderr);
+        std::abort();
     }
     return *g_current;
+}
+
+bool Context::Installed() {
+    return g_current != nullptr;
 }
 
 void Context::Log(std::string_view line) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/app_services.hpp"
@@ -29,9 +30,11 @@ class Context {
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    // The installed context; a default one (memory store, log to standard
-    // error) when nothing was installed.
+    // The context installed on this thread. Each thread that runs the game
+    // installs its own; reaching for one where none was installed is a
+    // fault of the caller's set-up: it is logged and the program aborts.
     static Context& Current();
+    static bool Installed();
 
     Prefs& prefs() { return *prefs_; }
     void SetPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
@@ -59,19 +62,17 @@ class Context {
     bool captureLog = false;
     std::vector<std::string> captured;
 
-    // Per-context state of type T, made on first use. Each type gets a small
-    // slot number once per process, so a lookup is one index: the opponent
-    // and the session reach their state thousands of times per board.
+    // Per-context state of type T, made on first use. A type is known by the
+    // address of its own key (no counter shared across contexts or threads);
+    // the list is short, so a lookup is a few compares.
     template <class T>
     T& State() {
-        static const size_t slot = NextStateSlot();
-        if (slot >= states_.size()) states_.resize(slot + 1);
-        std::shared_ptr<void>& p = states_[slot];
-        if (!p) {
-            p = std::make_shared<T>();
-            order_.push_back(slot);
+        const void* key = &StateKey<T>;
+        for (auto& [k, p] : states_) {
+            if (k == key) return *static_cast<T*>(p.get());
         }
-        return *static_cast<T*>(p.get());
+        states_.emplace_back(key, std::make_shared<T>());
+        return *static_cast<T*>(states_.back().second.get());
     }
 
   private:
@@ -84,9 +85,9 @@ class Context {
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<Engine> engine_;
-    static size_t NextStateSlot();
-    std::vector<std::shared_ptr<void>> states_;
-    std::vector<size_t> order_;  // slots in the order their states were made
+    template <class T>
+    static constexpr char StateKey = 0;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;  // in the order made
 };
 
 // Installs a fresh context for its lifetime, then restores the one before.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/context.hpp"
@@ -336,3 +337,31 @@ TEST_F(SceneTest, DrawListAndHitTestFollowChildOrder) {
 }
 
 }  // namespace
+
+// A thread that installed no context has none: asking for one is a fault of
+// the set-up and stops the program at once, instead of running on a fresh
+// default that silently shares nothing with the caller's.
+TEST(ContextDeathTest, MissingContextAbortsWithALine) {
+    EXPECT_DEATH(
+        {
+            std::thread t([] { Platform::Context::Current(); });
+            t.join();
+        },
+        "no application context is installed");
+}
+
+// Each thread sees only the context it installed.
+TEST(Context, EachThreadHasItsOwn) {
+    Platform::ScopedContext mine;
+    Platform::Context* seen = nullptr;
+    bool installedThere = true;
+    std::thread t([&] {
+        installedThere = Platform::Context::Installed();
+        Platform::ScopedContext theirs;
+        seen = &Platform::Context::Current();
+    });
+    t.join();
+    EXPECT_FALSE(installedThere);
+    EXPECT_NE(seen, &mine.get());
+    EXPECT_EQ(&Platform::Context::Current(), &mine.get());
+}

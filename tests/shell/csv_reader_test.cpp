@@ -56,6 +56,7 @@ TEST(CSVReader, Records) {
 }
 
 TEST(CSVReader, ReadLine) {
+    Platform::ScopedContext ctx;
     CSVReader reader("one\r\n\r\ntwo\rthree");
     EXPECT_TRUE(reader.canRead());
     EXPECT_EQ(reader.ReadLine(false), "one");

@@ -47,6 +47,7 @@ TEST(Loc, PicksTheTableOfTheSettingOrTheSystemLanguage) {
         EXPECT_EQ(UTool::Loc::Get("setup.title"), TableText(c.code, "setup.title"))
             << (c.setting ? c.setting : "(none)") << " / " << c.system;
     }
+    Platform::ScopedContext ctx;
     EXPECT_NE(TableText("enus", "setup.title"), TableText("zhtw", "setup.title"));
     EXPECT_NE(TableText("zhtw", "setup.title"), TableText("zhcn", "setup.title"));
 }
