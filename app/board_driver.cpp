@@ -1,6 +1,7 @@
 #include "app/board_driver.hpp"
 
 #include "core/btool.hpp"
+#include "platform/context.hpp"
 #include "shell/board_sequencer.hpp"
 #include "shell/config.hpp"
 #include "shell/selection.hpp"
@@ -36,6 +37,27 @@ void BoardDriver::StartSession() {
     g.PX_ClearState();
     g.P0_SetStart();
     round_ = 1;
+}
+
+RunPosition BoardDriver::Position() const {
+    return RunPosition{Tandor::GetSession(-1),
+                       player_,
+                       TandorAI::playDataRec(),
+                       HistoryData::GetRecord(),
+                       Platform::Context::Current().random(),
+                       Config::GetManualSeed(),
+                       round_};
+}
+
+void BoardDriver::Resume(const RunPosition& at) {
+    // The session keeps its own listener: only the board's values are taken.
+    Tandor::GetSession(-1) = at.session;
+    player_ = at.player;
+    TandorAI::playDataRec() = at.opponentMemory;
+    HistoryData::GetRecord() = at.record;
+    Platform::Context::Current().random() = at.dealRandom;
+    Config::SetManualSeed(at.manualSeed);
+    round_ = at.round;
 }
 
 void BoardDriver::SortHands(TandorGame& g) {
