@@ -4,8 +4,8 @@
 // advances at each wait, the stock shown before each exchange trick, the
 // trick collection, and both hands sorted as the page draws them before
 // every decision. The opponent is TandorAI; seat ME is a BuiltinPlayer.
-// Works on the current context: callers install their own (a ScopedContext
-// on the memory store) and set the deal type and seed there.
+// Works on the current game and context: callers install their own (a
+// ScopedGameContext on the memory store) and set the deal type and seed there.
 #include <functional>
 #include <string>
 #include <vector>

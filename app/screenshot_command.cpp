@@ -27,6 +27,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/backend.hpp"
+#include "shell/game.hpp"
 #endif
 
 using namespace Bridge::Base;
@@ -250,7 +251,7 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
         ~OffscreenVideo() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
     } offscreen;
 
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     if (opts.verbose)
         ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
     else

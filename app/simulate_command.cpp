@@ -23,6 +23,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/selection.hpp"
 
 using namespace Bridge::Base;
@@ -43,7 +44,7 @@ struct SimulateOptions {
 // level's session, the opponent and the built-in player, set up as a run
 // starts. Every thread of a run plays on its own table.
 struct Table {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     BuiltinPlayer player;
     BoardDriver driver;
 
@@ -165,7 +166,7 @@ int RunOnThreads(const SimulateOptions& so, CommandIO& io, const GlobalOptions& 
 
 int RunSimulation(const SimulateOptions& so, CommandIO& io, const GlobalOptions& opts) {
     if (so.jobs > 1) return RunOnThreads(so, io, opts);
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     if (opts.verbose) {
         ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
     } else {

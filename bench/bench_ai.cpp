@@ -14,6 +14,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
@@ -71,7 +72,7 @@ const std::vector<Position>& Positions(int level, Kind kind) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::map<int, std::vector<Position>> found;
     {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink(nullptr);
         Config::SetDealType(1);
         Config::SetManualSeed(100 + level);
@@ -96,7 +97,7 @@ const std::vector<Position>& Positions(int level, Kind kind) {
 
 void Decide(benchmark::State& state, int level, Kind kind) {
     const auto& positions = Positions(level, kind);
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     SelectedLevel() = level;
     TandorAI::SetAILevel(level);
@@ -127,7 +128,7 @@ void Decide(benchmark::State& state, int level, Kind kind) {
 
 void WholeBoard(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     Config::SetDealType(1);
     Config::SetManualSeed(1);

@@ -38,16 +38,8 @@ Context::~Context() {
     // context through Current(): make that this one while it runs.
     Context* saved = g_current;
     g_current = this;
-    // The scene first: its controllers may still read states and services.
+    // The scene first: its controllers may still read the services.
     engine_.reset();
-    // Later states may refer to earlier ones: drop them newest first.
-    // A destructor may reach for another state; popping one at a time keeps
-    // that safe.
-    while (!states_.empty()) {
-        std::shared_ptr<void> doomed = std::move(states_.back().second);
-        states_.pop_back();
-        doomed.reset();
-    }
     ads_.reset();
     resources_.reset();
     audio_.reset();

@@ -1,15 +1,13 @@
 #pragma once
-// The application context: the one home of everything the game keeps as
-// "static" state (sessions, the opponent's record, flags) and of the engine
-// services. `main` installs one for the whole run; every test installs a
-// fresh one, so no test sees another's state.
+// The application context: the platform's services (store, application
+// services, generator, engine, resources, audio, ads, log). The game's own
+// state lives in the shell's game, beside it. A command installs one for its
+// run, on each thread it plays on; every test installs a fresh one, so no
+// test sees another's services.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/app_services.hpp"
@@ -62,19 +60,6 @@ class Context {
     bool captureLog = false;
     std::vector<std::string> captured;
 
-    // Per-context state of type T, made on first use. A type is known by the
-    // address of its own key (no counter shared across contexts or threads);
-    // the list is short, so a lookup is a few compares.
-    template <class T>
-    T& State() {
-        const void* key = &StateKey<T>;
-        for (auto& [k, p] : states_) {
-            if (k == key) return *static_cast<T*>(p.get());
-        }
-        states_.emplace_back(key, std::make_shared<T>());
-        return *static_cast<T*>(states_.back().second.get());
-    }
-
   private:
     friend class ScopedContext;
     std::unique_ptr<Prefs> prefs_;
@@ -85,9 +70,6 @@ class Context {
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<Engine> engine_;
-    template <class T>
-    static constexpr char StateKey = 0;
-    std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;  // in the order made
 };
 
 // Installs a fresh context for its lifetime, then restores the one before.

@@ -4,6 +4,7 @@
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 #include "shell/game_data.hpp"
 
 using namespace Bridge::Base;
@@ -163,7 +164,7 @@ struct WrittenState {
 void Keep(const TandorGame& g, int level) {
     if (g.ResultHistory.empty()) return;
     if (level < 0 || level > 2) return;
-    auto& w = Platform::Context::Current().State<WrittenState>().levels[level];
+    auto& w = Shell::Game::Current().State<WrittenState>().levels[level];
     const std::string stored = UTool::GameData::Read(Key(level), "");
     if (stored.empty() || stored != w.text) {
         const std::vector<Board> boards = Read(level);

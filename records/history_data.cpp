@@ -8,6 +8,7 @@
 
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 #include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 
@@ -19,7 +20,7 @@ struct HistoryState {
     HistoryData::SumData rec2{"2"};
 };
 HistoryState& State() {
-    return Platform::Context::Current().State<HistoryState>();
+    return Shell::Game::Current().State<HistoryState>();
 }
 
 // Counters stop at the ends of their 32-bit range rather than wrap.

@@ -14,6 +14,7 @@
 #include "records/history_data.hpp"
 #include "shell/board_sequencer.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/loc.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
@@ -39,7 +40,7 @@ struct PageMainStatics {
     bool isAdShowing = false;
 };
 PageMainStatics& Statics() {
-    return Platform::Context::Current().State<PageMainStatics>();
+    return Shell::Game::Current().State<PageMainStatics>();
 }
 
 }  // namespace

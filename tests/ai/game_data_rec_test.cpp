@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 #include "shell/selection.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 class CardRecord : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     GameDataRec& rec = TandorAI::playDataRec();
     TandorGame& g = Tandor::GetSession(-1);
     CardRecord() {

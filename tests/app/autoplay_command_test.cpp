@@ -18,6 +18,7 @@
 #include "platform/instance_lock.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/game_data.hpp"
 #include "shell/tandor.hpp"
 
@@ -170,7 +171,7 @@ TEST(AutoplayCommand, ABoardResumedAtItsLastTrickIsPrintedAndCounted) {
     using namespace Bridge::Base;
     const auto dir = FreshDir();
     {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink(nullptr);
         ctx->SetPrefs(Platform::OpenSqlitePrefs(dir.string()));
         Config::SetDealType(1);

@@ -8,6 +8,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/game_data.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using namespace Bridge::Base;
 
 TEST(BoardArchive, KeepsTheLastFiftyAndRejectsAValueThatDoesNotFit) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink({});
     ctx->captureLog = true;
     Config::SetDealType(1);

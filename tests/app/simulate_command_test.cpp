@@ -5,6 +5,7 @@
 
 #include "app/commands.hpp"
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(SimulateCommand, BadArgumentsExitTwo) {
 }
 
 TEST(SimulateCommand, LeavesTheCallersContextAlone) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->prefs().SetInt("BoardSeed", 99);
     ASSERT_EQ(Simulate({"--boards", "1", "--seed", "5", "--json"}).code, 0);
     EXPECT_EQ(ctx->prefs().GetInt("BoardSeed"), 99);

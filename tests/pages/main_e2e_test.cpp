@@ -3,6 +3,7 @@
 #include "app/board_driver.hpp"
 #include "main_fixture.hpp"
 #include "main_player.hpp"
+#include "shell/game.hpp"
 #include "shell/loc.hpp"
 
 namespace MainTest {
@@ -13,7 +14,7 @@ class EndToEndTest : public MainPageTest {
     bool UseRealBulletin() const override { return true; }
 
     static std::vector<BoardSeen> DriverBoards(int level, int seed, int playerSeed, size_t deals) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink([](std::string_view) {});
         Config::SetDealType(1);
         Config::SetManualSeed(seed);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 #include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 
@@ -12,7 +13,7 @@ namespace {
 
 class PlayerRecord : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     PlayerRecord() {
         ctx->SetLogSink({});
         ctx->captureLog = true;

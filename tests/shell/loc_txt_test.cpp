@@ -8,6 +8,7 @@
 #include "platform/headless/headless_resources.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/loc_img.hpp"
 
 using Platform::Node;
@@ -35,7 +36,7 @@ Node& AddLabel(Scene& s, const std::string& name) {
 }  // namespace
 
 TEST(LocTxt, KeyFollowsLanguageAndKeyChanges) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     LocTxt* label = nullptr;
     Platform::TestDriver ui(
         [&](Scene& s) { label = &AddLabel(s, "Label").AddBehaviour<LocTxt>("hello"); });
@@ -69,7 +70,7 @@ TEST(LocTxt, KeyFollowsLanguageAndKeyChanges) {
 }
 
 TEST(LocTxt, ShowTxtWithoutKey) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     LocTxt* label = nullptr;
     Platform::TestDriver ui(
         [&](Scene& s) { label = &AddLabel(s, "Label").AddBehaviour<LocTxt>(); });
@@ -98,7 +99,7 @@ TEST(LocTxt, ShowTxtWithoutKey) {
 }
 
 TEST(LocTxt, LocLoadsEveryTableOnceAndPicksByLanguage) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Platform::TestDriver ui;
     UseFixtureTables(ui);
     EXPECT_FALSE(LocTxt::Loc::init());
@@ -116,7 +117,7 @@ TEST(LocTxt, LocLoadsEveryTableOnceAndPicksByLanguage) {
 }
 
 TEST(LocImg, PictureFollowsLanguage) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     LocImg* img = nullptr;
     Platform::TestDriver ui([&](Scene& s) {
         Node* canvas = s.root().AddChild("Canvas");

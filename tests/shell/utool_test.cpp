@@ -9,6 +9,7 @@
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/native_event_manager.hpp"
 #include "shell/navigation.hpp"
 #include "shell/notif.hpp"
@@ -19,7 +20,7 @@ using Platform::Node;
 
 namespace {
 
-Platform::HeadlessAppServices& App(Platform::ScopedContext& ctx) {
+Platform::HeadlessAppServices& App(Shell::ScopedGameContext& ctx) {
     return static_cast<Platform::HeadlessAppServices&>(ctx->app());
 }
 
@@ -31,7 +32,7 @@ class ShellTest : public ::testing::Test {
     }
     Node* MakeCanvas() { return ctx_->engine().scene().root().AddChild("Canvas"); }
     const std::vector<std::string>& log() { return ctx_->captured; }
-    Platform::ScopedContext ctx_;
+    Shell::ScopedGameContext ctx_;
 };
 
 TEST_F(ShellTest, FindWalksPathsBelowTheCanvasFoundOnce) {
