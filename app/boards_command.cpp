@@ -11,7 +11,7 @@
 #include "app/game_app.hpp"
 #include "platform/context.hpp"
 #include "records/board_archive.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using namespace Bridge::Base;
 

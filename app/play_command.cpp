@@ -14,7 +14,7 @@
 
 #include "platform/sdl/backend.hpp"
 #include "platform/sdl/sdl_audio.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #endif
 
 namespace TandorApp {

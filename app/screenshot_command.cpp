@@ -27,7 +27,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/backend.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #endif
 
 using namespace Bridge::Base;

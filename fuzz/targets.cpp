@@ -13,8 +13,8 @@
 #include "platform/context.hpp"
 #include "records/history_data.hpp"
 #include "shell/csv_reader.hpp"
-#include "shell/game.hpp"
 #include "shell/key_val.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
 

@@ -7,9 +7,6 @@
 #include "platform/ads.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
-#include "platform/headless/fake_ads.hpp"
-#include "platform/headless/headless_audio.hpp"
-#include "platform/headless/headless_resources.hpp"
 #include "platform/resources.hpp"
 
 namespace Platform {
@@ -25,10 +22,7 @@ int32_t FreshSeed() {
 }  // namespace
 
 Context::Context()
-    : prefs_(MakeMemoryPrefs()),
-      app_(std::make_unique<HeadlessAppServices>()),
-      random_(FreshSeed()),
-      logSink_([](std::string_view line) {
+    : random_(FreshSeed()), logSink_([](std::string_view line) {
           std::fwrite(line.data(), 1, line.size(), stderr);
           std::fputc('\n', stderr);
       }) {}
@@ -46,13 +40,20 @@ Context::~Context() {
     g_current = saved == this ? nullptr : saved;
 }
 
+void Context::Missing(const char* service) {
+    // A service nobody installed is a fault of the set-up, not something to
+    // stand in for quietly: say which, and stop.
+    std::fprintf(stderr, "tandor: no %s is installed in the application context\n", service);
+    std::abort();
+}
+
 Engine& Context::engine() {
     if (!engine_) engine_ = std::make_unique<Engine>();
     return *engine_;
 }
 
 Resources& Context::resources() {
-    if (!resources_) resources_ = std::make_unique<HeadlessResources>();
+    if (!resources_) Missing("resources");
     return *resources_;
 }
 void Context::SetResources(std::unique_ptr<Resources> r) {
@@ -60,7 +61,7 @@ void Context::SetResources(std::unique_ptr<Resources> r) {
 }
 
 AudioDevice& Context::audio() {
-    if (!audio_) audio_ = std::make_unique<HeadlessAudio>();
+    if (!audio_) Missing("audio device");
     return *audio_;
 }
 void Context::SetAudio(std::unique_ptr<AudioDevice> a) {
@@ -68,7 +69,7 @@ void Context::SetAudio(std::unique_ptr<AudioDevice> a) {
 }
 
 AdNetwork& Context::ads() {
-    if (!ads_) ads_ = std::make_unique<FakeAdNetwork>();
+    if (!ads_) Missing("ad network");
     return *ads_;
 }
 void Context::SetAds(std::unique_ptr<AdNetwork> a) {

@@ -34,17 +34,25 @@ class Context {
     static Context& Current();
     static bool Installed();
 
-    Prefs& prefs() { return *prefs_; }
+    // Each service is installed by whoever sets the context up (a backend,
+    // the in-memory one in platform/headless); asking for one that was not
+    // is logged and aborts.
+    Prefs& prefs() {
+        if (!prefs_) Missing("store");
+        return *prefs_;
+    }
     void SetPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
 
-    AppServices& app() { return *app_; }
+    AppServices& app() {
+        if (!app_) Missing("application services");
+        return *app_;
+    }
     void SetAppServices(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
 
     Random& random() { return random_; }
 
-    // The engine layer. Each is made on first use with its headless backend
-    // (fixed 1/30 s clock, names-only sprites, recorded audio, the fake ad
-    // network) unless a backend installed its own.
+    // The engine layer. The engine (scene, clock, scheduler) is made on first
+    // use; resources, audio and ads come from the backend.
     Engine& engine();
     Resources& resources();
     void SetResources(std::unique_ptr<Resources> r);
@@ -62,6 +70,7 @@ class Context {
 
   private:
     friend class ScopedContext;
+    [[noreturn]] static void Missing(const char* service);
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AppServices> app_;
     Random random_;

@@ -59,21 +59,4 @@ class ScopedGame {
     Game* previous_;
 };
 
-// A fresh game on a fresh application context: what a command or a test
-// plays on. Reads like the context it carries.
-class ScopedGameContext {
-  public:
-    ScopedGameContext() = default;
-    Platform::Context& operator*() { return ctx_.get(); }
-    Platform::Context* operator->() { return &ctx_.get(); }
-    Platform::Context& get() { return ctx_.get(); }
-    Game& game() { return game_.get(); }
-
-  private:
-    // The game outlives the context: the scene goes with the context, and
-    // its controllers still read the game as they are taken down.
-    ScopedGame game_;
-    Platform::ScopedContext ctx_;
-};
-
 }  // namespace Shell

@@ -15,7 +15,7 @@
 #include "platform/scene.hpp"
 #include "platform/web/web_backend.hpp"
 #include "shell/builtin_player.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 

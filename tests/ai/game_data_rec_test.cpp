@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/context.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"

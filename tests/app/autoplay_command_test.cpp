@@ -18,8 +18,8 @@
 #include "platform/instance_lock.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
 #include "shell/game_data.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
 #include "shell/game_data.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace fs = std::filesystem;
 using namespace Bridge::Base;

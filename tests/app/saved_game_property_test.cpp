@@ -14,7 +14,7 @@
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "platform/prefs.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
 

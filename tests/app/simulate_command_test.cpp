@@ -5,7 +5,7 @@
 
 #include "app/commands.hpp"
 #include "platform/context.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "app/board_driver.hpp"
 #include "main_fixture.hpp"
 #include "main_player.hpp"
-#include "shell/game.hpp"
 #include "shell/loc.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace MainTest {
 namespace {

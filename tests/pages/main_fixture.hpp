@@ -17,7 +17,7 @@
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"

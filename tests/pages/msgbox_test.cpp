@@ -10,7 +10,7 @@
 #include "platform/headless/headless_resources.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using Platform::Key;
 using Platform::Node;

@@ -13,8 +13,8 @@
 #include "platform/headless/test_driver.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
 #include "shell/loc.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 namespace {

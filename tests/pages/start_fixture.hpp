@@ -20,7 +20,7 @@
 #include "records/history_data.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_context.hpp"
 
 using namespace Platform;
 
@@ -26,7 +27,7 @@ class SceneTest : public ::testing::Test {
             if (l == line) return true;
         return false;
     }
-    ScopedContext ctx_;
+    HeadlessContext ctx_;
     Node* canvas_;
 };
 
@@ -338,16 +339,30 @@ TEST_F(SceneTest, DrawListAndHitTestFollowChildOrder) {
 
 }  // namespace
 
-// A thread that installed no context has none: asking for one is a fault of
-// the set-up and stops the program at once, instead of running on a fresh
+// A thread that installed no context has none, and a context has only the
+// services installed on it: asking for anything else is a fault of the
+// set-up and stops the program at once, instead of running on a fresh
 // default that silently shares nothing with the caller's.
-TEST(ContextDeathTest, MissingContextAbortsWithALine) {
+TEST(ContextDeathTest, MissingContextOrServiceAbortsWithALine) {
     EXPECT_DEATH(
         {
             std::thread t([] { Platform::Context::Current(); });
             t.join();
         },
         "no application context is installed");
+    // A context has no services until someone installs them.
+    EXPECT_DEATH(
+        {
+            Platform::ScopedContext bare;
+            bare->prefs();
+        },
+        "no store is installed");
+    EXPECT_DEATH(
+        {
+            Platform::ScopedContext bare;
+            bare->audio();
+        },
+        "no audio device is installed");
 }
 
 // Each thread sees only the context it installed.

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/context.hpp"
-#include "shell/game.hpp"
 #include "shell/game_data.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 
 namespace {

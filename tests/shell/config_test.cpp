@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/context.hpp"
-#include "shell/game.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "shell/game_data.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/context.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 

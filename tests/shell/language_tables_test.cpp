@@ -9,8 +9,8 @@
 
 #include "platform/context.hpp"
 #include "platform/resources.hpp"
-#include "shell/game.hpp"
 #include "shell/key_val.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "platform/headless/headless_resources.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
 #include "shell/key_val.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "platform/headless/headless_resources.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
 #include "shell/loc_img.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using Platform::Node;
 using Platform::Scene;

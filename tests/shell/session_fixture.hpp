@@ -7,7 +7,7 @@
 
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
-#include "shell/game.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 

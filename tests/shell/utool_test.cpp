@@ -8,12 +8,13 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "shell/config.hpp"
-#include "shell/game.hpp"
 #include "shell/native_event_manager.hpp"
 #include "shell/navigation.hpp"
 #include "shell/notif.hpp"
 #include "shell/poor_mvc.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using Platform::MessageArg;
 using Platform::Node;
