@@ -75,11 +75,13 @@ int RunOnThreads(const SimulateOptions& so, CommandIO& io, const GlobalOptions& 
         bool ok = false;
         BoardRecord board;
         std::string error;
-        std::vector<std::string> log;  // the board's log lines, printed with it
+        std::optional<std::string> thrown;  // what a failure that threw said
+        std::vector<std::string> log;       // the board's log lines, printed with it
     };
     std::mutex m;
     std::condition_variable turn;   // a table's turn to play has come
     std::condition_variable ready;  // a board is there to print
+    std::condition_variable room;   // the printing side has caught up
     long long nextDeal = 0;         // the deal whose turn it is
     std::optional<RunPosition> position;
     std::map<long long, Done> done;
@@ -91,6 +93,8 @@ int RunOnThreads(const SimulateOptions& so, CommandIO& io, const GlobalOptions& 
     // so the hand-over costs little next to the boards; a short run still
     // goes round every table a few times.
     const long long block = std::clamp<long long>(so.boards / (4LL * so.jobs), 1, 512);
+    // Boards played but not printed yet stay few, however slow the output.
+    constexpr size_t kAhead = 4096;
     auto work = [&](int index) {
         std::vector<std::string> lines;
         Table table(so, playerSeed, opts.verbose,
@@ -106,13 +110,20 @@ int RunOnThreads(const SimulateOptions& so, CommandIO& io, const GlobalOptions& 
             }
             for (long long deal = first; deal < first + block; ++deal) {
                 Done d;
-                d.ok = table.driver.PlayDeal(d.board);
-                if (!d.ok) d.error = table.driver.error();
+                try {
+                    d.ok = table.driver.PlayDeal(d.board);
+                    if (!d.ok) d.error = table.driver.error();
+                } catch (const std::exception& e) {
+                    // Told where the one-thread run would tell it.
+                    d.thrown = e.what();
+                }
                 d.log = std::move(lines);
                 lines.clear();
-                std::lock_guard lock(m);
+                std::unique_lock lock(m);
                 done.emplace(deal, std::move(d));
                 if (printerWaits) ready.notify_one();
+                if (done.size() >= kAhead)
+                    room.wait(lock, [&] { return stop || done.size() <= kAhead / 2; });
                 if (stop) return;
             }
             RunPosition after = table.driver.Position();
@@ -139,8 +150,14 @@ int RunOnThreads(const SimulateOptions& so, CommandIO& io, const GlobalOptions& 
             printerWaits = false;
             d = std::move(done.at(deal));
             done.erase(deal);
+            if (done.size() == kAhead / 2) room.notify_all();
         }
         for (const std::string& line : d.log) io.err << line << '\n';
+        if (d.thrown) {
+            io.err << "tandor: " << *d.thrown << "\n";
+            code = 1;
+            break;
+        }
         if (!d.ok) {
             io.err << "tandor simulate: " << d.error << "\n";
             code = 1;
@@ -157,6 +174,7 @@ int RunOnThreads(const SimulateOptions& so, CommandIO& io, const GlobalOptions& 
         stop = true;
     }
     turn.notify_all();
+    room.notify_all();
     for (std::thread& t : threads) t.join();
     if (code == 0)
         report.Totals(so.level,

@@ -14,12 +14,12 @@ using namespace Bridge::Base;
 // new round began, the vulnerability carried over, and who deals it.
 TEST(BoardSequencer, NextBoardFromEachPointOfTheRound) {
     struct Case {
-        int results;        // boards of the round already scored
-        SEAT lastDealer;    // who dealt the last deal
-        int board;          // the board announced
+        int results;      // boards of the round already scored
+        SEAT lastDealer;  // who dealt the last deal
+        int board;        // the board announced
         bool newRound;
-        VULNERABLE vul;     // after the deal
-        SEAT dealer;        // of the new deal
+        VULNERABLE vul;  // after the deal
+        SEAT dealer;     // of the new deal
     };
     const Case cases[] = {
         {0, ME, 1, false, V_NONE, ME},      // a fresh round, or its first board passed out
