@@ -34,10 +34,6 @@ Game& Game::Current() {
     return *g_current;
 }
 
-bool Game::Installed() {
-    return g_current != nullptr;
-}
-
 ScopedGame::ScopedGame() : game_(std::make_unique<Game>()), previous_(g_current) {
     g_current = game_.get();
 }

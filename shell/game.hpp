@@ -25,7 +25,6 @@ class Game {
     // installed is a fault of the caller's set-up: it is logged and the
     // program aborts.
     static Game& Current();
-    static bool Installed();
 
     // The state of type T, made on first use. A type is known by the address
     // of its own key; the list is short, so a lookup is a few compares.
