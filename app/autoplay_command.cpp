@@ -19,6 +19,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 using namespace Bridge::Base;
@@ -47,7 +48,7 @@ std::string PlayTime(double seconds) {
 
 int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& opts) {
     DirectoryClaim claim;  // outlives the store it guards
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     if (opts.verbose) {
         ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
     } else {

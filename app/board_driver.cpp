@@ -1,6 +1,8 @@
 #include "app/board_driver.hpp"
 
 #include "core/btool.hpp"
+#include "platform/context.hpp"
+#include "shell/board_sequencer.hpp"
 #include "shell/config.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
@@ -37,6 +39,27 @@ void BoardDriver::StartSession() {
     round_ = 1;
 }
 
+RunPosition BoardDriver::Position() const {
+    return RunPosition{Tandor::GetSession(-1),
+                       player_,
+                       TandorAI::playDataRec(),
+                       Tandor::GetRecord(),
+                       Platform::Context::Current().random(),
+                       Config::GetManualSeed(),
+                       round_};
+}
+
+void BoardDriver::Resume(const RunPosition& at) {
+    // The session keeps its own listener: only the board's values are taken.
+    Tandor::GetSession(-1) = at.session;
+    player_ = at.player;
+    TandorAI::playDataRec() = at.opponentMemory;
+    Tandor::GetRecord() = at.record;
+    Platform::Context::Current().random() = at.dealRandom;
+    Config::SetManualSeed(at.manualSeed);
+    round_ = at.round;
+}
+
 void BoardDriver::SortHands(TandorGame& g) {
     const bool shcd = Config::GetSortOrder() == 0;
     BTool::SortHandCard(g.MyHand, true, shcd);
@@ -57,26 +80,13 @@ bool BoardDriver::PlayDeal(BoardRecord& out) {
 
     // The board notice: a full round starts a new one; otherwise the
     // vulnerability carries over from the last result.
-    const size_t n = g.ResultHistory.size();
-    int board = 1;
-    if (n == static_cast<size_t>(Config::GetSessionBoard())) {
-        g.PX_ClearState();
-        ++round_;
-    } else if (n > 0) {
-        g.VulStat = g.ResultHistory.back().NextBoardVul;
-        board = static_cast<int>(n) + 1;
-    }
-
-    // The deal.
-    if (!g.ResultHistory.empty())
-        g.P0X_NextHand();
-    else
-        g.P0_SetStart();
-    Tandor::AssignCard(g, (2 - TandorAI::GetAILevel()) * 4);
+    const NextBoardInfo next = PrepareNextBoard(g);
+    if (next.newRound) ++round_;
+    DealNextBoard(g);
 
     out = BoardRecord{};
     out.round = round_;
-    out.board = board;
+    out.board = next.board;
     out.level = level_;
     out.dealer = g.Dealer;
     out.vul = g.VulStat;

@@ -4,13 +4,16 @@
 // advances at each wait, the stock shown before each exchange trick, the
 // trick collection, and both hands sorted as the page draws them before
 // every decision. The opponent is TandorAI; seat ME is a BuiltinPlayer.
-// Works on the current context: callers install their own (a ScopedContext
-// on the memory store) and set the deal type and seed there.
+// Works on the current game and context: callers install their own (a
+// ScopedGameContext on the memory store) and set the deal type and seed there.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ai/game_data_rec.hpp"
 #include "core/tandor_game.hpp"
+#include "platform/random.hpp"
+#include "records/history_data.hpp"
 #include "shell/builtin_player.hpp"
 
 namespace TandorApp {
@@ -35,6 +38,20 @@ struct BoardRecord {
     Bridge::Base::VULNERABLE nextVul = Bridge::Base::V_NONE;
 };
 
+// Where a run of boards stands between two deals: everything the next deal
+// and its play depend on, as values. A driver on another table (another
+// context on another thread) resumed from it plays the very next board the
+// first driver would have played.
+struct RunPosition {
+    Bridge::Base::TandorGame session;  // the level's session at WAIT_START
+    BuiltinPlayer player;
+    GameDataRec opponentMemory;   // what the opponent saw last, until it clears it
+    HistoryData::SumData record;  // the level's statistics
+    Platform::Random dealRandom;  // the context's generator (random deals)
+    int32_t manualSeed = 0;       // the stored seed of the next manual deal
+    int round = 1;
+};
+
 class BoardDriver {
   public:
     BoardDriver(int level, BuiltinPlayer& player);
@@ -49,6 +66,11 @@ class BoardDriver {
     bool PlayDeal(BoardRecord& out);
 
     const std::string& error() const { return error_; }
+
+    // The run's position now (between two deals), and the way back to it on
+    // this driver's table.
+    RunPosition Position() const;
+    void Resume(const RunPosition& at);
 
     // Observers of each seat's decisions, called with the session as it
     // stands just before the decision is handed to it.

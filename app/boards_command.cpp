@@ -11,6 +11,7 @@
 #include "app/game_app.hpp"
 #include "platform/context.hpp"
 #include "records/board_archive.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using namespace Bridge::Base;
 
@@ -40,7 +41,7 @@ BoardRecord ToBoardRecord(const BoardArchive::Board& a) {
 namespace {
 
 int RunBoards(std::optional<int> level, bool json, CommandIO& io, const GlobalOptions& opts) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     if (opts.verbose) {
         ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
     } else {

@@ -14,6 +14,7 @@
 
 #include "platform/sdl/backend.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "shell/scoped_game_context.hpp"
 #endif
 
 namespace TandorApp {
@@ -51,7 +52,7 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
         return 1;
     }
     DirectoryClaim claim;  // outlives the store it guards
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     const std::string dataDir = DataDirectory(opts);
     claim = ClaimDataDirectory(dataDir);
     if (!claim.refusal.empty()) {

@@ -29,6 +29,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/backend.hpp"
+#include "shell/scoped_game_context.hpp"
 #endif
 
 using namespace Bridge::Base;
@@ -266,7 +267,7 @@ int RunScreenshot(const ScreenshotOptions& so, CommandIO& io, const GlobalOption
         ~OffscreenVideo() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
     } offscreen;
 
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     if (opts.verbose)
         ctx->SetLogSink([&io](std::string_view line) { io.err << line << '\n'; });
     else

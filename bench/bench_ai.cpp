@@ -17,6 +17,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
@@ -104,7 +105,7 @@ const std::vector<Position>& Positions(int level, Kind kind) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::map<int, std::vector<Position>> found;
     {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink(nullptr);
         Config::SetDealType(1);
         Config::SetManualSeed(100 + level);
@@ -129,7 +130,7 @@ const std::vector<Position>& Positions(int level, Kind kind) {
 
 void Decide(benchmark::State& state, int level, Kind kind) {
     const auto& positions = Positions(level, kind);
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     SelectedLevel() = level;
     TandorAI::SetAILevel(level);
@@ -170,7 +171,7 @@ void Decide(benchmark::State& state, int level, Kind kind) {
 
 void WholeBoard(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     Config::SetDealType(1);
     Config::SetManualSeed(1);

@@ -15,6 +15,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using namespace Bridge::Base;
 
@@ -25,7 +26,7 @@ const std::vector<BoardReplay>& Boards() {
     static std::vector<BoardReplay> boards;
     if (!boards.empty()) return boards;
     for (int level = 0; level < 3; ++level) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink(nullptr);
         Config::SetDealType(1);
         Config::SetManualSeed(500 + level);

@@ -45,6 +45,7 @@
 #include "platform/sdl/backend.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 using namespace Platform;
@@ -143,7 +144,7 @@ struct Game {
         app = std::make_unique<TandorApp::GameApp>(TandorApp::GameSceneOptions{},
                                                    /*fixedClock=*/false);
     }
-    ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Sdl::Backend backend;
     std::unique_ptr<TandorApp::GameApp> app;
 };

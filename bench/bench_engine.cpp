@@ -7,6 +7,7 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_context.hpp"
 
 using namespace Platform;
 
@@ -41,7 +42,7 @@ void BuildTable(Scene& s) {
 }
 
 void BM_RunFrame(benchmark::State& state) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     ctx->SetLogSink({});
     BuildTable(ctx->engine().scene());
     for (auto _ : state) ctx->engine().RunFrame();
@@ -49,7 +50,7 @@ void BM_RunFrame(benchmark::State& state) {
 BENCHMARK(BM_RunFrame);
 
 void BM_CollectDrawList(benchmark::State& state) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     BuildTable(ctx->engine().scene());
     std::vector<DrawItem> items;
     for (auto _ : state) {
@@ -60,7 +61,7 @@ void BM_CollectDrawList(benchmark::State& state) {
 BENCHMARK(BM_CollectDrawList);
 
 void BM_HitTest(benchmark::State& state) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     BuildTable(ctx->engine().scene());
     for (auto _ : state) benchmark::DoNotOptimize(ctx->engine().scene().HitTest({0, 0}));
 }

@@ -15,6 +15,7 @@
 
 #include "platform/context.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 
@@ -48,7 +49,7 @@ void MakeBoard(TandorGame& g) {
 }
 
 struct Store {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     std::filesystem::path dir;
     explicit Store(bool sqlite) {
         ctx->SetLogSink({});

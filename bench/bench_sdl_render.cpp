@@ -7,6 +7,7 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
 #include "platform/sdl/audio_synth.hpp"
@@ -47,7 +48,7 @@ void BuildTable(Scene& scene) {
 }
 
 void BM_DrawAllCardArt(benchmark::State& state) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     Fonts fonts;
     for (auto _ : state) {
         Artwork art(fonts);
@@ -69,7 +70,7 @@ BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PaintTable(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
-    ScopedContext ctx;
+    HeadlessContext ctx;
     BuildTable(CurrentScene());
     Fonts fonts;
     Artwork art(fonts);
@@ -90,7 +91,7 @@ BENCHMARK(BM_PaintTable)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark:
 // frame: only the patches the card left and entered.
 void BM_PaintMovingCard(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
-    ScopedContext ctx;
+    HeadlessContext ctx;
     BuildTable(CurrentScene());
     Node* card = CurrentScene().root().Find("Canvas")->AddChild("flying");
     card->SetSize({110, 160});

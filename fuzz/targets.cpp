@@ -14,6 +14,7 @@
 #include "records/history_data.hpp"
 #include "shell/csv_reader.hpp"
 #include "shell/key_val.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
 
@@ -34,7 +35,7 @@ void Require(bool ok) {
 
 // A quiet context with a memory store, made once: each input starts from it.
 Platform::Context& Quiet() {
-    static Platform::ScopedContext ctx;
+    static Shell::ScopedGameContext ctx;
     static bool once = [] {
         ctx->SetLogSink(nullptr);
         return true;

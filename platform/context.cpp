@@ -1,20 +1,19 @@
 #include "platform/context.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "platform/ads.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
-#include "platform/headless/fake_ads.hpp"
-#include "platform/headless/headless_audio.hpp"
-#include "platform/headless/headless_resources.hpp"
 #include "platform/resources.hpp"
 
 namespace Platform {
 
 namespace {
-Context* g_current = nullptr;
+// Each thread plays on its own context (simulate runs boards on several).
+thread_local Context* g_current = nullptr;
 
 int32_t FreshSeed() {
     std::random_device rd;
@@ -23,10 +22,7 @@ int32_t FreshSeed() {
 }  // namespace
 
 Context::Context()
-    : prefs_(MakeMemoryPrefs()),
-      app_(std::make_unique<HeadlessAppServices>()),
-      random_(FreshSeed()),
-      logSink_([](std::string_view line) {
+    : random_(FreshSeed()), logSink_([](std::string_view line) {
           std::fwrite(line.data(), 1, line.size(), stderr);
           std::fputc('\n', stderr);
       }) {}
@@ -36,21 +32,19 @@ Context::~Context() {
     // context through Current(): make that this one while it runs.
     Context* saved = g_current;
     g_current = this;
-    // The scene first: its controllers may still read states and services.
+    // The scene first: its controllers may still read the services.
     engine_.reset();
-    // Later states may refer to earlier ones: drop them newest first.
-    // A destructor may reach for another state; popping one at a time keeps
-    // that safe.
-    while (!order_.empty()) {
-        size_t slot = order_.back();
-        order_.pop_back();
-        std::shared_ptr<void> doomed = std::move(states_[slot]);
-        doomed.reset();
-    }
     ads_.reset();
     resources_.reset();
     audio_.reset();
     g_current = saved == this ? nullptr : saved;
+}
+
+void Context::Missing(const char* service) {
+    // A service nobody installed is a fault of the set-up, not something to
+    // stand in for quietly: say which, and stop.
+    std::fprintf(stderr, "tandor: no %s is installed in the application context\n", service);
+    std::abort();
 }
 
 Engine& Context::engine() {
@@ -59,7 +53,7 @@ Engine& Context::engine() {
 }
 
 Resources& Context::resources() {
-    if (!resources_) resources_ = std::make_unique<HeadlessResources>();
+    if (!resources_) Missing("resources");
     return *resources_;
 }
 void Context::SetResources(std::unique_ptr<Resources> r) {
@@ -67,7 +61,7 @@ void Context::SetResources(std::unique_ptr<Resources> r) {
 }
 
 AudioDevice& Context::audio() {
-    if (!audio_) audio_ = std::make_unique<HeadlessAudio>();
+    if (!audio_) Missing("audio device");
     return *audio_;
 }
 void Context::SetAudio(std::unique_ptr<AudioDevice> a) {
@@ -75,24 +69,23 @@ void Context::SetAudio(std::unique_ptr<AudioDevice> a) {
 }
 
 AdNetwork& Context::ads() {
-    if (!ads_) ads_ = std::make_unique<FakeAdNetwork>();
+    if (!ads_) Missing("ad network");
     return *ads_;
 }
 void Context::SetAds(std::unique_ptr<AdNetwork> a) {
     ads_ = std::move(a);
 }
 
-size_t Context::NextStateSlot() {
-    static size_t next = 0;
-    return next++;
-}
-
 Context& Context::Current() {
     if (g_current == nullptr) {
-        static Context fallback;
-        return fallback;
+        std::fputs("tandor: no application context is installed on this thread\n", stderr);
+        std::abort();
     }
     return *g_current;
+}
+
+bool Context::Installed() {
+    return g_current != nullptr;
 }
 
 void Context::Log(std::string_view line) {

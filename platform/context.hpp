@@ -1,14 +1,13 @@
 #pragma once
-// The application context: the one home of everything the game keeps as
-// "static" state (sessions, the opponent's record, flags) and of the engine
-// services. `main` installs one for the whole run; every test installs a
-// fresh one, so no test sees another's state.
+// The application context: the platform's services (store, application
+// services, generator, engine, resources, audio, ads, log). The game's own
+// state lives in the shell's game, beside it. A command installs one for its
+// run, on each thread it plays on; every test installs a fresh one, so no
+// test sees another's services.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/app_services.hpp"
@@ -29,21 +28,31 @@ class Context {
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    // The installed context; a default one (memory store, log to standard
-    // error) when nothing was installed.
+    // The context installed on this thread. Each thread that runs the game
+    // installs its own; reaching for one where none was installed is a
+    // fault of the caller's set-up: it is logged and the program aborts.
     static Context& Current();
+    static bool Installed();
 
-    Prefs& prefs() { return *prefs_; }
+    // Each service is installed by whoever sets the context up (a backend,
+    // the in-memory one in platform/headless); asking for one that was not
+    // is logged and aborts.
+    Prefs& prefs() {
+        if (!prefs_) Missing("store");
+        return *prefs_;
+    }
     void SetPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
 
-    AppServices& app() { return *app_; }
+    AppServices& app() {
+        if (!app_) Missing("application services");
+        return *app_;
+    }
     void SetAppServices(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
 
     Random& random() { return random_; }
 
-    // The engine layer. Each is made on first use with its headless backend
-    // (fixed 1/30 s clock, names-only sprites, recorded audio, the fake ad
-    // network) unless a backend installed its own.
+    // The engine layer. The engine (scene, clock, scheduler) is made on first
+    // use; resources, audio and ads come from the backend.
     Engine& engine();
     Resources& resources();
     void SetResources(std::unique_ptr<Resources> r);
@@ -57,25 +66,15 @@ class Context {
     void Log(std::string_view line);
     void SetLogSink(std::function<void(std::string_view)> sink) { logSink_ = std::move(sink); }
     bool captureLog = false;
-    std::vector<std::string> captured;
 
-    // Per-context state of type T, made on first use. Each type gets a small
-    // slot number once per process, so a lookup is one index: the opponent
-    // and the session reach their state thousands of times per board.
-    template <class T>
-    T& State() {
-        static const size_t slot = NextStateSlot();
-        if (slot >= states_.size()) states_.resize(slot + 1);
-        std::shared_ptr<void>& p = states_[slot];
-        if (!p) {
-            p = std::make_shared<T>();
-            order_.push_back(slot);
-        }
-        return *static_cast<T*>(p.get());
-    }
+    // How lines of text colour the suit signs: 0 the standard deck, 1 the
+    // four-colour one (platform/suit_look.hpp reads and sets it).
+    int textDeck = 0;
+    std::vector<std::string> captured;
 
   private:
     friend class ScopedContext;
+    [[noreturn]] static void Missing(const char* service);
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AppServices> app_;
     Random random_;
@@ -84,9 +83,6 @@ class Context {
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<Engine> engine_;
-    static size_t NextStateSlot();
-    std::vector<std::shared_ptr<void>> states_;
-    std::vector<size_t> order_;  // slots in the order their states were made
 };
 
 // Installs a fresh context for its lifetime, then restores the one before.

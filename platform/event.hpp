@@ -64,12 +64,8 @@ class Event {
         ListenerId id;
         std::shared_ptr<const Handler> fn;
     };
-    static ListenerId NextId() {
-        static ListenerId next = 0;
-        return ++next;
-    }
-    static ListenerId Add(std::vector<Entry>& list, Handler h) {
-        ListenerId id = NextId();
+    ListenerId Add(std::vector<Entry>& list, Handler h) {
+        const ListenerId id = ++lastId_;
         list.push_back({id, std::make_shared<const Handler>(std::move(h))});
         return id;
     }
@@ -84,6 +80,8 @@ class Event {
     }
     std::vector<Entry> persistent_;
     std::vector<Entry> runtime_;
+    // Ids name listeners of this event only, so each event counts its own.
+    ListenerId lastId_ = 0;
 };
 
 }  // namespace Platform

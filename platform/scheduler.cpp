@@ -125,8 +125,7 @@ void Scheduler::Invoke(Behaviour* owner, std::string name, std::function<void()>
                        double period) {
     if (!fn) return;
     if (!(delay >= 0)) delay = 0;
-    static uint64_t nextCall = 0;
-    calls_.push_back(std::make_unique<Call>(Call{++nextCall, owner, std::move(name), std::move(fn),
+    calls_.push_back(std::make_unique<Call>(Call{++nextCall_, owner, std::move(name), std::move(fn),
                                                  time_ + delay, period > 0 ? period : 0}));
 }
 

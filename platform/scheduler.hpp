@@ -144,6 +144,7 @@ class Scheduler {
     RoutineId nextId_ = 0;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<std::unique_ptr<Call>> calls_;
+    uint64_t nextCall_ = 0;  // ids of this scheduler's calls, in the order they were made
     bool inPass_ = false;
 };
 

@@ -6,10 +6,6 @@ namespace Platform {
 
 namespace {
 
-struct TextDeckState {
-    DeckColours deck = DeckColours::Standard;
-};
-
 constexpr std::string_view kSuitLetters = "cdhs";
 constexpr std::string_view kRankLetters = "23456789tjqka";
 constexpr std::string_view kStrainLetters = "cdhsn";
@@ -32,11 +28,11 @@ int SuitOfStandardName(std::string_view name) {
 }  // namespace
 
 DeckColours TextDeck() {
-    return Context::Current().State<TextDeckState>().deck;
+    return Context::Current().textDeck == 1 ? DeckColours::FourColour : DeckColours::Standard;
 }
 
 void SetTextDeck(DeckColours deck) {
-    Context::Current().State<TextDeckState>().deck = deck;
+    Context::Current().textDeck = deck == DeckColours::FourColour ? 1 : 0;
 }
 
 std::string CardFaceName(int cardId, DeckColours deck) {

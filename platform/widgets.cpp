@@ -378,11 +378,10 @@ void InputField::Backspace() {
 
 // --- audio and animation ---
 
-namespace {
-std::atomic<uint64_t> g_nextSourceId{0};
-}
-
-AudioSource::AudioSource(Node& node) : Component(node), id_(++g_nextSourceId) {}
+// A source is known to the device by its address: unique while it lives, and
+// its destructor releases it before the address can be used again.
+AudioSource::AudioSource(Node& node)
+    : Component(node), id_(static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(this))) {}
 AudioSource::~AudioSource() {
     Context::Current().audio().Release(*this);
 }

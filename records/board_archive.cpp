@@ -4,6 +4,7 @@
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
+#include "platform/game.hpp"
 #include "platform/prefs.hpp"
 
 using namespace Bridge::Base;
@@ -164,7 +165,7 @@ struct WrittenState {
 void Keep(const TandorGame& g, int level) {
     if (g.ResultHistory.empty()) return;
     if (level < 0 || level > 2) return;
-    auto& w = Platform::Context::Current().State<WrittenState>().levels[level];
+    auto& w = Platform::Game::Current().State<WrittenState>().levels[level];
     const std::string stored =
         Platform::Context::Current().prefs().GetString(Key(level)).value_or("");
     if (stored.empty() || stored != w.text) {

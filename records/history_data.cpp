@@ -8,6 +8,7 @@
 
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
+#include "platform/game.hpp"
 #include "platform/prefs.hpp"
 
 namespace {
@@ -16,7 +17,7 @@ struct HistoryState {
     std::optional<HistoryData::SumData> recs[3];
 };
 HistoryState& State(Platform::Prefs& store) {
-    HistoryState& s = Platform::Context::Current().State<HistoryState>();
+    HistoryState& s = Platform::Game::Current().State<HistoryState>();
     if (!s.recs[0]) {
         s.recs[0].emplace("0", store);
         s.recs[1].emplace("1", store);

@@ -1,6 +1,7 @@
 #include "shell/config.hpp"
 
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 #include "shell/game_data.hpp"
 #include "shell/utool.hpp"
 
@@ -10,7 +11,7 @@ struct ConfigState {
     bool bSupportInterstitial = true;
 };
 ConfigState& State() {
-    return Platform::Context::Current().State<ConfigState>();
+    return Shell::Game::Current().State<ConfigState>();
 }
 
 using UTool::GameData::Read;

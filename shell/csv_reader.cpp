@@ -2,6 +2,7 @@
 
 #include "platform/context.hpp"
 #include "platform/resources.hpp"
+#include "shell/game.hpp"
 #include "shell/text_chars.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ std::optional<std::string> CSVReader::ReadLine(bool skipEmptyLines) {
 }
 
 std::vector<std::string>* CSVReader::ReadCSV() {
-    std::vector<std::string>& fields = Platform::Context::Current().State<CsvState>().fields;
+    std::vector<std::string>& fields = Shell::Game::Current().State<CsvState>().fields;
     fields.clear();
     std::optional<std::string> first = ReadLine(true);
     if (!first) return nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/context.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/text_chars.hpp"
 
 namespace UTool {
@@ -13,7 +14,7 @@ struct LocState {
     std::unique_ptr<KeyVal> keys;
 };
 LocState& State() {
-    return Platform::Context::Current().State<LocState>();
+    return Shell::Game::Current().State<LocState>();
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/context.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/text_chars.hpp"
 
 namespace {
@@ -10,7 +11,7 @@ struct LocTxtState {
     std::vector<KeyVal> keys;
 };
 LocTxtState& State() {
-    return Platform::Context::Current().State<LocTxtState>();
+    return Shell::Game::Current().State<LocTxtState>();
 }
 }  // namespace
 

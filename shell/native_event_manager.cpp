@@ -1,6 +1,6 @@
 #include "shell/native_event_manager.hpp"
 
-#include "platform/context.hpp"
+#include "shell/game.hpp"
 
 namespace {
 struct NativeEventState {
@@ -8,7 +8,7 @@ struct NativeEventState {
     std::function<void(const std::string&, bool)> toggleAds;
 };
 NativeEventState& State() {
-    return Platform::Context::Current().State<NativeEventState>();
+    return Shell::Game::Current().State<NativeEventState>();
 }
 }  // namespace
 

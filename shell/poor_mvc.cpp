@@ -1,6 +1,7 @@
 #include "shell/poor_mvc.hpp"
 
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 
 namespace {
 struct PoorMVCState {
@@ -10,7 +11,7 @@ struct PoorMVCState {
     std::map<std::string, Platform::NodeRef> refs;
 };
 PoorMVCState& State() {
-    return Platform::Context::Current().State<PoorMVCState>();
+    return Shell::Game::Current().State<PoorMVCState>();
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "shell/selection.hpp"
 
-#include "platform/context.hpp"
+#include "shell/game.hpp"
 
 namespace Bridge::Base {
 
@@ -10,7 +10,7 @@ struct SelectionState {
     bool debugBuild = false;
 };
 SelectionState& State() {
-    return Platform::Context::Current().State<SelectionState>();
+    return Shell::Game::Current().State<SelectionState>();
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/context.hpp"
 #include "platform/random.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/game_data.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
@@ -75,9 +76,8 @@ bool Finished(const TandorGame& g) {
 
 // The notes of the level, made to fit the board its session holds now.
 LevelNotes& Notes(int level) {
-    LevelNotes& n = Platform::Context::Current()
-                        .State<TakeBackState>()
-                        .levels[static_cast<size_t>(LevelOf(level))];
+    LevelNotes& n =
+        Shell::Game::Current().State<TakeBackState>().levels[static_cast<size_t>(LevelOf(level))];
     const TandorGame& g = Tandor::GetSession(LevelOf(level));
     const TandorGame::PLAY_STATE p = g.GetCurrentState();
     const size_t index = BoardIndex(g);

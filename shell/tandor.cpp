@@ -4,6 +4,7 @@
 
 #include "platform/context.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/selection.hpp"
 #include "shell/tand_io.hpp"
 
@@ -25,7 +26,7 @@ struct TandorState {
     std::vector<std::string> dbgstr;
 };
 TandorState& State() {
-    return Platform::Context::Current().State<TandorState>();
+    return Shell::Game::Current().State<TandorState>();
 }
 LevelSession& Level(int level) {
     if (level == -1) level = SelectedLevel();

@@ -3,6 +3,7 @@
 #include "ai/opponent.hpp"
 #include "core/btool.hpp"
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 
@@ -14,7 +15,7 @@ struct AIState {
     GameDataRec rec;
 };
 AIState& State() {
-    return Platform::Context::Current().State<AIState>();
+    return Shell::Game::Current().State<AIState>();
 }
 
 LogSink ContextLog() {

@@ -6,6 +6,7 @@
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 
 namespace UTool {
 
@@ -16,7 +17,7 @@ struct UToolState {
     std::string uuid;
 };
 UToolState& State() {
-    return Platform::Context::Current().State<UToolState>();
+    return Shell::Game::Current().State<UToolState>();
 }
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {

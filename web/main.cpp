@@ -15,13 +15,14 @@
 #include "platform/scene.hpp"
 #include "platform/web/web_backend.hpp"
 #include "shell/builtin_player.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 namespace {
 
 struct WebGame {
-    // Installed as the current context for the page's whole life.
-    Platform::ScopedContext context;
+    // Installed as the current game and context for the page's whole life.
+    Shell::ScopedGameContext context;
     Platform::Web::Backend backend;
     std::unique_ptr<TandorApp::GameApp> game;
     std::unique_ptr<BuiltinPlayer> player;

@@ -12,7 +12,9 @@
 #include "platform/engine.hpp"
 #include "platform/resources.hpp"
 #include "records/history_data.hpp"
+#include "shell/board_sequencer.hpp"
 #include "shell/config.hpp"
+#include "shell/game.hpp"
 #include "shell/loc.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
@@ -38,7 +40,7 @@ struct PageMainStatics {
     bool isAdShowing = false;
 };
 PageMainStatics& Statics() {
-    return Platform::Context::Current().State<PageMainStatics>();
+    return Shell::Game::Current().State<PageMainStatics>();
 }
 
 }  // namespace
@@ -346,14 +348,7 @@ bool PageMain::CheckNextState() {
     switch (p) {
         case TandorGame::WAIT_START: {
             Platform::Log("Start assigncard");
-            int n = static_cast<int>(g.ResultHistory.size());
-            int b = 1;
-            if (n == Config::GetSessionBoard()) {
-                g.PX_ClearState();
-            } else if (n > 0) {
-                g.VulStat = g.ResultHistory.back().NextBoardVul;
-                b = n + 1;
-            }
+            const int b = PrepareNextBoard(g).board;
             DisplayPanels();
             std::string text = UTool::Loc::Get("main.roundboard");
             text = ReplaceAll(text, "#1", std::to_string(Tandor::GetRecord().TotalRound() + 1));
@@ -400,13 +395,7 @@ void PageMain::DoPassCards() {
     // A tap remembered on an earlier board names a position in another hand.
     prevClickCard = -1;
     keyCard = -1;
-    TandorGame& g = Session();
-    if (!g.ResultHistory.empty()) {
-        g.P0X_NextHand();
-    } else {
-        g.P0_SetStart();
-    }
-    Tandor::AssignCard(g, (2 - TandorAI::GetAILevel()) * 4);
+    DealNextBoard(Session());
     ShowHandCard(-1);
     ShowOppoCard(-1);
     StartTimer(T_SHUFFLECARD);

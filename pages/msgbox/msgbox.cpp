@@ -2,6 +2,7 @@
 
 #include "pages/msgbox/layout.hpp"
 #include "platform/context.hpp"
+#include "shell/game.hpp"
 #include "shell/loc.hpp"
 #include "shell/utool.hpp"
 
@@ -13,7 +14,7 @@ struct MsgBoxState {
     std::string strContext;
 };
 MsgBoxState& State() {
-    return Platform::Context::Current().State<MsgBoxState>();
+    return Shell::Game::Current().State<MsgBoxState>();
 }
 
 // A message this wide or wider (Loc::StrLen) takes the small text.

@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "platform/headless/headless_app_services.hpp"
 
-#include "platform/app_services.hpp"
+#include <cstdio>
 
 namespace Platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the headless engine the way a player would, for page tests.
 //
-//   Platform::ScopedContext ctx;
+//   Platform::HeadlessContext ctx;
 //   Platform::TestDriver ui([](Platform::Scene& s) { BuildAllPages(s); });
 //   ASSERT_TRUE(ui.Click("PageStart/btnStart"));
 //   ui.AdvanceSeconds(1.5);

@@ -12,6 +12,7 @@
 
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ class LocalAds : public ::testing::Test {
     }
     std::string Text(const std::string& path) const { return ui->TextOf(path); }
 
-    Platform::ScopedContext ctx_;
+    Shell::ScopedGameContext ctx_;
     LocalAdNetwork* net_ = nullptr;
     std::unique_ptr<Platform::TestDriver> ui;
     int underClicks = 0;

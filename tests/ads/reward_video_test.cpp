@@ -11,6 +11,7 @@
 #include "pages/start_fixture.hpp"
 #include "platform/app_services.hpp"
 #include "platform/headless/fake_ads.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "shell/loc.hpp"
 
 namespace {

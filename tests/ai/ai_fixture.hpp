@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/context.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
@@ -38,7 +39,7 @@ inline Card C(const std::string& text) {
 
 class AIFixture : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     TandorGame* game = nullptr;
 
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using namespace Bridge::Base;
 
@@ -22,7 +23,7 @@ bool Holds(const CardList& hand, const Card& c) {
 TEST(AILegality, EveryOpponentCallAndCardIsAllowed) {
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(::testing::Message() << "level " << level);
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink(nullptr);
         Config::SetDealType(1);
         Config::SetManualSeed(5000 + 1000 * level);

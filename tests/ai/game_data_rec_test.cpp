@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/context.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 class CardRecord : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     GameDataRec& rec = TandorAI::playDataRec();
     TandorGame& g = Tandor::GetSession(-1);
     CardRecord() {

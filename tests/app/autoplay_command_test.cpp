@@ -19,6 +19,7 @@
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 namespace {
@@ -170,7 +171,7 @@ TEST(AutoplayCommand, ABoardResumedAtItsLastTrickIsPrintedAndCounted) {
     using namespace Bridge::Base;
     const auto dir = FreshDir();
     {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink(nullptr);
         ctx->SetPrefs(Platform::OpenSqlitePrefs(dir.string()));
         Config::SetDealType(1);

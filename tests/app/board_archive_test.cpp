@@ -9,13 +9,14 @@
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 #include "shell/game_data.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
 using namespace Bridge::Base;
 
 TEST(BoardArchive, KeepsTheLastFiftyAndRejectsAValueThatDoesNotFit) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink({});
     ctx->captureLog = true;
     Config::SetDealType(1);

@@ -18,6 +18,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace fs = std::filesystem;
 using namespace Bridge::Base;
@@ -115,7 +116,7 @@ TEST(Golden, AutoplayAcrossARestart) {
 TEST(Golden, SavedLinesAfterEverySteps) {
     std::string all;
     for (int level = 0; level < 3; ++level) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink(nullptr);
         BuiltinPlayer player(TandorApp::PrepareDeals(4242 + level));
         TandorApp::BoardDriver driver(level, player);

@@ -14,6 +14,7 @@
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
 #include "platform/prefs.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tand_io.hpp"
 #include "shell/tandor.hpp"
 
@@ -100,7 +101,7 @@ std::vector<std::string> Mutations(const std::string& line) {
 }
 
 bool Accepted(int level, const std::string& line) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     const std::string tag = std::to_string(level);
     ctx->prefs().SetString("playstate." + tag, line);

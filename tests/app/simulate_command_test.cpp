@@ -5,6 +5,7 @@
 
 #include "app/commands.hpp"
 #include "platform/context.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
@@ -100,9 +101,49 @@ TEST(SimulateCommand, BadArgumentsExitTwo) {
 }
 
 TEST(SimulateCommand, LeavesTheCallersContextAlone) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->prefs().SetInt("BoardSeed", 99);
     ASSERT_EQ(Simulate({"--boards", "1", "--seed", "5", "--json"}).code, 0);
     EXPECT_EQ(ctx->prefs().GetInt("BoardSeed"), 99);
     EXPECT_FALSE(ctx->prefs().HasKey("playstate.0"));
+}
+
+// Several threads, each on a table of its own, print what one thread prints:
+// every board, in order, with the run's log lines where they belong. Short
+// runs hand the run from thread to thread every few boards.
+TEST(SimulateCommand, ThreadsPrintWhatOneThreadPrints) {
+    // The closing line ends with the speed, which is the one thing allowed to differ.
+    const auto withoutSpeed = [](std::string text) {
+        const size_t cut = text.rfind("; ");
+        return cut == std::string::npos ? text : text.substr(0, cut);
+    };
+    struct Case {
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {{"simulate", "--boards", "30", "--level", "2", "--seed", "11", "--json"}},
+        {{"simulate", "--boards", "17", "--level", "0", "--seed", "2147483640"}},
+        {{"--verbose", "simulate", "--boards", "6", "--level", "1", "--seed", "3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> one = c.args;
+        one.insert(one.end(), {"--jobs", "1"});
+        const auto run = [](const std::vector<std::string>& args) {
+            std::istringstream in;
+            std::ostringstream out, err;
+            TandorApp::CommandIO io{in, out, err};
+            const int code = TandorApp::Run(args, io);
+            return Result{code, out.str(), err.str()};
+        };
+        const Result a = run(one);
+        ASSERT_EQ(a.code, 0) << a.err;
+        for (const char* jobs : {"2", "4"}) {
+            std::vector<std::string> many = c.args;
+            many.insert(many.end(), {"--jobs", jobs});
+            const Result b = run(many);
+            EXPECT_EQ(b.code, 0);
+            EXPECT_EQ(withoutSpeed(b.out), withoutSpeed(a.out)) << jobs << " jobs";
+            EXPECT_EQ(b.err, a.err) << jobs << " jobs";
+        }
+    }
 }

@@ -15,6 +15,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 using namespace Bridge::Base;
@@ -114,7 +115,7 @@ constexpr int kBoards = 10, kRounds = 2, kDeclarer = 13, kDefend = 15;
 std::unique_ptr<RecordingPrefs> PlayRound(const Values& start, int level) {
     auto owned = std::make_unique<RecordingPrefs>(start);
     RecordingPrefs& prefs = *owned;
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     ctx->SetPrefs(std::move(owned));
     BuiltinPlayer player(TandorApp::PlayerSeed(31 + level));

@@ -6,6 +6,7 @@
 #include "pages/about/page_about.hpp"
 #include "pages/msgbox/msgbox.hpp"
 #include "platform/app_services.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "start_fixture.hpp"
 
 namespace StartTest {

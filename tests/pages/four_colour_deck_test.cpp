@@ -35,7 +35,7 @@ TEST_F(MainPageTest, TableFacesAndBidIconsFollowTheChosenDeck) {
 }
 
 TEST(SuitInk, TheChosenDeckGivesEachSuitsColour) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     for (bool four : {false, true}) {
         Config::SetFourColourDeck(four);
         const DeckColours deck = four ? DeckColours::FourColour : DeckColours::Standard;

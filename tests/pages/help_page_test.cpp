@@ -7,6 +7,7 @@
 
 #include "pages/help/page_help.hpp"
 #include "platform/app_services.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "shell/loc.hpp"
 #include "start_fixture.hpp"
 

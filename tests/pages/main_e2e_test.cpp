@@ -7,6 +7,7 @@
 #include "main_fixture.hpp"
 #include "main_player.hpp"
 #include "shell/loc.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/take_back.hpp"
 
 namespace MainTest {
@@ -17,7 +18,7 @@ class EndToEndTest : public MainPageTest {
     bool UseRealBulletin() const override { return true; }
 
     static std::vector<BoardSeen> DriverBoards(int level, int seed, int playerSeed, size_t deals) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         ctx->SetLogSink([](std::string_view) {});
         Config::SetDealType(1);
         Config::SetManualSeed(seed);

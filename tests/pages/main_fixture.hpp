@@ -17,6 +17,7 @@
 #include "platform/context.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
@@ -149,7 +150,7 @@ class MainPageTest : public ::testing::Test {
     bool Active(const std::string& path) const { return ui->IsActive(path); }
     Platform::Vec2 Pos(const std::string& path) const { return ui->LocalPosition(path); }
 
-    Platform::ScopedContext ctx_;
+    Shell::ScopedGameContext ctx_;
     std::unique_ptr<Platform::TestDriver> ui;
     PageMain* page = nullptr;
     StubPage* start = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_resources.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using Platform::Key;
 using Platform::Node;
@@ -45,7 +46,7 @@ class MsgBoxTest : public ::testing::Test {
             if (ui_.IsActive(std::string("MsgBox/body/") + n)) out.push_back(n);
         return out;
     }
-    Platform::ScopedContext ctx_;
+    Shell::ScopedGameContext ctx_;
     Platform::TestDriver ui_;
     std::vector<bool> closes_;
 };

@@ -14,6 +14,7 @@
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 #include "shell/loc.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ std::string Sprite(const Card& c) {
 
 class ReviewPageTest : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     std::unique_ptr<Platform::TestDriver> ui;
     std::unique_ptr<BuiltinPlayer> player;
     std::unique_ptr<TandorApp::AutoTapper> tapper;

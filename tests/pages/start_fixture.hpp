@@ -20,6 +20,7 @@
 #include "records/history_data.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 
@@ -121,7 +122,7 @@ class GameRun {
     }
 
   private:
-    Platform::ScopedContext ctx_;
+    Shell::ScopedGameContext ctx_;
     std::unique_ptr<Platform::TestDriver> ui_;
     std::unique_ptr<BuiltinPlayer> player_;
 };

@@ -4,6 +4,7 @@
 
 #include "pages/msgbox/msgbox.hpp"
 #include "pages/start/page_start.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "shell/game_data.hpp"
 #include "shell/loc.hpp"
 #include "shell/tandor_ai.hpp"

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_context.hpp"
 
 using namespace Platform;
 
@@ -25,7 +27,7 @@ class SceneTest : public ::testing::Test {
             if (l == line) return true;
         return false;
     }
-    ScopedContext ctx_;
+    HeadlessContext ctx_;
     Node* canvas_;
 };
 
@@ -336,3 +338,45 @@ TEST_F(SceneTest, DrawListAndHitTestFollowChildOrder) {
 }
 
 }  // namespace
+
+// A thread that installed no context has none, and a context has only the
+// services installed on it: asking for anything else is a fault of the
+// set-up and stops the program at once, instead of running on a fresh
+// default that silently shares nothing with the caller's.
+TEST(ContextDeathTest, MissingContextOrServiceAbortsWithALine) {
+    EXPECT_DEATH(
+        {
+            std::thread t([] { Platform::Context::Current(); });
+            t.join();
+        },
+        "no application context is installed");
+    // A context has no services until someone installs them.
+    EXPECT_DEATH(
+        {
+            Platform::ScopedContext bare;
+            bare->prefs();
+        },
+        "no store is installed");
+    EXPECT_DEATH(
+        {
+            Platform::ScopedContext bare;
+            bare->audio();
+        },
+        "no audio device is installed");
+}
+
+// Each thread sees only the context it installed.
+TEST(Context, EachThreadHasItsOwn) {
+    Platform::ScopedContext mine;
+    Platform::Context* seen = nullptr;
+    bool installedThere = true;
+    std::thread t([&] {
+        installedThere = Platform::Context::Installed();
+        Platform::ScopedContext theirs;
+        seen = &Platform::Context::Current();
+    });
+    t.join();
+    EXPECT_FALSE(installedThere);
+    EXPECT_NE(seen, &mine.get());
+    EXPECT_EQ(&Platform::Context::Current(), &mine.get());
+}

@@ -10,6 +10,7 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_context.hpp"
 
 using namespace Platform;
 
@@ -31,7 +32,7 @@ class ClockTest : public ::testing::Test {
             if (l == line) return true;
         return false;
     }
-    ScopedContext ctx_;
+    HeadlessContext ctx_;
     Node* node_;
 };
 

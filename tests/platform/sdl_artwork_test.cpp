@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/sdl/artwork.hpp"
 #include "platform/sdl/fonts.hpp"
 
@@ -53,7 +54,7 @@ class ArtworkTest : public ::testing::Test {
         delete art_;
         delete fonts_;
     }
-    ScopedContext ctx;
+    HeadlessContext ctx;
     Fonts& fonts = *fonts_;
     Artwork& art = *art_;
 

@@ -11,6 +11,7 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/audio_synth.hpp"
 
@@ -71,7 +72,7 @@ TEST(SdlSynth, LoopsHaveNoSeamAndEffectsEndInSilence) {
 }
 
 TEST(SdlAudioDevice, WithoutADeviceEverythingIsSilentAfterOneLogLine) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     ctx->captureLog = true;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
@@ -92,7 +93,7 @@ TEST(SdlAudioDevice, WithoutADeviceEverythingIsSilentAfterOneLogLine) {
 }
 
 TEST(SdlAudioDevice, SourcesStartAndStopTheirOwnChannel) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
         SdlAudio audio;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/sdl/desktop_services.hpp"
 #include "platform/sdl/sdl_resources.hpp"
 
@@ -43,7 +44,7 @@ TEST(SdlDesktop, OnlyWebAndMailLinksAreOpened) {
         {"--help", false},
     };
     for (auto [url, ok] : cases) EXPECT_EQ(IsOpenableUrl(url), ok) << url;
-    ScopedContext ctx;
+    HeadlessContext ctx;
     ctx->captureLog = true;
     DesktopAppServices app;
     EXPECT_FALSE(app.OpenUrl("file:///etc/passwd"));
@@ -66,7 +67,7 @@ TEST(SdlDesktop, GuidsAreVersion4AndDistinct) {
 }
 
 TEST(SdlDesktop, SpritesExistWhenTheArtworkDrawsThem) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     ctx->captureLog = true;
     SdlResources res;
     EXPECT_EQ(res.LoadSprite("Cards/sa"), "Cards/sa");

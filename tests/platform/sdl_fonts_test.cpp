@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/sdl/fonts.hpp"
 
 namespace Platform::Sdl {
@@ -33,7 +34,7 @@ class FontsTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(fonts.Ok()) << "no text font installed"; }
     int Width(const std::string& s) { return fonts.Measure(s, 30, FontStyle::Regular).w; }
-    ScopedContext ctx;
+    HeadlessContext ctx;
     Fonts fonts;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
@@ -181,7 +182,7 @@ TEST(SdlKeys, GameKeysAreMappedAndOthersIgnored) {
 
 class SdlRenderTest : public ::testing::Test {
   protected:
-    ScopedContext ctx;
+    HeadlessContext ctx;
     Backend backend;
 };
 
@@ -315,7 +316,7 @@ TEST_F(SdlRenderTest, BestFitShrinksUntilTheTextFits) {
 TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
     for (auto keep : {ScenePainter::Keep::Auto, ScenePainter::Keep::Texture}) {
         SCOPED_TRACE(keep == ScenePainter::Keep::Auto ? "kept in the output" : "kept in a texture");
-        ScopedContext fresh;
+        HeadlessContext fresh;
         Scene& scene = CurrentScene();
         Node* canvas = BuildSampleTable(scene);
         const int w = 640, h = 360;
@@ -407,7 +408,7 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
 // A window made smaller keeps only what the new size shows, and the drawings
 // the textures came from stay within their budget.
 TEST_F(SdlRenderTest, ResizedWindowKeepsOnlyTheSizesItShows) {
-    ScopedContext fresh;
+    HeadlessContext fresh;
     Scene& scene = CurrentScene();
     BuildSampleTable(scene);
     GuiOverlay& overlay = CurrentEngine().overlay();

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/prefs.hpp"
 
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ class SqlitePrefsTest : public ::testing::Test {
         std::ofstream(p, std::ios::binary) << text;
     }
 
-    Platform::ScopedContext ctx_;
+    Platform::HeadlessContext ctx_;
     fs::path dir_;
 };
 

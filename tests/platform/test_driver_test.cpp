@@ -12,6 +12,7 @@
 #include "platform/context.hpp"
 #include "platform/headless/fake_ads.hpp"
 #include "platform/headless/headless_audio.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/log_file.hpp"
 #include "platform/resources.hpp"
 
@@ -83,7 +84,7 @@ class DriverTest : public ::testing::Test {
   protected:
     DriverTest() : ui_(([this] { ctx_->SetLogSink({}); }(), BuildDemo)) {}
     DemoPage& page() { return *ui_.Find("PageDemo")->GetBehaviour<DemoPage>(); }
-    ScopedContext ctx_;
+    HeadlessContext ctx_;
     TestDriver ui_;
 };
 
@@ -171,7 +172,7 @@ TEST_F(DriverTest, AdvanceSecondsRunsWholeFixedFrames) {
 }
 
 TEST(HeadlessBackends, AudioAndAdsRecordWhatThePagesAskFor) {
-    ScopedContext ctx;
+    HeadlessContext ctx;
     TestDriver ui(
         [](Scene& s) { s.root().AddChild("Canvas")->AddChild("Music")->Add<AudioSource>(); });
     auto& src = *ui.Find("Music")->Get<AudioSource>();
@@ -212,7 +213,7 @@ TEST(Resources, NamesStayInsideTheAssetsFolders) {
          {"", "../etc/passwd", "Languages/../../x", "/abs", "a//b", "a/", "a\\b", "a b", "./a"})
         EXPECT_FALSE(IsSafeResourceName(bad)) << bad;
 
-    ScopedContext ctx;
+    HeadlessContext ctx;
     ctx->SetLogSink({});
     ctx->captureLog = true;
     auto enus = ReadTextAsset("Languages/enus");
@@ -230,7 +231,7 @@ TEST(LogFile, LinesAreAppendedToTheDataDirectory) {
     fs::path dir = fs::temp_directory_path() / ("tandor-log-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     {
-        ScopedContext ctx;
+        HeadlessContext ctx;
         ASSERT_TRUE(InstallFileLog(ctx.get(), dir.string(), false));
         Log("first");
         Log("second");

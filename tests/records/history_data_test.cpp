@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "platform/context.hpp"
+#include "platform/game.hpp"
+#include "platform/headless/headless_context.hpp"
 #include "platform/prefs.hpp"
 
 namespace {
 
 class PlayerRecord : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    // The game outlives the context, as in the application.
+    Platform::ScopedGame game;
+    Platform::HeadlessContext ctx;
     PlayerRecord() {
         ctx->SetLogSink({});
         ctx->captureLog = true;

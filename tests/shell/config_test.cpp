@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "shell/game_data.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
-Platform::HeadlessAppServices& Services(Platform::ScopedContext& ctx) {
+Platform::HeadlessAppServices& Services(Shell::ScopedGameContext& ctx) {
     return dynamic_cast<Platform::HeadlessAppServices&>(ctx->app());
 }
 
 }  // namespace
 
 TEST(Config, DefaultsWithNothingStored) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     EXPECT_EQ(Config::GetSortOrder(), 0);
     EXPECT_EQ(Config::GetLanguage(), "Auto");
     EXPECT_TRUE(Config::GetNoviceTip());
@@ -35,7 +37,7 @@ TEST(Config, DefaultsWithNothingStored) {
 }
 
 TEST(Config, SettingsGoToTheirKeys) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Config::SetSortOrder(1);
     Config::SetSpeedVal(2);
     Config::SetDealType(1);
@@ -76,7 +78,7 @@ TEST(Config, LanguageInEffect) {
         {"Klingon", "English", "Klingon", "Klingon", 0},  // unknown names pass through
     };
     for (const Case& c : cases) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         Services(ctx).systemLanguage = c.system;
         if (c.stored != nullptr) Config::SetLanguage(c.stored);
         SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " + c.system);
@@ -87,7 +89,7 @@ TEST(Config, LanguageInEffect) {
 }
 
 TEST(Config, NoviceTips) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Config::DelNoviceTip("E");
     EXPECT_EQ(UTool::GameData::Read("NoviceTip"), "BP");
     EXPECT_FALSE(Config::GetNoviceTip("E"));
@@ -110,7 +112,7 @@ TEST(Config, NoviceTips) {
 }
 
 TEST(Config, BannerStyleAndDamagedValues) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Config::SetShowBannerStyle(1);
     Config::SetSupportInterstitial(false);
     EXPECT_EQ(Config::GetShowBannerStyle(), 0);
@@ -127,7 +129,7 @@ TEST(Config, BannerStyleAndDamagedValues) {
 }
 
 TEST(Config, DecReward) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     EXPECT_FALSE(Config::DecReward());
     EXPECT_FALSE(UTool::GameData::Exist("adrewards"));  // nothing stored
     UTool::GameData::Write("adrewards", 2);
@@ -141,7 +143,7 @@ TEST(Config, DecReward) {
 }
 
 TEST(Config, FourColourDeckIsStoredAsOneOrZero) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     EXPECT_FALSE(Config::GetFourColourDeck());
     EXPECT_FALSE(UTool::GameData::Exist("FourColourDeck"));
     Config::SetFourColourDeck(true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/context.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
@@ -50,12 +51,13 @@ TEST(CSVReader, Records) {
         {"no data", "", {}},
     };
     for (const Case& c : cases) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         EXPECT_EQ(ReadAll(c.bytes), c.expected) << c.name;
     }
 }
 
 TEST(CSVReader, ReadLine) {
+    Shell::ScopedGameContext ctx;
     CSVReader reader("one\r\n\r\ntwo\rthree");
     EXPECT_TRUE(reader.canRead());
     EXPECT_EQ(reader.ReadLine(false), "one");

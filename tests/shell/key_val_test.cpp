@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/context.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(KeyVal, LineRules) {
         {"a damaged byte becomes a replacement character", "k=a\xff", {{"k", "a\uFFFD"}}},
     };
     for (const Case& c : cases) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         KeyVal kv;
         EXPECT_TRUE(kv.LoadBytes(c.text)) << c.name;
         EXPECT_EQ(Pairs(kv), c.expected) << c.name;
@@ -91,7 +92,7 @@ TEST(KeyVal, LineEndingsAndByteOrderMarks) {
          {{"k", "中"}}},
     };
     for (const Case& c : cases) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         KeyVal kv;
         EXPECT_TRUE(kv.LoadBytes(c.bytes)) << c.name;
         EXPECT_EQ(Pairs(kv), c.expected) << c.name;
@@ -99,7 +100,7 @@ TEST(KeyVal, LineEndingsAndByteOrderMarks) {
 }
 
 TEST(KeyVal, DuplicateKeyStopsReadingAndLogs) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->captureLog = true;
     KeyVal kv;
     EXPECT_FALSE(kv.LoadBytes("a=1\nb=2\na=3\nc=4\n"));
@@ -115,7 +116,7 @@ TEST(KeyVal, DuplicateKeyStopsReadingAndLogs) {
 }
 
 TEST(KeyVal, LookupsAndMissingResource) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     KeyVal kv;
     EXPECT_TRUE(kv.IsEmpty());
     ASSERT_TRUE(kv.LoadBytes("greet=hello\\nthere"));

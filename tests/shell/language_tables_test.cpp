@@ -10,6 +10,7 @@
 #include "platform/context.hpp"
 #include "platform/resources.hpp"
 #include "shell/key_val.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(LanguageTables, LoadWholeAndHoldTheSameKeys) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->captureLog = true;
     KeyVal english;
     ASSERT_TRUE(english.LoadResource("Languages/enus"));
@@ -122,7 +123,7 @@ TEST(LanguageTables, EveryLineIsAPairACommentOrBlank) {
 // Every key written as a literal in the game's sources is in the tables (a
 // literal followed by "+" is the stem of a key built at run time).
 TEST(LanguageTables, HoldEveryKeyTheSourcesName) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     KeyVal english("Languages/enus");
     const std::regex keyLiteral(
         R"re("((?:msgbox|comm|score|setup|help|main|tip|start|about)\.[A-Za-z][A-Za-z0-9_]*)"(?!\s*\+))re");

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "platform/headless/headless_resources.hpp"
 #include "shell/config.hpp"
 #include "shell/key_val.hpp"
+#include "shell/scoped_game_context.hpp"
 
 namespace {
 
-void SetSystemLanguage(Platform::ScopedContext& ctx, const std::string& lang) {
+void SetSystemLanguage(Shell::ScopedGameContext& ctx, const std::string& lang) {
     static_cast<Platform::HeadlessAppServices&>(ctx->app()).systemLanguage = lang;
 }
 
@@ -41,18 +43,19 @@ TEST(Loc, PicksTheTableOfTheSettingOrTheSystemLanguage) {
         {"Klingon", "Chinese", "enus"},  // a damaged setting falls back to English
     };
     for (const Case& c : cases) {
-        Platform::ScopedContext ctx;
+        Shell::ScopedGameContext ctx;
         SetSystemLanguage(ctx, c.system);
         if (c.setting) Config::SetLanguage(c.setting);
         EXPECT_EQ(UTool::Loc::Get("setup.title"), TableText(c.code, "setup.title"))
             << (c.setting ? c.setting : "(none)") << " / " << c.system;
     }
+    Shell::ScopedGameContext ctx;
     EXPECT_NE(TableText("enus", "setup.title"), TableText("zhtw", "setup.title"));
     EXPECT_NE(TableText("zhtw", "setup.title"), TableText("zhcn", "setup.title"));
 }
 
 TEST(Loc, ReloadsWhenTheSettingChanges) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Config::SetLanguage("English");
     const std::string english = UTool::Loc::Get("setup.title");
     EXPECT_EQ(english, TableText("enus", "setup.title"));
@@ -75,7 +78,7 @@ TEST(Loc, ReloadsWhenTheSettingChanges) {
 }
 
 TEST(Loc, GetTurnsBackslashNIntoLineBreaksAndReturnsMissingKeys) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Config::SetLanguage("English");
     const std::string raw = TableText("enus", "main.roundboard");
     ASSERT_NE(raw.find("\\n"), std::string::npos);
@@ -90,7 +93,7 @@ TEST(Loc, GetTurnsBackslashNIntoLineBreaksAndReturnsMissingKeys) {
 }
 
 TEST(Loc, AnEmptyTableIsLoggedAndShowsKeys) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->captureLog = true;
     dynamic_cast<Platform::HeadlessResources&>(ctx->resources()).texts["Languages/zhcn"] =
         "# nothing but a comment\n";

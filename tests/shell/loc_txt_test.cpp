@@ -5,10 +5,12 @@
 #include <string>
 
 #include "platform/context.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "platform/headless/headless_resources.hpp"
 #include "platform/headless/test_driver.hpp"
 #include "shell/config.hpp"
 #include "shell/loc_img.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using Platform::Node;
 using Platform::Scene;
@@ -35,7 +37,7 @@ Node& AddLabel(Scene& s, const std::string& name) {
 }  // namespace
 
 TEST(LocTxt, KeyFollowsLanguageAndKeyChanges) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     LocTxt* label = nullptr;
     Platform::TestDriver ui(
         [&](Scene& s) { label = &AddLabel(s, "Label").AddBehaviour<LocTxt>("hello"); });
@@ -69,7 +71,7 @@ TEST(LocTxt, KeyFollowsLanguageAndKeyChanges) {
 }
 
 TEST(LocTxt, ShowTxtWithoutKey) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     LocTxt* label = nullptr;
     Platform::TestDriver ui(
         [&](Scene& s) { label = &AddLabel(s, "Label").AddBehaviour<LocTxt>(); });
@@ -98,7 +100,7 @@ TEST(LocTxt, ShowTxtWithoutKey) {
 }
 
 TEST(LocTxt, LocLoadsEveryTableOnceAndPicksByLanguage) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     Platform::TestDriver ui;
     UseFixtureTables(ui);
     EXPECT_FALSE(LocTxt::Loc::init());
@@ -116,7 +118,7 @@ TEST(LocTxt, LocLoadsEveryTableOnceAndPicksByLanguage) {
 }
 
 TEST(LocImg, PictureFollowsLanguage) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     LocImg* img = nullptr;
     Platform::TestDriver ui([&](Scene& s) {
         Node* canvas = s.root().AddChild("Canvas");

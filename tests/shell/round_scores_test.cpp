@@ -11,6 +11,7 @@
 
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tand_io.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ using Bridge::Base::OPPO;
 
 class RoundScoresTest : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     RoundScoresTest() {
         ctx->SetLogSink({});
         ctx->captureLog = true;

@@ -7,6 +7,7 @@
 
 #include "core/tandor_game.hpp"
 #include "platform/context.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
 
@@ -16,7 +17,7 @@ using namespace Bridge::Base;
 
 class QuietContext : public ::testing::Test {
   protected:
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     QuietContext() {
         ctx->SetLogSink({});
         ctx->captureLog = true;

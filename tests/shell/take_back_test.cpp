@@ -169,7 +169,7 @@ class TableHelpTest : public SessionTest::QuietContext, public ::testing::WithPa
     // The boards played straight, the built-in player deciding; with
     // `hints`, a hint is asked for before each of the player's actions.
     Played Straight(int seed, bool hints = false) {
-        Platform::ScopedContext fresh;
+        Shell::ScopedGameContext fresh;
         fresh->SetLogSink({});
         Start(seed);
         Played r;
@@ -198,7 +198,7 @@ class TableHelpTest : public SessionTest::QuietContext, public ::testing::WithPa
     // The same decisions, with take-backs of one to three actions at random
     // points; each undone action is made again from the record.
     Played WithTakeBacks(int seed, const Played& straight, int& undone) {
-        Platform::ScopedContext fresh;
+        Shell::ScopedGameContext fresh;
         fresh->SetLogSink({});
         Start(seed);
         Played r;

@@ -8,18 +8,20 @@
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless/headless_app_services.hpp"
 #include "shell/config.hpp"
 #include "shell/native_event_manager.hpp"
 #include "shell/navigation.hpp"
 #include "shell/notif.hpp"
 #include "shell/poor_mvc.hpp"
+#include "shell/scoped_game_context.hpp"
 
 using Platform::MessageArg;
 using Platform::Node;
 
 namespace {
 
-Platform::HeadlessAppServices& App(Platform::ScopedContext& ctx) {
+Platform::HeadlessAppServices& App(Shell::ScopedGameContext& ctx) {
     return static_cast<Platform::HeadlessAppServices&>(ctx->app());
 }
 
@@ -31,7 +33,7 @@ class ShellTest : public ::testing::Test {
     }
     Node* MakeCanvas() { return ctx_->engine().scene().root().AddChild("Canvas"); }
     const std::vector<std::string>& log() { return ctx_->captured; }
-    Platform::ScopedContext ctx_;
+    Shell::ScopedGameContext ctx_;
 };
 
 TEST_F(ShellTest, FindWalksPathsBelowTheCanvasFoundOnce) {
