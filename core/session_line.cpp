@@ -293,6 +293,112 @@ void WriteSessionLine(const TandorGame& G, const std::string& record, std::strin
     w.Finish();
 }
 
+namespace {
+// One number with the space before it.
+void AppendNum(std::string& out, int32_t v) {
+    char buf[12];
+    char* p = buf;
+    *p++ = ' ';
+    if (v >= 0 && v < 100) {
+        if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    } else {
+        p = std::to_chars(p, buf + sizeof buf, v).ptr;
+    }
+    out.append(buf, p);
+}
+
+// A card list in the compact form, with the space before it.
+void AppendCards(std::string& out, const CardList& list) {
+    out += ' ';
+    for (const Card& c : list) {
+        const int id = std::clamp(c.IDint(), 0, 99);
+        const char pair[2] = {static_cast<char>('0' + id / 10), static_cast<char>('0' + id % 10)};
+        out.append(pair, 2);
+    }
+}
+
+// What a result's token is written from.
+bool SameToken(const BoardResult& a, const BoardResult& b) {
+    return a.Contract == b.Contract && a.ExtraX == b.ExtraX && a.Declarer == b.Declarer &&
+           a.ResultTrick == b.ResultTrick && a.Vulnerable == b.Vulnerable &&
+           a.NextBoardVul == b.NextBoardVul;
+}
+}  // namespace
+
+template <class List, class Id>
+void SessionLineWriter::NumberRun::Update(const List& list, Id id) {
+    const size_t n = list.size();
+    const size_t common = std::min(n, values_.size());
+    size_t i = 0;
+    while (i < common && static_cast<int32_t>(id(list[i])) == values_[i]) ++i;
+    if (i == n && i == values_.size()) return;
+    values_.resize(i);
+    ends_.resize(i);
+    text_.resize(i == 0 ? 0 : ends_.back());
+    for (; i < n; ++i) {
+        const auto v = static_cast<int32_t>(id(list[i]));
+        values_.push_back(v);
+        AppendNum(text_, v);
+        ends_.push_back(static_cast<uint32_t>(text_.size()));
+    }
+}
+
+const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_view record) {
+    const auto sameResults = [&] {
+        return std::equal(G.ResultHistory.begin(), G.ResultHistory.end(), results_.from.begin(),
+                          results_.from.end(), SameToken);
+    };
+    if (!sameResults()) {
+        results_.from = G.ResultHistory;
+        results_.text.clear();
+        for (const BoardResult& r : G.ResultHistory) {
+            results_.text += ' ';
+            results_.text += r.toString();
+        }
+    }
+    const auto card = [](const Card& c) { return c.IDint(); };
+    const auto same = [](auto v) { return v; };
+    bids_.Update(G.BidHistory, same);
+    history_.Update(G.PlayHistory, card);
+    cardBy_.Update(G.CardBy, same);
+    deck_.Update(G.CardDeck, card);
+
+    std::string& out = line_;
+    out.clear();
+    static_assert(kSessionLineVersion >= 0 && kSessionLineVersion < 10);
+    out += static_cast<char>('0' + kSessionLineVersion);
+    AppendNum(out, G.PlayState);
+    AppendNum(out, G.bWaitNextState ? 1 : 0);
+    AppendNum(out, static_cast<int32_t>(G.ResultHistory.size()));
+    out += results_.text;
+    for (int32_t v : {static_cast<int32_t>(G.Dealer), static_cast<int32_t>(G.Declarer),
+                      static_cast<int32_t>(G.Contract), static_cast<int32_t>(G.ExtraX),
+                      static_cast<int32_t>(G.VulStat), static_cast<int32_t>(G.PlayTurn),
+                      static_cast<int32_t>(G.LeadCard), static_cast<int32_t>(G.LastRoundWin),
+                      G.nDeclarerWinTrick, G.nDefenderWinTrick}) {
+        AppendNum(out, v);
+    }
+    for (const Card* c :
+         {&G.PlayedCard_My, &G.PlayedCard_Oppo, &G.cardShow, &G.cardHide, &G.cardPlay0})
+        AppendNum(out, Id(*c));
+    AppendNum(out, static_cast<int32_t>(G.BidHistory.size()));
+    out += bids_.Text();
+    AppendNum(out, static_cast<int32_t>(G.PlayHistory.size()));
+    out += history_.Text();
+    AppendNum(out, static_cast<int32_t>(G.CardBy.size()));
+    out += cardBy_.Text();
+    AppendNum(out, static_cast<int32_t>(G.CardDeck.size()));
+    out += deck_.Text();
+    for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
+        AppendNum(out, static_cast<int32_t>(list->size()));
+        if (!list->empty()) AppendCards(out, *list);
+    }
+    out += ' ';
+    out += record;
+    return out;
+}
+
 bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& record, std::string& why,
                      const std::function<bool(const std::string&)>& recordFits,
                      const LogSink& log) {
