@@ -308,16 +308,6 @@ void AppendNum(std::string& out, int32_t v) {
     out.append(buf, p);
 }
 
-// A card list in the compact form, with the space before it.
-void AppendCards(std::string& out, const CardList& list) {
-    out += ' ';
-    for (const Card& c : list) {
-        const int id = std::clamp(c.IDint(), 0, 99);
-        const char pair[2] = {static_cast<char>('0' + id / 10), static_cast<char>('0' + id % 10)};
-        out.append(pair, 2);
-    }
-}
-
 // What a result's token is written from.
 bool SameToken(const BoardResult& a, const BoardResult& b) {
     return a.Contract == b.Contract && a.ExtraX == b.ExtraX && a.Declarer == b.Declarer &&
@@ -364,39 +354,71 @@ const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_vie
     cardBy_.Update(G.CardBy, same);
     deck_.Update(G.CardDeck, card);
 
-    std::string& out = line_;
-    out.clear();
+    // Straight into the buffer, sized up front for the longest line these
+    // values can make; it keeps its storage from one save to the next.
+    // The version digit; the numbers written here (phase, wait flag and
+    // result count, ten values, five cards, four list counts and the four
+    // card-string counts), each a space and at most eleven characters; the
+    // spaces before the four card strings and the record.
+    constexpr size_t kNumbers = 3 + 10 + 5 + 4 + 4;
+    const size_t bound =
+        1 + 12 * kNumbers + 5 + results_.text.size() + bids_.Text().size() +
+        history_.Text().size() + cardBy_.Text().size() + deck_.Text().size() +
+        2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() + G.PlayedCard.size()) +
+        record.size();
+    if (line_.size() < bound) line_.resize(bound);
+    char* p = line_.data();
+    const auto num = [&p](int32_t v) {
+        *p++ = ' ';
+        if (v >= 0 && v < 100) {
+            if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+            *p++ = static_cast<char>('0' + v % 10);
+        } else {
+            p = std::to_chars(p, p + 11, v).ptr;
+        }
+    };
+    const auto text = [&p](std::string_view t) { p = std::copy(t.begin(), t.end(), p); };
+
     static_assert(kSessionLineVersion >= 0 && kSessionLineVersion < 10);
-    out += static_cast<char>('0' + kSessionLineVersion);
-    AppendNum(out, G.PlayState);
-    AppendNum(out, G.bWaitNextState ? 1 : 0);
-    AppendNum(out, static_cast<int32_t>(G.ResultHistory.size()));
-    out += results_.text;
+    *p++ = static_cast<char>('0' + kSessionLineVersion);
+    num(G.PlayState);
+    num(G.bWaitNextState ? 1 : 0);
+    num(static_cast<int32_t>(G.ResultHistory.size()));
+    text(results_.text);
     for (int32_t v : {static_cast<int32_t>(G.Dealer), static_cast<int32_t>(G.Declarer),
                       static_cast<int32_t>(G.Contract), static_cast<int32_t>(G.ExtraX),
                       static_cast<int32_t>(G.VulStat), static_cast<int32_t>(G.PlayTurn),
                       static_cast<int32_t>(G.LeadCard), static_cast<int32_t>(G.LastRoundWin),
                       G.nDeclarerWinTrick, G.nDefenderWinTrick}) {
-        AppendNum(out, v);
+        num(v);
     }
     for (const Card* c :
          {&G.PlayedCard_My, &G.PlayedCard_Oppo, &G.cardShow, &G.cardHide, &G.cardPlay0})
-        AppendNum(out, Id(*c));
-    AppendNum(out, static_cast<int32_t>(G.BidHistory.size()));
-    out += bids_.Text();
-    AppendNum(out, static_cast<int32_t>(G.PlayHistory.size()));
-    out += history_.Text();
-    AppendNum(out, static_cast<int32_t>(G.CardBy.size()));
-    out += cardBy_.Text();
-    AppendNum(out, static_cast<int32_t>(G.CardDeck.size()));
-    out += deck_.Text();
+        num(Id(*c));
+    num(static_cast<int32_t>(G.BidHistory.size()));
+    text(bids_.Text());
+    num(static_cast<int32_t>(G.PlayHistory.size()));
+    text(history_.Text());
+    num(static_cast<int32_t>(G.CardBy.size()));
+    text(cardBy_.Text());
+    num(static_cast<int32_t>(G.CardDeck.size()));
+    text(deck_.Text());
     for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
-        AppendNum(out, static_cast<int32_t>(list->size()));
-        if (!list->empty()) AppendCards(out, *list);
+        num(static_cast<int32_t>(list->size()));
+        if (list->empty()) continue;
+        *p++ = ' ';
+        for (const Card& c : *list) {
+            // Identities are 0..54; anything else is clamped rather than
+            // overflowing two digits.
+            const int id = std::clamp(c.IDint(), 0, 99);
+            *p++ = static_cast<char>('0' + id / 10);
+            *p++ = static_cast<char>('0' + id % 10);
+        }
     }
-    out += ' ';
-    out += record;
-    return out;
+    *p++ = ' ';
+    text(record);
+    line_.resize(static_cast<size_t>(p - line_.data()));
+    return line_;
 }
 
 bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& record, std::string& why,

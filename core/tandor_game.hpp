@@ -144,6 +144,8 @@ class TandorGame {
         BoardListener* l_;
     };
 
+    // Whether a diagnostic line would reach anyone: build it only then.
+    bool DebugOn() const { return listener_.p && listener_.p->WantsDebugLines(); }
     void StepDone() const {
         if (listener_.p) listener_.p->StepDone(*this);
     }

@@ -98,6 +98,10 @@ void SessionListener::DebugLine(const std::string& line) {
     if (DebugSwitch()) Platform::Log(line);
 }
 
+bool SessionListener::WantsDebugLines() const {
+    return DebugSwitch();
+}
+
 void SessionListener::Log(const std::string& line) {
     Platform::Log(line);
 }

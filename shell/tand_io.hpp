@@ -67,6 +67,7 @@ class SessionListener : public BoardListener {
     void StepBegins() override;
     void StepEnds() override;
     void DebugLine(const std::string& line) override;
+    bool WantsDebugLines() const override;
     void Log(const std::string& line) override;
     void StateError(const std::string& line) override;
 };

@@ -2,6 +2,7 @@
 // report nothing, and the saved-game codec with no store behind it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,6 +232,41 @@ TEST(SessionValue, KeptPartsOfTheLineMatchAFreshWriteStepByStep) {
     EXPECT_EQ(g.ResultHistory.size(), 2u);  // a full round, then two boards of the next
     EXPECT_GT(saver.steps, 500);
     EXPECT_EQ(saver.differ, 0) << "first differing line, written afresh: " << saver.firstDiff;
+
+    // A line read back may hold any 32-bit counts: the widest numbers fit too.
+    g.nDeclarerWinTrick = std::numeric_limits<int32_t>::min();
+    g.nDefenderWinTrick = std::numeric_limits<int32_t>::max();
+    g.Dealer = static_cast<SEAT>(-1000000000);
+    EXPECT_EQ(saver.kept.Write(g, saver.record), WriteSessionLine(g, saver.record));
+}
+
+// Diagnostic lines reach a listener only while it wants them; otherwise the
+// rules do not hand it any.
+TEST(SessionValue, DiagnosticLinesOnlyWhileTheListenerWantsThem) {
+    struct Lines : BoardListener {
+        bool wants = false;
+        int count = 0;
+        bool WantsDebugLines() const override { return wants; }
+        void DebugLine(const std::string&) override { ++count; }
+    };
+    for (bool wants : {false, true}) {
+        Platform::Random random;
+        DealRandomOf<Platform::Random> rng{random};
+        Lines lines;
+        lines.wants = wants;
+        TandorGame g;
+        g.SetListener(&lines);
+        g.P0_SetStart();
+        g.P1_AssignCard(0, rng, 7);
+        g.SetNextState(TandorGame::ASSIGN_CARD);
+        g.P2_Bid(B_1NT, g.GetTurn());
+        g.P2_Bid(B_PASS, g.GetTurn());
+        g.SetNextState(TandorGame::BID_CARD);
+        g.P3_1_GetOpenTableCard();
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(g.P3_2_PlayCard(Board::Playable(g), g.GetTurn()));
+        EXPECT_FALSE(g.P3_2_PlayCard(Board::Playable(g), g.GetTurn()));  // refused, logged
+        EXPECT_EQ(lines.count > 0, wants) << lines.count;
+    }
 }
 
 }  // namespace
