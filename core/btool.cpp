@@ -87,9 +87,13 @@ CardList BTool::Deal(DealRandom& rng, bool shuffle, int ptlimit, bool seeded, in
 }
 
 void BTool::SortHandCard(CardList& orighand, bool ascent, bool shcd) {
-    std::sort(orighand.begin(), orighand.end(), [&](const Card& a, const Card& b) {
+    const auto before = [ascent, shcd](const Card& a, const Card& b) {
         return ascent ? SortKey(a, shcd) < SortKey(b, shcd) : SortKey(a, shcd) > SortKey(b, shcd);
-    });
+    };
+    // Hands are sorted before every call and card and are nearly always in
+    // order already: one pass to see so.
+    if (std::is_sorted(orighand.begin(), orighand.end(), before)) return;
+    std::sort(orighand.begin(), orighand.end(), before);
 }
 
 CardList BTool::SortNewHandCard(const CardList& orighand, bool ascent, bool shcd) {
