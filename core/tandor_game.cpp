@@ -223,7 +223,7 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
         cardPlay0 = card;
         turn_finish = false;
         PlayTurn = OtherSeat(fromseat);
-        PlayableList = GetPlayableList(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
+        SetPlayable(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
     } else {
         // The trick is played for the top pair of the stock as it stands now.
         cardShow = TableCards.back();
@@ -294,7 +294,16 @@ void TandorGame::P3_4_0_GetPlayableList() {
         return;
     }
     const Card& led = LeadCard == ME ? PlayedCard_My : PlayedCard_Oppo;
-    PlayableList = GetPlayableList(led, PlayTurn == ME ? MyHand : OppoHand);
+    SetPlayable(led, PlayTurn == ME ? MyHand : OppoHand);
+}
+
+void TandorGame::SetPlayable(const Card& led, const CardList& hand) {
+    // As GetPlayableList, in the list's own storage: this runs at every card.
+    PlayableList.clear();
+    if (led.IsNone()) return;
+    for (const Card& c : hand) {
+        if (c.Suit() == led.Suit()) PlayableList.push_back(c);
+    }
 }
 
 CardList TandorGame::GetPlayableList(const Card& playcard, const CardList& hand) {
@@ -402,7 +411,7 @@ bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
     if (listener_.p) listener_.p->CardPlayed(*this, fromseat, card);
 
     if (fromseat == LeadCard) {
-        PlayableList = GetPlayableList(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
+        SetPlayable(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
         turn_finish = false;
         PlayTurn = OtherSeat(fromseat);
     } else {

@@ -149,6 +149,8 @@ class TandorGame {
     void StepDone() const {
         if (listener_.p) listener_.p->StepDone(*this);
     }
+    // PlayableList: the cards of `hand` that follow `led`.
+    void SetPlayable(const Card& led, const CardList& hand);
     // The seat that made BidHistory[index], counted back from the seat on turn.
     SEAT CallerOf(size_t index) const;
 };

@@ -1,5 +1,8 @@
 #include "records/board_archive.hpp"
 
+#include <charconv>
+#include <string_view>
+
 #include "core/board_result.hpp"
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
@@ -13,15 +16,6 @@ namespace BoardArchive {
 namespace {
 
 constexpr const char* kVersion = "B1";
-
-std::string JoinIds(const std::vector<int>& ids) {
-    std::string s;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) s += ',';
-        s += std::to_string(ids[i]);
-    }
-    return s;
-}
 
 bool ParseIds(const std::string& s, size_t maxCount, std::vector<int>& out) {
     out.clear();
@@ -79,14 +73,43 @@ std::string Key(int level) {
     return "BoardArchive." + std::to_string(level);
 }
 
-std::string EncodeBoard(const Board& b) {
+namespace {
+void AppendNumber(std::string& out, int v) {
+    char buf[12];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void AppendIds(std::string& out, const std::vector<int>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendNumber(out, ids[i]);
+    }
+}
+
+// One board's stored form appended to `out`.
+void AppendBoard(std::string& out, const Board& b) {
     const BoardRecordData& d = b.data;
-    return std::to_string(b.round) + ';' + std::to_string(b.board) + ';' +
-           std::to_string(d.dealer) + ';' + std::to_string(b.vul) + ';' + JoinIds(d.deck) + ';' +
-           JoinIds(d.bids) + ';' + JoinIds(d.history) + ';' + JoinIds(d.cardby) + ';' +
-           std::to_string(d.contract) + ';' + std::to_string(d.extra) + ';' +
-           std::to_string(d.declarer) + ';' + std::to_string(d.tricks) + ';' +
-           std::to_string(b.score) + ';' + std::to_string(b.nextVul);
+    for (int v : {b.round, b.board, static_cast<int>(d.dealer), static_cast<int>(b.vul)}) {
+        AppendNumber(out, v);
+        out += ';';
+    }
+    for (const std::vector<int>* ids : {&d.deck, &d.bids, &d.history, &d.cardby}) {
+        AppendIds(out, *ids);
+        out += ';';
+    }
+    AppendNumber(out, d.contract);
+    for (int v : {static_cast<int>(d.extra), static_cast<int>(d.declarer), d.tricks, b.score,
+                  static_cast<int>(b.nextVul)}) {
+        out += ';';
+        AppendNumber(out, v);
+    }
+}
+}  // namespace
+
+std::string EncodeBoard(const Board& b) {
+    std::string s;
+    AppendBoard(s, b);
+    return s;
 }
 
 std::string Encode(const std::vector<Board>& boards) {
@@ -164,8 +187,10 @@ void Keep(const TandorGame& g, int level) {
     if (g.ResultHistory.empty()) return;
     if (level < 0 || level > 2) return;
     auto& w = Platform::Context::Current().State<WrittenState>().levels[level];
-    const std::string stored = UTool::GameData::Read(Key(level), "");
-    if (stored.empty() || stored != w.text) {
+    // Read again only when the store no longer holds what was last written
+    // here (the first board of a run, or a value written by someone else).
+    const std::string key = Key(level);
+    if (w.text.empty() || !Platform::Context::Current().prefs().HoldsString(key, w.text)) {
         const std::vector<Board> boards = Read(level);
         w.text = Encode(boards);
         w.count = boards.size();
@@ -178,17 +203,17 @@ void Keep(const TandorGame& g, int level) {
         Platform::Log("BoardArchive.Keep: board not kept, " + e);
         return;
     }
-    std::string text = w.text + '|' + EncodeBoard(b);
-    size_t count = w.count + 1;
-    if (count > kKept) {
-        // Drop the oldest: the version, then from the second board on.
-        const size_t second = text.find('|', std::string(kVersion).size() + 1);
-        text = kVersion + text.substr(second);
-        --count;
+    w.text += '|';
+    AppendBoard(w.text, b);
+    ++w.count;
+    if (w.count > kKept) {
+        // Drop the oldest: from the version's end to the second board.
+        const size_t first = std::string_view(kVersion).size();
+        const size_t second = w.text.find('|', first + 1);
+        w.text.erase(first, second - first);
+        --w.count;
     }
-    UTool::GameData::Write(Key(level), text);
-    w.text = std::move(text);
-    w.count = count;
+    UTool::GameData::Write(key, w.text);
     w.lastRound = b.round;
 }
 
