@@ -145,26 +145,37 @@ std::vector<Board> Read(int level) {
     return boards;
 }
 
-Board FromSession(const TandorGame& g, int level, int lastRound) {
-    Board b;
+namespace {
+// FromSession into `b`, reusing the storage of its lists.
+void FillFromSession(const TandorGame& g, int level, int lastRound, Board& b) {
     b.level = level;
     b.board = static_cast<int>(g.ResultHistory.size());
     b.round = (b.board == 1 || lastRound == 0) ? lastRound + 1 : lastRound;
     b.vul = g.VulStat;
+    b.nextVul = V_NONE;
+    b.score = 0;
     if (!g.ResultHistory.empty()) {
         b.nextVul = g.ResultHistory.back().NextBoardVul;
         b.score = g.ResultHistory.back().Score;
     }
     BoardRecordData& d = b.data;
     d.dealer = g.Dealer;
+    d.deck.clear();
     for (const Card& c : g.CardDeck) d.deck.push_back(c.IDint());
     d.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
+    d.history.clear();
     for (const Card& c : g.PlayHistory) d.history.push_back(c.IDint());
     d.cardby.assign(g.CardBy.begin(), g.CardBy.end());
     d.contract = g.Contract;
     d.extra = g.ExtraX;
     d.declarer = g.Declarer;
     d.tricks = g.nDeclarerWinTrick;
+}
+}  // namespace
+
+Board FromSession(const TandorGame& g, int level, int lastRound) {
+    Board b;
+    FillFromSession(g, level, lastRound, b);
     return b;
 }
 
@@ -177,6 +188,7 @@ struct WrittenState {
         std::string text;
         size_t count = 0;
         int lastRound = 0;
+        Board board;  // the board being kept, its lists' storage reused
     };
     Level levels[3];
 };
@@ -196,7 +208,8 @@ void Keep(const TandorGame& g, int level) {
         w.count = boards.size();
         w.lastRound = boards.empty() ? 0 : boards.back().round;
     }
-    Board b = FromSession(g, level, w.lastRound);
+    Board& b = w.board;
+    FillFromSession(g, level, w.lastRound, b);
     // Only a board the rules can replay is kept, so the stored value always reads back.
     BoardReplay replay;
     if (std::string e = ReplayBoard(b.data, replay); !e.empty()) {
