@@ -3,20 +3,25 @@
 // the three levels: boards per second, and heap allocations per board split
 // between the opponent's decisions and everything else.
 //
-// The split: at each of the opponent's calls and cards the position is kept
-// (session, the opponent's memory, the generator), the opponent is asked
-// once more with the count on, and the position is put back, so the board
-// plays on exactly as it would have. The "ai" figure is that second asking;
-// "rest" is the board's total less it.
+// The split: the board driver reads the sort order setting just before it
+// asks whoever is on turn, and tells its observer the opponent's answer
+// right after; the allocations in between, with the opponent on turn, are
+// the opponent's ("ai"), the others the rest of the game's ("rest").
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "platform/context.hpp"
+#include "platform/prefs.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
@@ -70,10 +75,16 @@ struct Table {
     BuiltinPlayer player;
     TandorApp::BoardDriver driver;
     TandorApp::BoardRecord record;
-    explicit Table(int level)
-        : player((ctx->SetLogSink(nullptr), TandorApp::PrepareDeals(1))), driver(level, player) {
-        DebugSwitch() = false;
+    explicit Table(int level, std::unique_ptr<Platform::Prefs> prefs = nullptr)
+        : player(Prepare(*ctx, std::move(prefs))), driver(level, player) {
         driver.StartSession();
+    }
+    // The context's store and log as `simulate` sets them; the player's seed.
+    static int32_t Prepare(Platform::Context& c, std::unique_ptr<Platform::Prefs> prefs) {
+        if (prefs) c.SetPrefs(std::move(prefs));
+        c.SetLogSink(nullptr);
+        DebugSwitch() = false;
+        return TandorApp::PrepareDeals(1);
     }
     bool Board() { return driver.PlayDeal(record); }
 };
@@ -101,49 +112,70 @@ void BM_SimulateBoards(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateBoards)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The opponent asked again at the position it has just answered, counted.
-template <class Ask>
-void CountAgain(Ask ask) {
-    const bool outer = g_counting;
-    g_counting = false;
-    Platform::Context& ctx = Platform::Context::Current();
-    const TandorGame keptGame = Tandor::GetSession(-1);
-    const GameDataRec keptRec = TandorAI::playDataRec();
-    const Platform::Random keptRng = ctx.random();
-    const long before = g_allocs.load();
-    g_counting = true;
-    ask();
-    g_counting = false;
-    g_aiAllocs += g_allocs.load() - before;
-    g_allocs = before;                  // not part of the board
-    Tandor::GetSession(-1) = keptGame;  // an assignment keeps the session's own listener
-    TandorAI::playDataRec() = keptRec;
-    ctx.random() = keptRng;
-    g_counting = outer;
-}
+// The memory store, watching for the sort order being read.
+class WatchedPrefs final : public Platform::Prefs {
+  public:
+    std::function<void()> onSortOrder;
+
+    bool HasKey(const std::string& k) override { return p_->HasKey(k); }
+    std::optional<std::string> GetString(const std::string& k) override { return p_->GetString(k); }
+    std::optional<int> GetInt(const std::string& k) override {
+        if (onSortOrder && k == "CardSort") onSortOrder();
+        return p_->GetInt(k);
+    }
+    bool HoldsString(const std::string& k, std::string_view v) override {
+        return p_->HoldsString(k, v);
+    }
+    void SetString(const std::string& k, const std::string& v) override { p_->SetString(k, v); }
+    void SetInt(const std::string& k, int v) override { p_->SetInt(k, v); }
+    void DeleteKey(const std::string& k) override { p_->DeleteKey(k); }
+    void DeleteAll() override { p_->DeleteAll(); }
+    void Save() override { p_->Save(); }
+    void BeginWrites() override { p_->BeginWrites(); }
+    void EndWrites() override { p_->EndWrites(); }
+
+  private:
+    std::unique_ptr<Platform::Prefs> p_ = Platform::MakeMemoryPrefs();
+};
 
 void BM_SimulateAllocSplit(benchmark::State& state) {
-    Table t(static_cast<int>(state.range(0)));
-    t.driver.onOppoBid = [](const TandorGame&, BID_NO) {
-        CountAgain([] { benchmark::DoNotOptimize(TandorAI::AI_GetNextBid()); });
+    auto owned = std::make_unique<WatchedPrefs>();
+    WatchedPrefs& prefs = *owned;
+    Table t(static_cast<int>(state.range(0)), std::move(owned));
+    long windowStart = -1, aiWindows = 0, answers = 0;
+    prefs.onSortOrder = [&] {
+        const TandorGame& g = Tandor::GetSession(-1);
+        if (g_counting && g.GetTurn() == OPPO) windowStart = g_allocs.load();
     };
-    t.driver.onOppoCard = [](const TandorGame&, const Card&) {
-        CountAgain([] { benchmark::DoNotOptimize(TandorAI::AI_GetNextPlayCard()); });
+    const auto answered = [&] {
+        ++answers;
+        if (windowStart < 0) return;
+        g_aiAllocs += g_allocs.load() - windowStart;
+        windowStart = -1;
+        ++aiWindows;
     };
+    t.driver.onOppoBid = [&](const TandorGame&, BID_NO) { answered(); };
+    t.driver.onOppoCard = [&](const TandorGame&, const Card&) { answered(); };
     for (int i = 0; i < 20; ++i) t.Board();
     long boards = 0, total = 0;
     g_aiAllocs = 0;
+    answers = aiWindows = 0;
     for (auto _ : state) {
         const long before = g_allocs.load();
         g_counting = true;
         const bool ok = t.Board();
         g_counting = false;
+        windowStart = -1;
         if (!ok) {
             state.SkipWithError(t.driver.error().c_str());
             return;
         }
         total += g_allocs.load() - before;
         ++boards;
+    }
+    if (aiWindows != answers) {
+        state.SkipWithError("the board driver no longer reads the sort order before each answer");
+        return;
     }
     const double n = static_cast<double>(std::max(1L, boards));
     state.counters["allocs_per_board"] = static_cast<double>(total) / n;
