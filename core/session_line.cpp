@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "core/position_check.hpp"
 #include "core/tandor_game.hpp"
@@ -294,18 +295,19 @@ void WriteSessionLine(const TandorGame& G, const std::string& record, std::strin
 }
 
 namespace {
-// One number with the space before it.
-void AppendNum(std::string& out, int32_t v) {
-    char buf[12];
-    char* p = buf;
+// The most a number takes: a space, a sign and ten digits.
+constexpr size_t kNumWidth = 12;
+
+// One number with the space before it, at `p`; answers where it ended.
+char* PutNum(char* p, int32_t v) {
     *p++ = ' ';
+    // Nearly every number of the line is a card, a call or a code below 100.
     if (v >= 0 && v < 100) {
         if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
         *p++ = static_cast<char>('0' + v % 10);
-    } else {
-        p = std::to_chars(p, buf + sizeof buf, v).ptr;
+        return p;
     }
-    out.append(buf, p);
+    return std::to_chars(p, p + kNumWidth - 1, v).ptr;
 }
 
 // What a result's token is written from.
@@ -316,22 +318,29 @@ bool SameToken(const BoardResult& a, const BoardResult& b) {
 }
 }  // namespace
 
-template <class List, class Id>
-void SessionLineWriter::NumberRun::Update(const List& list, Id id) {
+template <class T>
+template <class Put>
+void SessionLineWriter::TextRun<T>::Update(const std::vector<T>& list, size_t width, Put put) {
     const size_t n = list.size();
-    const size_t common = std::min(n, values_.size());
-    size_t i = 0;
-    while (i < common && static_cast<int32_t>(id(list[i])) == values_[i]) ++i;
-    if (i == n && i == values_.size()) return;
-    values_.resize(i);
-    ends_.resize(i);
-    text_.resize(i == 0 ? 0 : ends_.back());
-    for (; i < n; ++i) {
-        const auto v = static_cast<int32_t>(id(list[i]));
-        values_.push_back(v);
-        AppendNum(text_, v);
-        ends_.push_back(static_cast<uint32_t>(text_.size()));
+    const size_t common = std::min(n, from_.size());
+    const size_t i = static_cast<size_t>(
+        std::mismatch(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(common),
+                      from_.begin())
+            .first -
+        list.begin());
+    if (i == n && i == from_.size()) return;
+    from_.resize(i);
+    from_.insert(from_.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.end());
+    ends_.resize(n);
+    const size_t kept = i == 0 ? 0 : ends_[i - 1];
+    text_.resize(kept + (n - i) * width);
+    char* const base = text_.data();
+    char* p = base + kept;
+    for (size_t k = i; k < n; ++k) {
+        p = put(p, list[k]);
+        ends_[k] = static_cast<uint32_t>(p - base);
     }
+    text_.resize(static_cast<size_t>(p - base));
 }
 
 const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_view record) {
@@ -347,36 +356,40 @@ const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_vie
             results_.text += r.toString();
         }
     }
-    const auto card = [](const Card& c) { return c.IDint(); };
-    const auto same = [](auto v) { return v; };
-    bids_.Update(G.BidHistory, same);
-    history_.Update(G.PlayHistory, card);
-    cardBy_.Update(G.CardBy, same);
-    deck_.Update(G.CardDeck, card);
+    // A number with the space before it; a card as its two digits.
+    const auto number = [](char* p, auto v) { return PutNum(p, static_cast<int32_t>(v)); };
+    const auto cardNumber = [](char* p, const Card& c) { return PutNum(p, c.IDint()); };
+    const auto cardPair = [](char* p, const Card& c) {
+        // Identities are 0..54; anything else is clamped rather than
+        // overflowing two digits.
+        const int id = std::clamp(c.IDint(), 0, 99);
+        *p++ = static_cast<char>('0' + id / 10);
+        *p++ = static_cast<char>('0' + id % 10);
+        return p;
+    };
+    bids_.Update(G.BidHistory, kNumWidth, number);
+    history_.Update(G.PlayHistory, kNumWidth, cardNumber);
+    cardBy_.Update(G.CardBy, kNumWidth, number);
+    deck_.Update(G.CardDeck, kNumWidth, cardNumber);
+    table_.Update(G.TableCards, 2, cardPair);
+    myHand_.Update(G.MyHand, 2, cardPair);
+    oppoHand_.Update(G.OppoHand, 2, cardPair);
+    played_.Update(G.PlayedCard, 2, cardPair);
 
     // Straight into the buffer, sized up front for the longest line these
-    // values can make; it keeps its storage from one save to the next.
-    // The version digit; the numbers written here (phase, wait flag and
-    // result count, ten values, five cards, four list counts and the four
-    // card-string counts), each a space and at most eleven characters; the
-    // spaces before the four card strings and the record.
+    // values can make (the version digit; the numbers written here: phase,
+    // wait flag and result count, ten values, five cards, four list counts
+    // and four card-string counts; the spaces before the four card strings
+    // and the record); it keeps its storage from one save to the next.
     constexpr size_t kNumbers = 3 + 10 + 5 + 4 + 4;
     const size_t bound =
-        1 + 12 * kNumbers + 5 + results_.text.size() + bids_.Text().size() +
+        1 + kNumWidth * kNumbers + 5 + results_.text.size() + bids_.Text().size() +
         history_.Text().size() + cardBy_.Text().size() + deck_.Text().size() +
         2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() + G.PlayedCard.size()) +
         record.size();
     if (line_.size() < bound) line_.resize(bound);
     char* p = line_.data();
-    const auto num = [&p](int32_t v) {
-        *p++ = ' ';
-        if (v >= 0 && v < 100) {
-            if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
-            *p++ = static_cast<char>('0' + v % 10);
-        } else {
-            p = std::to_chars(p, p + 11, v).ptr;
-        }
-    };
+    const auto num = [&p](int32_t v) { p = PutNum(p, v); };
     const auto text = [&p](std::string_view t) { p = std::copy(t.begin(), t.end(), p); };
 
     static_assert(kSessionLineVersion >= 0 && kSessionLineVersion < 10);
@@ -403,17 +416,13 @@ const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_vie
     text(cardBy_.Text());
     num(static_cast<int32_t>(G.CardDeck.size()));
     text(deck_.Text());
-    for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
+    for (const auto& [list, run] :
+         {std::pair{&G.TableCards, &table_}, std::pair{&G.MyHand, &myHand_},
+          std::pair{&G.OppoHand, &oppoHand_}, std::pair{&G.PlayedCard, &played_}}) {
         num(static_cast<int32_t>(list->size()));
         if (list->empty()) continue;
         *p++ = ' ';
-        for (const Card& c : *list) {
-            // Identities are 0..54; anything else is clamped rather than
-            // overflowing two digits.
-            const int id = std::clamp(c.IDint(), 0, 99);
-            *p++ = static_cast<char>('0' + id / 10);
-            *p++ = static_cast<char>('0' + id % 10);
-        }
+        text(run->Text());
     }
     *p++ = ' ';
     text(record);

@@ -42,16 +42,19 @@ class SessionLineWriter {
     const std::string& Write(const TandorGame& g, std::string_view record);
 
   private:
-    // A list of numbers as text (" 12 7 40"), with where each one ends, so a
-    // list that kept its start is written again only from the first change.
-    class NumberRun {
+    // A list as text, with where each element's text ends, so a list that
+    // kept its start is written again only from its first change.
+    template <class T>
+    class TextRun {
       public:
-        template <class List, class Id>
-        void Update(const List& list, Id id);
+        // Brings the text up to `list`: `put(p, element)` writes one element
+        // at `p`, at most `width` characters, and answers where it ended.
+        template <class Put>
+        void Update(const std::vector<T>& list, size_t width, Put put);
         const std::string& Text() const { return text_; }
 
       private:
-        std::vector<int32_t> values_;
+        std::vector<T> from_;
         std::vector<uint32_t> ends_;
         std::string text_;
     };
@@ -62,7 +65,11 @@ class SessionLineWriter {
     };
 
     Results results_;
-    NumberRun bids_, history_, cardBy_, deck_;
+    TextRun<BID_NO> bids_;
+    TextRun<Card> history_, deck_;
+    TextRun<int32_t> cardBy_;
+    // The stock, both hands and the cards played, in the compact form.
+    TextRun<Card> table_, myHand_, oppoHand_, played_;
     std::string line_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/btool.hpp"
 #include "core/session_line.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/random.hpp"
@@ -221,6 +222,8 @@ TEST(SessionValue, KeptPartsOfTheLineMatchAFreshWriteStepByStep) {
             g.ClearTurnFinish();
             g.P3_3_GetCard(ME);
             g.P3_3_GetCard(OPPO);
+            // The table sorts the hands between steps; the saved line shows their order.
+            if (board == 1) BTool::SortHandCard(g.OppoHand, trick % 2 == 0, true);
         }
         g.SetNextState(TandorGame::PLAY_TABLECARD);
         for (int card = 0; card < 26; ++card) ASSERT_TRUE(g.P4_PlayCard(playable(g), g.GetTurn()));
