@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "core/position_check.hpp"
@@ -321,14 +323,22 @@ bool SameToken(const BoardResult& a, const BoardResult& b) {
 template <class T>
 template <class Put>
 void SessionLineWriter::TextRun<T>::Update(const std::vector<T>& list, size_t width, Put put) {
+    static_assert(std::has_unique_object_representations_v<T>, "compared as bytes");
     const size_t n = list.size();
-    const size_t common = std::min(n, from_.size());
-    const size_t i = static_cast<size_t>(
-        std::mismatch(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(common),
-                      from_.begin())
-            .first -
-        list.begin());
-    if (i == n && i == from_.size()) return;
+    const size_t m = from_.size();
+    // The usual cases, at the speed of memcmp: the list as it was, or grown
+    // at its end.
+    size_t i = 0;
+    if (n >= m && (m == 0 || std::memcmp(list.data(), from_.data(), m * sizeof(T)) == 0)) {
+        if (n == m) return;
+        i = m;
+    } else {
+        i = static_cast<size_t>(
+            std::mismatch(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(n, m)),
+                          from_.begin())
+                .first -
+            list.begin());
+    }
     from_.resize(i);
     from_.insert(from_.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.end());
     ends_.resize(n);
