@@ -300,16 +300,18 @@ namespace {
 // The most a number takes: a space, a sign and ten digits.
 constexpr size_t kNumWidth = 12;
 
+char* PutWide(char* p, int32_t v) {
+    return std::to_chars(p, p + kNumWidth - 1, v).ptr;
+}
+
 // One number with the space before it, at `p`; answers where it ended.
-char* PutNum(char* p, int32_t v) {
+inline char* PutNum(char* p, int32_t v) {
     *p++ = ' ';
     // Nearly every number of the line is a card, a call or a code below 100.
-    if (v >= 0 && v < 100) {
-        if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
-        *p++ = static_cast<char>('0' + v % 10);
-        return p;
-    }
-    return std::to_chars(p, p + kNumWidth - 1, v).ptr;
+    if (v < 0 || v >= 100) return PutWide(p, v);
+    if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
 }
 
 // What a result's token is written from.
