@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/board_driver.hpp"
+#include "app/board_report.hpp"
 #include "platform/context.hpp"
+#include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
 #include "shell/scoped_game_context.hpp"
 #include "shell/tandor.hpp"
@@ -73,6 +76,40 @@ void BM_SaveState(benchmark::State& state) {
     const TandIO& io = Tandor::SessionIO(0);
     for (auto _ : state) io.SaveState(g);
     state.SetLabel(state.range(0) ? "sqlite" : "memory");
+}
+
+// The saves of a whole board in the order the game makes them, on the
+// memory store: each position differs from the one saved before it by one
+// call or card, as after every step of a game (BM_SaveState saves one
+// position again and again, every part of its line unchanged).
+void BM_SaveBoardSteps(benchmark::State& state) {
+    Store store(false);
+    std::vector<TandorGame> steps;
+    {
+        BuiltinPlayer player(TandorApp::PrepareDeals(1));
+        TandorApp::BoardDriver driver(0, player);
+        const auto keep = [&steps](const TandorGame& g, auto) { steps.push_back(g); };
+        driver.onMyBid = keep;
+        driver.onOppoBid = keep;
+        driver.onMyCard = keep;
+        driver.onOppoCard = keep;
+        driver.StartSession();
+        TandorApp::BoardRecord b;
+        do {
+            steps.clear();
+            if (!driver.PlayDeal(b)) {
+                state.SkipWithError(driver.error().c_str());
+                return;
+            }
+        } while (b.passedOut);
+    }
+    const TandIO& io = Tandor::SessionIO(0);
+    size_t k = 0;
+    for (auto _ : state) {
+        io.SaveState(steps[k]);
+        if (++k == steps.size()) k = 0;
+    }
+    state.counters["positions"] = static_cast<double>(steps.size());
 }
 
 void BM_LoadState(benchmark::State& state) {
@@ -136,6 +173,7 @@ void BM_SaveLatency(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveState)->Arg(0)->Arg(1);
+BENCHMARK(BM_SaveBoardSteps);
 BENCHMARK(BM_SaveLatency)->Arg(0)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveLatency)->Arg(2000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadState)->Arg(0)->Arg(1);

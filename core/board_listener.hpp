@@ -41,6 +41,9 @@ class BoardListener {
     // Diagnostic lines: `DebugLine` only when diagnostics are on, `Log`
     // always, `StateError` also on the developer's overlay.
     virtual void DebugLine(const std::string& /*line*/) {}
+    // Whether DebugLine is listening now: while it is not, the rules do not
+    // build the lines at all.
+    virtual bool WantsDebugLines() const { return true; }
     virtual void Log(const std::string& /*line*/) {}
     virtual void StateError(const std::string& /*line*/) {}
 };

@@ -87,9 +87,28 @@ CardList BTool::Deal(DealRandom& rng, bool shuffle, int ptlimit, bool seeded, in
 }
 
 void BTool::SortHandCard(CardList& orighand, bool ascent, bool shcd) {
-    std::sort(orighand.begin(), orighand.end(), [&](const Card& a, const Card& b) {
-        return ascent ? SortKey(a, shcd) < SortKey(b, shcd) : SortKey(a, shcd) > SortKey(b, shcd);
-    });
+    // The keys of the identities a hand holds, looked up rather than worked
+    // out at every comparison.
+    static const auto kKeys = [] {
+        std::array<std::array<int, 64>, 2> keys{};
+        for (int id = 0; id < 64; ++id) {
+            keys[0][static_cast<size_t>(id)] = SortKey(Card(id), false);
+            keys[1][static_cast<size_t>(id)] = SortKey(Card(id), true);
+        }
+        return keys;
+    }();
+    const auto& table = kKeys[shcd ? 1 : 0];
+    const auto key = [&table, shcd](const Card& c) {
+        const int id = c.IDint();
+        return id >= 0 && id < 64 ? table[static_cast<size_t>(id)] : SortKey(c, shcd);
+    };
+    const auto before = [ascent, &key](const Card& a, const Card& b) {
+        return ascent ? key(a) < key(b) : key(a) > key(b);
+    };
+    // Hands are sorted before every call and card and are nearly always in
+    // order already: one pass to see so.
+    if (std::is_sorted(orighand.begin(), orighand.end(), before)) return;
+    std::sort(orighand.begin(), orighand.end(), before);
 }
 
 CardList BTool::SortNewHandCard(const CardList& orighand, bool ascent, bool shcd) {

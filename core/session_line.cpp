@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "core/position_check.hpp"
 #include "core/tandor_game.hpp"
@@ -291,6 +294,152 @@ void WriteSessionLine(const TandorGame& G, const std::string& record, std::strin
     }
     w.Token(record);
     w.Finish();
+}
+
+namespace {
+// The most a number takes: a space, a sign and ten digits.
+constexpr size_t kNumWidth = 12;
+
+char* PutWide(char* p, int32_t v) {
+    return std::to_chars(p, p + kNumWidth - 1, v).ptr;
+}
+
+// One number with the space before it, at `p`; answers where it ended.
+inline char* PutNum(char* p, int32_t v) {
+    *p++ = ' ';
+    // Nearly every number of the line is a card, a call or a code below 100.
+    if (v < 0 || v >= 100) return PutWide(p, v);
+    if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
+}
+
+// What a result's token is written from.
+bool SameToken(const BoardResult& a, const BoardResult& b) {
+    return a.Contract == b.Contract && a.ExtraX == b.ExtraX && a.Declarer == b.Declarer &&
+           a.ResultTrick == b.ResultTrick && a.Vulnerable == b.Vulnerable &&
+           a.NextBoardVul == b.NextBoardVul;
+}
+}  // namespace
+
+template <class T>
+template <class Put>
+void SessionLineWriter::TextRun<T>::Update(const std::vector<T>& list, size_t width, Put put) {
+    static_assert(std::has_unique_object_representations_v<T>, "compared as bytes");
+    const size_t n = list.size();
+    const size_t m = from_.size();
+    // The usual cases, at the speed of memcmp: the list as it was, or grown
+    // at its end.
+    size_t i = 0;
+    if (n >= m && (m == 0 || std::memcmp(list.data(), from_.data(), m * sizeof(T)) == 0)) {
+        if (n == m) return;
+        i = m;
+    } else {
+        i = static_cast<size_t>(
+            std::mismatch(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(n, m)),
+                          from_.begin())
+                .first -
+            list.begin());
+    }
+    from_.resize(i);
+    from_.insert(from_.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.end());
+    ends_.resize(n);
+    const size_t kept = i == 0 ? 0 : ends_[i - 1];
+    text_.resize(kept + (n - i) * width);
+    char* const base = text_.data();
+    char* p = base + kept;
+    for (size_t k = i; k < n; ++k) {
+        p = put(p, list[k]);
+        ends_[k] = static_cast<uint32_t>(p - base);
+    }
+    text_.resize(static_cast<size_t>(p - base));
+}
+
+const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_view record) {
+    const auto sameResults = [&] {
+        return std::equal(G.ResultHistory.begin(), G.ResultHistory.end(), results_.from.begin(),
+                          results_.from.end(), SameToken);
+    };
+    if (!sameResults()) {
+        results_.from = G.ResultHistory;
+        results_.text.clear();
+        for (const BoardResult& r : G.ResultHistory) {
+            results_.text += ' ';
+            results_.text += r.toString();
+        }
+    }
+    // A number with the space before it; a card as its two digits.
+    const auto number = [](char* p, auto v) { return PutNum(p, static_cast<int32_t>(v)); };
+    const auto cardNumber = [](char* p, const Card& c) { return PutNum(p, c.IDint()); };
+    const auto cardPair = [](char* p, const Card& c) {
+        // Identities are 0..54; anything else is clamped rather than
+        // overflowing two digits.
+        const int id = std::clamp(c.IDint(), 0, 99);
+        *p++ = static_cast<char>('0' + id / 10);
+        *p++ = static_cast<char>('0' + id % 10);
+        return p;
+    };
+    bids_.Update(G.BidHistory, kNumWidth, number);
+    history_.Update(G.PlayHistory, kNumWidth, cardNumber);
+    cardBy_.Update(G.CardBy, kNumWidth, number);
+    deck_.Update(G.CardDeck, kNumWidth, cardNumber);
+    table_.Update(G.TableCards, 2, cardPair);
+    myHand_.Update(G.MyHand, 2, cardPair);
+    oppoHand_.Update(G.OppoHand, 2, cardPair);
+    played_.Update(G.PlayedCard, 2, cardPair);
+
+    // Straight into the buffer, sized up front for the longest line these
+    // values can make (the version digit; the numbers written here: phase,
+    // wait flag and result count, ten values, five cards, four list counts
+    // and four card-string counts; the spaces before the four card strings
+    // and the record); it keeps its storage from one save to the next.
+    constexpr size_t kNumbers = 3 + 10 + 5 + 4 + 4;
+    const size_t bound =
+        1 + kNumWidth * kNumbers + 5 + results_.text.size() + bids_.Text().size() +
+        history_.Text().size() + cardBy_.Text().size() + deck_.Text().size() +
+        2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() + G.PlayedCard.size()) +
+        record.size();
+    if (line_.size() < bound) line_.resize(bound);
+    char* p = line_.data();
+    const auto num = [&p](int32_t v) { p = PutNum(p, v); };
+    const auto text = [&p](std::string_view t) { p = std::copy(t.begin(), t.end(), p); };
+
+    static_assert(kSessionLineVersion >= 0 && kSessionLineVersion < 10);
+    *p++ = static_cast<char>('0' + kSessionLineVersion);
+    num(G.PlayState);
+    num(G.bWaitNextState ? 1 : 0);
+    num(static_cast<int32_t>(G.ResultHistory.size()));
+    text(results_.text);
+    for (int32_t v : {static_cast<int32_t>(G.Dealer), static_cast<int32_t>(G.Declarer),
+                      static_cast<int32_t>(G.Contract), static_cast<int32_t>(G.ExtraX),
+                      static_cast<int32_t>(G.VulStat), static_cast<int32_t>(G.PlayTurn),
+                      static_cast<int32_t>(G.LeadCard), static_cast<int32_t>(G.LastRoundWin),
+                      G.nDeclarerWinTrick, G.nDefenderWinTrick}) {
+        num(v);
+    }
+    for (const Card* c :
+         {&G.PlayedCard_My, &G.PlayedCard_Oppo, &G.cardShow, &G.cardHide, &G.cardPlay0})
+        num(Id(*c));
+    num(static_cast<int32_t>(G.BidHistory.size()));
+    text(bids_.Text());
+    num(static_cast<int32_t>(G.PlayHistory.size()));
+    text(history_.Text());
+    num(static_cast<int32_t>(G.CardBy.size()));
+    text(cardBy_.Text());
+    num(static_cast<int32_t>(G.CardDeck.size()));
+    text(deck_.Text());
+    for (const auto& [list, run] :
+         {std::pair{&G.TableCards, &table_}, std::pair{&G.MyHand, &myHand_},
+          std::pair{&G.OppoHand, &oppoHand_}, std::pair{&G.PlayedCard, &played_}}) {
+        num(static_cast<int32_t>(list->size()));
+        if (list->empty()) continue;
+        *p++ = ' ';
+        text(run->Text());
+    }
+    *p++ = ' ';
+    text(record);
+    line_.resize(static_cast<size_t>(p - line_.data()));
+    return line_;
 }
 
 bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& record, std::string& why,

@@ -6,7 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/board_result.hpp"
 #include "core/card.hpp"
 #include "core/deal_random.hpp"
 
@@ -25,6 +28,50 @@ CardList GetFromCardListStr(const std::string& str);
 std::string WriteSessionLine(const TandorGame& g, const std::string& opponentRecord);
 // The same into `out`, reusing its storage: the game saves after every card.
 void WriteSessionLine(const TandorGame& g, const std::string& opponentRecord, std::string& out);
+
+// Writes one session's line again and again, the same text as
+// WriteSessionLine. The game saves after every step, and most of the line
+// does not change from one step to the next: the deck stays the same for a
+// whole board, the round's results change once a board, and the calls and
+// the cards played only grow. Those parts are kept as text, each keyed by
+// the values it was written from, and only what differs is written again;
+// the line itself is built in a buffer kept between calls.
+class SessionLineWriter {
+  public:
+    // The line for `g` with `record` as its last token; valid until the next call.
+    const std::string& Write(const TandorGame& g, std::string_view record);
+
+  private:
+    // A list as text, with where each element's text ends, so a list that
+    // kept its start is written again only from its first change.
+    template <class T>
+    class TextRun {
+      public:
+        // Brings the text up to `list`: `put(p, element)` writes one element
+        // at `p`, at most `width` characters, and answers where it ended.
+        template <class Put>
+        void Update(const std::vector<T>& list, size_t width, Put put);
+        const std::string& Text() const { return text_; }
+
+      private:
+        std::vector<T> from_;
+        std::vector<uint32_t> ends_;
+        std::string text_;
+    };
+    // The round's results, written again whenever one of them differs.
+    struct Results {
+        std::vector<BoardResult> from;
+        std::string text;
+    };
+
+    Results results_;
+    TextRun<BID_NO> bids_;
+    TextRun<Card> history_, deck_;
+    TextRun<int32_t> cardBy_;
+    // The stock, both hands and the cards played, in the compact form.
+    TextRun<Card> table_, myHand_, oppoHand_, played_;
+    std::string line_;
+};
 
 // Reads a whole line into `out` (a fresh session) and `record`. A line that
 // does not fit is rejected whole: false, with the reason in `why` and `out`

@@ -54,7 +54,7 @@ TandorGame::PLAY_STATE TandorGame::SetNextState(PLAY_STATE state) {
             PlayState = WAIT_START;
             break;
     }
-    DebugLog("--- PlayState set to: " + Name(PlayState));
+    if (DebugOn()) DebugLog("--- PlayState set to: " + Name(PlayState));
     return PlayState;
 }
 
@@ -110,7 +110,7 @@ TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit, DealRandom& rng,
                 if (l) l->Log(line);
             });
     }
-    DebugLog("P1_AssignCard with seed: " + std::to_string(rng.Seed()));
+    if (DebugOn()) DebugLog("P1_AssignCard with seed: " + std::to_string(rng.Seed()));
 
     MyHand.clear();
     OppoHand.clear();
@@ -123,9 +123,11 @@ TandorGame::PLAY_STATE TandorGame::P1_AssignCard(int ptslimit, DealRandom& rng,
     CardBy.clear();
     TableCards.assign(CardDeck.begin() + 26, CardDeck.end());
 
-    std::string tbl = "Tbl: ";
-    for (const Card& c : TableCards) tbl += " " + Bridge::Base::Name(c.ID());
-    DebugLog(tbl);
+    if (DebugOn()) {
+        std::string tbl = "Tbl: ";
+        for (const Card& c : TableCards) tbl += " " + Bridge::Base::Name(c.ID());
+        DebugLog(tbl);
+    }
 
     PlayState = ASSIGN_CARD;
     bWaitNextState = true;
@@ -199,13 +201,13 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     CardList& hand = fromseat == ME ? MyHand : OppoHand;
     if (hand.size() != 13) {
-        DebugLog("P3_2_PlayCard: wrong card count " + std::to_string(hand.size()));
+        if (DebugOn()) DebugLog("P3_2_PlayCard: wrong card count " + std::to_string(hand.size()));
         return false;
     }
     bool lead = fromseat == LeadCard;
     if (!lead && TableCards.size() < 2) {
         // No pair left for the trick to win: the exchange is over.
-        DebugLog("P3_2_PlayCard: no stock cards left");
+        if (DebugOn()) DebugLog("P3_2_PlayCard: no stock cards left");
         return false;
     }
     (fromseat == ME ? PlayedCard_My : PlayedCard_Oppo) = card;
@@ -221,7 +223,7 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
         cardPlay0 = card;
         turn_finish = false;
         PlayTurn = OtherSeat(fromseat);
-        PlayableList = GetPlayableList(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
+        SetPlayable(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
     } else {
         // The trick is played for the top pair of the stock as it stands now.
         cardShow = TableCards.back();
@@ -243,14 +245,17 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
         turn_finish = true;
         PlayableList.clear();
 
-        DebugLog(fmt::format("{0}'s {1} win {2}", Bridge::Base::Name(winner),
-                             Bridge::Base::Name(winCard.ID()), Bridge::Base::Name(loseCard.ID())));
-        std::string names;
-        for (size_t i = 0; i < TableCards.size(); ++i) {
-            names += (i + 2 == TableCards.size()) ? "," : " ";
-            names += Bridge::Base::Name(TableCards[i].ID());
+        if (DebugOn()) {
+            DebugLog(fmt::format("{0}'s {1} win {2}", Bridge::Base::Name(winner),
+                                 Bridge::Base::Name(winCard.ID()),
+                                 Bridge::Base::Name(loseCard.ID())));
+            std::string names;
+            for (size_t i = 0; i < TableCards.size(); ++i) {
+                names += (i + 2 == TableCards.size()) ? "," : " ";
+                names += Bridge::Base::Name(TableCards[i].ID());
+            }
+            DebugLog(fmt::format("Tbl({0}): {1}", TableCards.size(), names));
         }
-        DebugLog(fmt::format("Tbl({0}): {1}", TableCards.size(), names));
         TableCards.resize(TableCards.size() - 2);
     }
     StepDone();
@@ -263,7 +268,7 @@ Card TandorGame::P3_3_GetCard(SEAT seat) {
     if (!IsCollectionDue(seat)) {
         // Already handed out (a resumed board repeats the collection) or no
         // trick to collect: giving the card again would duplicate it.
-        DebugLog("P3_3_GetCard: nothing due for " + Bridge::Base::Name(seat));
+        if (DebugOn()) DebugLog("P3_3_GetCard: nothing due for " + Bridge::Base::Name(seat));
         return card;
     }
     PlayHistory.push_back(card);
@@ -289,7 +294,16 @@ void TandorGame::P3_4_0_GetPlayableList() {
         return;
     }
     const Card& led = LeadCard == ME ? PlayedCard_My : PlayedCard_Oppo;
-    PlayableList = GetPlayableList(led, PlayTurn == ME ? MyHand : OppoHand);
+    SetPlayable(led, PlayTurn == ME ? MyHand : OppoHand);
+}
+
+void TandorGame::SetPlayable(const Card& led, const CardList& hand) {
+    // As GetPlayableList, in the list's own storage: this runs at every card.
+    PlayableList.clear();
+    if (led.IsNone()) return;
+    for (const Card& c : hand) {
+        if (c.Suit() == led.Suit()) PlayableList.push_back(c);
+    }
 }
 
 CardList TandorGame::GetPlayableList(const Card& playcard, const CardList& hand) {
@@ -397,7 +411,7 @@ bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
     if (listener_.p) listener_.p->CardPlayed(*this, fromseat, card);
 
     if (fromseat == LeadCard) {
-        PlayableList = GetPlayableList(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
+        SetPlayable(card, OtherSeat(fromseat) == ME ? MyHand : OppoHand);
         turn_finish = false;
         PlayTurn = OtherSeat(fromseat);
     } else {

@@ -144,9 +144,13 @@ class TandorGame {
         BoardListener* l_;
     };
 
+    // Whether a diagnostic line would reach anyone: build it only then.
+    bool DebugOn() const { return listener_.p && listener_.p->WantsDebugLines(); }
     void StepDone() const {
         if (listener_.p) listener_.p->StepDone(*this);
     }
+    // PlayableList: the cards of `hand` that follow `led`.
+    void SetPlayable(const Card& led, const CardList& hand);
     // The seat that made BidHistory[index], counted back from the seat on turn.
     SEAT CallerOf(size_t index) const;
 };

@@ -26,6 +26,13 @@ class MemoryPrefs final : public Prefs {
         return std::get<int>(it->second);
     }
 
+    bool HoldsString(const std::string& key, std::string_view value) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return false;
+        const std::string* s = std::get_if<std::string>(&it->second);
+        return s != nullptr && *s == value;
+    }
+
     void SetString(const std::string& key, const std::string& value) override {
         values_[key] = value;
         Wrote();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -25,6 +26,12 @@ class Prefs {
     // answers "absent", as the original engine's store did.
     virtual std::optional<std::string> GetString(const std::string& key) = 0;
     virtual std::optional<int> GetInt(const std::string& key) = 0;
+    // Whether `key` holds the string `value`: a store that keeps its values in
+    // memory answers without copying one out.
+    virtual bool HoldsString(const std::string& key, std::string_view value) {
+        const std::optional<std::string> v = GetString(key);
+        return v && *v == value;
+    }
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;

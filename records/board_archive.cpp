@@ -1,5 +1,8 @@
 #include "records/board_archive.hpp"
 
+#include <charconv>
+#include <string_view>
+
 #include "core/board_result.hpp"
 #include "core/tandor_game.hpp"
 #include "core/text_fields.hpp"
@@ -14,15 +17,6 @@ namespace BoardArchive {
 namespace {
 
 constexpr const char* kVersion = "B1";
-
-std::string JoinIds(const std::vector<int>& ids) {
-    std::string s;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) s += ',';
-        s += std::to_string(ids[i]);
-    }
-    return s;
-}
 
 bool ParseIds(const std::string& s, size_t maxCount, std::vector<int>& out) {
     out.clear();
@@ -80,14 +74,43 @@ std::string Key(int level) {
     return "BoardArchive." + std::to_string(level);
 }
 
-std::string EncodeBoard(const Board& b) {
+namespace {
+void AppendNumber(std::string& out, int v) {
+    char buf[12];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void AppendIds(std::string& out, const std::vector<int>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendNumber(out, ids[i]);
+    }
+}
+
+// One board's stored form appended to `out`.
+void AppendBoard(std::string& out, const Board& b) {
     const BoardRecordData& d = b.data;
-    return std::to_string(b.round) + ';' + std::to_string(b.board) + ';' +
-           std::to_string(d.dealer) + ';' + std::to_string(b.vul) + ';' + JoinIds(d.deck) + ';' +
-           JoinIds(d.bids) + ';' + JoinIds(d.history) + ';' + JoinIds(d.cardby) + ';' +
-           std::to_string(d.contract) + ';' + std::to_string(d.extra) + ';' +
-           std::to_string(d.declarer) + ';' + std::to_string(d.tricks) + ';' +
-           std::to_string(b.score) + ';' + std::to_string(b.nextVul);
+    for (int v : {b.round, b.board, static_cast<int>(d.dealer), static_cast<int>(b.vul)}) {
+        AppendNumber(out, v);
+        out += ';';
+    }
+    for (const std::vector<int>* ids : {&d.deck, &d.bids, &d.history, &d.cardby}) {
+        AppendIds(out, *ids);
+        out += ';';
+    }
+    AppendNumber(out, d.contract);
+    for (int v : {static_cast<int>(d.extra), static_cast<int>(d.declarer), d.tricks, b.score,
+                  static_cast<int>(b.nextVul)}) {
+        out += ';';
+        AppendNumber(out, v);
+    }
+}
+}  // namespace
+
+std::string EncodeBoard(const Board& b) {
+    std::string s;
+    AppendBoard(s, b);
+    return s;
 }
 
 std::string Encode(const std::vector<Board>& boards) {
@@ -124,26 +147,37 @@ std::vector<Board> Read(int level) {
     return boards;
 }
 
-Board FromSession(const TandorGame& g, int level, int lastRound) {
-    Board b;
+namespace {
+// FromSession into `b`, reusing the storage of its lists.
+void FillFromSession(const TandorGame& g, int level, int lastRound, Board& b) {
     b.level = level;
     b.board = static_cast<int>(g.ResultHistory.size());
     b.round = (b.board == 1 || lastRound == 0) ? lastRound + 1 : lastRound;
     b.vul = g.VulStat;
+    b.nextVul = V_NONE;
+    b.score = 0;
     if (!g.ResultHistory.empty()) {
         b.nextVul = g.ResultHistory.back().NextBoardVul;
         b.score = g.ResultHistory.back().Score;
     }
     BoardRecordData& d = b.data;
     d.dealer = g.Dealer;
+    d.deck.clear();
     for (const Card& c : g.CardDeck) d.deck.push_back(c.IDint());
     d.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
+    d.history.clear();
     for (const Card& c : g.PlayHistory) d.history.push_back(c.IDint());
     d.cardby.assign(g.CardBy.begin(), g.CardBy.end());
     d.contract = g.Contract;
     d.extra = g.ExtraX;
     d.declarer = g.Declarer;
     d.tricks = g.nDeclarerWinTrick;
+}
+}  // namespace
+
+Board FromSession(const TandorGame& g, int level, int lastRound) {
+    Board b;
+    FillFromSession(g, level, lastRound, b);
     return b;
 }
 
@@ -156,6 +190,7 @@ struct WrittenState {
         std::string text;
         size_t count = 0;
         int lastRound = 0;
+        Board board;  // the board being kept, its lists' storage reused
     };
     Level levels[3];
 };
@@ -166,34 +201,36 @@ void Keep(const TandorGame& g, int level) {
     if (g.ResultHistory.empty()) return;
     if (level < 0 || level > 2) return;
     auto& w = Platform::Game::Current().State<WrittenState>().levels[level];
-    const std::string stored =
-        Platform::Context::Current().prefs().GetString(Key(level)).value_or("");
-    if (stored.empty() || stored != w.text) {
+    // Read again only when the store no longer holds what was last written
+    // here (the first board of a run, or a value written by someone else).
+    const std::string key = Key(level);
+    if (w.text.empty() || !Platform::Context::Current().prefs().HoldsString(key, w.text)) {
         const std::vector<Board> boards = Read(level);
         w.text = Encode(boards);
         w.count = boards.size();
         w.lastRound = boards.empty() ? 0 : boards.back().round;
     }
-    Board b = FromSession(g, level, w.lastRound);
+    Board& b = w.board;
+    FillFromSession(g, level, w.lastRound, b);
     // Only a board the rules can replay is kept, so the stored value always reads back.
     BoardReplay replay;
     if (std::string e = ReplayBoard(b.data, replay); !e.empty()) {
         Platform::Log("BoardArchive.Keep: board not kept, " + e);
         return;
     }
-    std::string text = w.text + '|' + EncodeBoard(b);
-    size_t count = w.count + 1;
-    if (count > kKept) {
-        // Drop the oldest: the version, then from the second board on.
-        const size_t second = text.find('|', std::string(kVersion).size() + 1);
-        text = kVersion + text.substr(second);
-        --count;
+    w.text += '|';
+    AppendBoard(w.text, b);
+    ++w.count;
+    if (w.count > kKept) {
+        // Drop the oldest: from the version's end to the second board.
+        const size_t first = std::string_view(kVersion).size();
+        const size_t second = w.text.find('|', first + 1);
+        w.text.erase(first, second - first);
+        --w.count;
     }
     Platform::Prefs& store = Platform::Context::Current().prefs();
-    store.SetString(Key(level), text);
+    store.SetString(key, w.text);
     store.Save();
-    w.text = std::move(text);
-    w.count = count;
     w.lastRound = b.round;
 }
 

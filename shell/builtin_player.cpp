@@ -47,21 +47,30 @@ struct View {
     std::array<int, 4> len;
 };
 
+// A few suits, without reaching for the heap: the player chooses at every card.
+struct Suits {
+    std::array<int, 4> s{};
+    size_t n = 0;
+    void Add(int suit) { s[n++] = suit; }
+    bool Empty() const { return n == 0; }
+    const int* begin() const { return s.data(); }
+    const int* end() const { return s.data() + n; }
+};
+
 // The suit to lead from among `suits`: the longest, equal lengths drawn.
-int PickLongest(const std::vector<int>& suits, const std::array<int, 4>& len,
-                Platform::Random& rng) {
+int PickLongest(const Suits& suits, const std::array<int, 4>& len, Platform::Random& rng) {
     int bestLen = -1;
-    std::vector<int> ties;
+    Suits ties;
     for (int s : suits) {
         const int l = len[static_cast<size_t>(s)];
         if (l > bestLen) {
             bestLen = l;
-            ties.clear();
+            ties.n = 0;
         }
-        if (l == bestLen) ties.push_back(s);
+        if (l == bestLen) ties.Add(s);
     }
-    if (ties.empty()) return -1;
-    return ties[static_cast<size_t>(rng.Range(0, static_cast<int32_t>(ties.size())))];
+    if (ties.Empty()) return -1;
+    return ties.s[static_cast<size_t>(rng.Range(0, static_cast<int32_t>(ties.n)))];
 }
 
 Card Extreme(const CardList& hand, int suit, bool highest) {
@@ -73,9 +82,10 @@ Card Extreme(const CardList& hand, int suit, bool highest) {
     return pick;
 }
 
-// The lowest card of a list: non-trumps before trumps, then by rank, then
-// from the longer suit.
-Card Lowest(const CardList& list, const View& v) {
+// The lowest of the cards of `hand` that `allowed` lets through:
+// non-trumps before trumps, then by rank, then from the longer suit.
+template <class Allowed>
+Card Lowest(const CardList& hand, const View& v, Allowed allowed) {
     Card best;
     auto key = [&](const Card& c) {
         const SUIT s = c.Suit();
@@ -83,7 +93,8 @@ Card Lowest(const CardList& list, const View& v) {
         return std::tuple(s == v.trump ? 1 : 0, static_cast<int>(c.No()), -len,
                           static_cast<int>(s));
     };
-    for (const Card& c : list) {
+    for (const Card& c : hand) {
+        if (!allowed(c)) continue;
         if (best.IsNone() || key(c) < key(best)) best = c;
     }
     return best;
@@ -103,25 +114,28 @@ Card BuiltinPlayer::ChooseCard(const TandorGame& g) {
     }
 
     if (g.LeadCard == ME) {
-        std::vector<int> all;
-        std::vector<int> side;
+        Suits all;
+        Suits side;
         for (int s = S_CLUB; s <= S_SPADE; ++s) {
             if (v.len[static_cast<size_t>(s)] == 0) continue;
-            all.push_back(s);
-            if (s != v.trump) side.push_back(s);
+            all.Add(s);
+            if (s != v.trump) side.Add(s);
         }
         if (wanted) return Extreme(hand, PickLongest(all, v.len, rng_), true);
-        const int s = PickLongest(side.empty() ? all : side, v.len, rng_);
+        const int s = PickLongest(side.Empty() ? all : side, v.len, rng_);
         return Extreme(hand, s, false);
     }
 
-    // Following the opponent's card.
+    // Following the opponent's card: of the led suit when the hand holds
+    // one, else any card.
     const Card led = g.PlayedCard_Oppo;
-    const CardList follow = TandorGame::GetPlayableList(led, hand);
-    const CardList& allowed = follow.empty() ? hand : follow;
+    const auto ofLedSuit = [&led](const Card& c) { return c.Suit() == led.Suit(); };
+    const bool follows = !led.IsNone() && std::any_of(hand.begin(), hand.end(), ofLedSuit);
+    const auto allowed = [&](const Card& c) { return !follows || ofLedSuit(c); };
     if (wanted) {
         Card win;
-        for (const Card& c : allowed) {
+        for (const Card& c : hand) {
+            if (!allowed(c)) continue;
             bool beats;
             if (c.Suit() == led.Suit())
                 beats = c.No() > led.No();
@@ -131,5 +145,5 @@ Card BuiltinPlayer::ChooseCard(const TandorGame& g) {
         }
         if (!win.IsNone()) return win;
     }
-    return Lowest(allowed, v);
+    return Lowest(hand, v, allowed);
 }

@@ -12,9 +12,22 @@
 
 namespace Bridge::Base {
 
+const std::string& TandIO::RecordToken() const {
+    // The token is made of the void ages, the human's known cards, the
+    // cards out of play and the suit preferences.
+    const GameDataRec& rec = TandorAI::playDataRec();
+    const std::array<std::array<int, 4>, 4> now{rec.isvoid, rec.playercardstat, rec.playedcard,
+                                                rec.suitpref};
+    if (!record_.written || now != record_.from) {
+        record_.text = rec.GetString();
+        record_.from = now;
+        record_.written = true;
+    }
+    return record_.text;
+}
+
 void TandIO::SaveState(const TandorGame& g) const {
-    WriteSessionLine(g, TandorAI::playDataRec().GetString(), line_);
-    UTool::GameData::Write(Key(), line_);
+    UTool::GameData::Write(Key(), writer_.Write(g, RecordToken()));
 }
 
 bool TandIO::LoadState(TandorGame& g) const {
@@ -86,6 +99,10 @@ void SessionListener::StepEnds() {
 
 void SessionListener::DebugLine(const std::string& line) {
     if (DebugSwitch()) Platform::Log(line);
+}
+
+bool SessionListener::WantsDebugLines() const {
+    return DebugSwitch();
 }
 
 void SessionListener::Log(const std::string& line) {

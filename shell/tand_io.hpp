@@ -2,6 +2,7 @@
 // One level's session in the store: its saved line under "playstate." + tag,
 // and the listener that joins the session to the layers above it (the
 // opponent's memory, the records, the saving after every step).
+#include <array>
 #include <string>
 
 #include "core/board_listener.hpp"
@@ -33,8 +34,17 @@ class TandIO {
     }
 
   private:
-    // The last line written, its storage kept for the next save.
-    mutable std::string line_;
+    // The opponent's memory as the line's last token, written again only
+    // when one of the values it is written from has changed.
+    struct RecordText {
+        std::array<std::array<int, 4>, 4> from{};
+        std::string text;
+        bool written = false;
+    };
+    const std::string& RecordToken() const;
+
+    mutable SessionLineWriter writer_;
+    mutable RecordText record_;
 };
 
 // Listens on one level's session: feeds the opponent's memory and the
@@ -57,6 +67,7 @@ class SessionListener : public BoardListener {
     void StepBegins() override;
     void StepEnds() override;
     void DebugLine(const std::string& line) override;
+    bool WantsDebugLines() const override;
     void Log(const std::string& line) override;
     void StateError(const std::string& line) override;
 };

@@ -2,9 +2,12 @@
 // report nothing, and the saved-game codec with no store behind it.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/btool.hpp"
 #include "core/session_line.hpp"
 #include "core/tandor_game.hpp"
 #include "platform/random.hpp"
@@ -150,6 +153,123 @@ TEST(SessionValue, LineReadsBackIntoAFreshSessionOrIsRejectedWhole) {
     ASSERT_TRUE(ResumeSession(resumed, std::move(back)));
     EXPECT_EQ(resumed.PlayableList, playable);
     EXPECT_EQ(Line(resumed), line);
+}
+
+// Saves every step twice: with the writer that keeps parts of the line
+// between saves, and written afresh.
+class TwoWriters : public BoardListener {
+  public:
+    SessionLineWriter kept;
+    std::string record = "REC";
+    int steps = 0, differ = 0;
+    std::string firstDiff;
+
+    void StepDone(const TandorGame& g) override {
+        ++steps;
+        const std::string fresh = WriteSessionLine(g, record);
+        if (kept.Write(g, record) != fresh && differ++ == 0) firstDiff = fresh;
+    }
+};
+
+// Plays whole boards (one passed out) through a round's end into the next
+// round, the record changing as it goes, and once jumps the session back to
+// a position an exchange earlier: every saved line is the one written afresh.
+TEST(SessionValue, KeptPartsOfTheLineMatchAFreshWriteStepByStep) {
+    Platform::Random random;
+    DealRandomOf<Platform::Random> rng{random};
+    TwoWriters saver;
+    TandorGame g;
+    g.SetListener(&saver);
+    const auto playable = [](const TandorGame& s) {
+        const CardList& hand = s.GetTurn() == ME ? s.MyHand : s.OppoHand;
+        return s.PlayableList.empty() ? hand.front() : s.PlayableList.front();
+    };
+    std::optional<TandorGame> earlier;
+    bool jumped = false;
+    for (int board = 0; board < 7; ++board) {
+        const size_t n = g.ResultHistory.size();
+        if (n == TandorGame::kRoundBoards)
+            g.PX_ClearState();
+        else if (n > 0)
+            g.VulStat = g.ResultHistory.back().NextBoardVul;
+        if (g.ResultHistory.empty())
+            g.P0_SetStart();
+        else
+            g.P0X_NextHand();
+        g.P1_AssignCard(0, rng, 100 + board);
+        g.SetNextState(TandorGame::ASSIGN_CARD);
+        if (board == 2) {
+            g.P2_Bid(B_PASS, g.GetTurn());
+            g.P2_Bid(B_PASS, g.GetTurn());
+            ASSERT_EQ(g.GetCurrentState(), TandorGame::WAIT_START);
+            continue;
+        }
+        g.P2_Bid(board % 2 ? B_2S : B_1NT, g.GetTurn());
+        if (board == 4) g.P2_Bid(B_DOUBLE, g.GetTurn());
+        g.P2_Bid(B_PASS, g.GetTurn());
+        g.SetNextState(TandorGame::BID_CARD);
+        for (int trick = 0; trick < 13; ++trick) {
+            if (board == 3 && trick == 4) earlier = g;
+            if (board == 3 && trick == 9 && !jumped) {
+                // Back to the earlier position: the lists are shorter again.
+                g = *earlier;
+                jumped = true;
+                trick = 4;
+            }
+            saver.record = std::to_string(trick) + "," + std::to_string(board);
+            g.P3_1_GetOpenTableCard();
+            for (int k = 0; k < 2; ++k) ASSERT_TRUE(g.P3_2_PlayCard(playable(g), g.GetTurn()));
+            g.ClearTurnFinish();
+            g.P3_3_GetCard(ME);
+            g.P3_3_GetCard(OPPO);
+            // The table sorts the hands between steps; the saved line shows their order.
+            if (board == 1) BTool::SortHandCard(g.OppoHand, trick % 2 == 0, true);
+        }
+        g.SetNextState(TandorGame::PLAY_TABLECARD);
+        for (int card = 0; card < 26; ++card) ASSERT_TRUE(g.P4_PlayCard(playable(g), g.GetTurn()));
+        g.SetNextState(TandorGame::PLAY_CARD);
+        g.P5_CountScore();
+        g.P6_WaitStart();
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_EQ(g.ResultHistory.size(), 2u);  // a full round, then two boards of the next
+    EXPECT_GT(saver.steps, 500);
+    EXPECT_EQ(saver.differ, 0) << "first differing line, written afresh: " << saver.firstDiff;
+
+    // A line read back may hold any 32-bit counts: the widest numbers fit too.
+    g.nDeclarerWinTrick = std::numeric_limits<int32_t>::min();
+    g.nDefenderWinTrick = std::numeric_limits<int32_t>::max();
+    g.Dealer = static_cast<SEAT>(-1000000000);
+    EXPECT_EQ(saver.kept.Write(g, saver.record), WriteSessionLine(g, saver.record));
+}
+
+// Diagnostic lines reach a listener only while it wants them; otherwise the
+// rules do not hand it any.
+TEST(SessionValue, DiagnosticLinesOnlyWhileTheListenerWantsThem) {
+    struct Lines : BoardListener {
+        bool wants = false;
+        int count = 0;
+        bool WantsDebugLines() const override { return wants; }
+        void DebugLine(const std::string&) override { ++count; }
+    };
+    for (bool wants : {false, true}) {
+        Platform::Random random;
+        DealRandomOf<Platform::Random> rng{random};
+        Lines lines;
+        lines.wants = wants;
+        TandorGame g;
+        g.SetListener(&lines);
+        g.P0_SetStart();
+        g.P1_AssignCard(0, rng, 7);
+        g.SetNextState(TandorGame::ASSIGN_CARD);
+        g.P2_Bid(B_1NT, g.GetTurn());
+        g.P2_Bid(B_PASS, g.GetTurn());
+        g.SetNextState(TandorGame::BID_CARD);
+        g.P3_1_GetOpenTableCard();
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(g.P3_2_PlayCard(Board::Playable(g), g.GetTurn()));
+        EXPECT_FALSE(g.P3_2_PlayCard(Board::Playable(g), g.GetTurn()));  // refused, logged
+        EXPECT_EQ(lines.count > 0, wants) << lines.count;
+    }
 }
 
 }  // namespace

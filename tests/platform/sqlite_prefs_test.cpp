@@ -123,6 +123,23 @@ TEST_F(SqlitePrefsTest, KeysAndValuesAreStoredLiterally) {
     EXPECT_EQ(store->GetInt("%"), 1);
 }
 
+// Whether a key holds a given string, on the memory store (which answers
+// without a copy) and on the file store, alike.
+TEST_F(SqlitePrefsTest, HoldsStringAnswersAsGetStringWould) {
+    std::unique_ptr<Platform::Prefs> stores[] = {Platform::MakeMemoryPrefs(),
+                                                 Platform::OpenSqlitePrefs(dir_.string())};
+    for (auto& store : stores) {
+        store->SetString("s", std::string("ab") + '\0' + "c");
+        store->SetInt("i", 5);
+        EXPECT_TRUE(store->HoldsString("s", std::string("ab") + '\0' + "c"));
+        EXPECT_FALSE(store->HoldsString("s", "ab"));
+        EXPECT_FALSE(store->HoldsString("i", "5"));  // an integer is not a string
+        EXPECT_FALSE(store->HoldsString("none", ""));
+        store->DeleteKey("s");
+        EXPECT_FALSE(store->HoldsString("s", std::string("ab") + '\0' + "c"));
+    }
+}
+
 TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideNeverDeleted) {
     const fs::path file = dir_ / "tandor.db";
     std::set<std::string> damaged;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "shell/config.hpp"
@@ -95,6 +96,30 @@ TEST_F(SavedGame, StoredFormIsExact) {
     ExpectSameStored(g, back, "hand-made state");
     EXPECT_EQ(back.ResultHistory[0].Score, 420);  // recomputed, not stored
     EXPECT_TRUE(back.MyHand.empty());
+}
+
+// The opponent's token is written again only when its values change: after
+// each kind of change the stored token is the record's own string.
+TEST_F(SavedGame, OpponentTokenFollowsEveryChangeOfTheRecord) {
+    MakeHandState();
+    GameDataRec& rec = TandorAI::playDataRec();
+    const auto storedToken = [] {
+        const std::string line = UTool::GameData::Read("playstate.0");
+        return line.substr(line.rfind(' ') + 1);
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] { rec.RecCard(Card(I_SK), 0); },  // out of play
+        [&] { rec.RecCard(Card(I_H5), 1); },  // the human holds it
+        [&] { rec.RecVoid(S_DIAMOND, 1); },   // a void shown
+        [&] { rec.RectVoidNext(); },          // voids age
+        [&] { rec.AddSuitPref(S_CLUB, 4); },  // a preference
+        [&] { rec.clear(); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        Tandor::SessionIO(0).SaveState(g);
+        EXPECT_EQ(storedToken(), rec.GetString()) << "change " << i;
+    }
 }
 
 TEST_F(SavedGame, DealtBoardReadsBackInOrder) {
