@@ -300,7 +300,11 @@ void BM_IdleTable(benchmark::State& state) {
         SteadyClock::time_point t0;
         double cpuShare = 0, loopShare = 0;
         TimedPresenter timed(game.backend, page);
-        const bool ran = game.backend.Run(engine, Sdl::WindowOptions{1920, 1080}, [&] {
+        // The game itself never asks to stop: the window is asked only once
+        // a second while it sleeps, not woken ten times a second for it.
+        Sdl::WindowOptions window{1920, 1080};
+        window.stopPollSeconds = 1;
+        const bool ran = game.backend.Run(engine, window, [&] {
             AppServices& app = Context::Current().app();
             if (!started) {
                 started = true;

@@ -446,7 +446,7 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
             double idle = engine.IdleSeconds();
             if (focused) idle = std::min(idle, std::max(0.0, kCaretPeriod - caretClock));
             if (idle > 0) {
-                const bool quit = !SleepUntilDue(engine, idle, stop);
+                const bool quit = !SleepUntilDue(engine, idle, stop, options.stopPollSeconds);
                 engine.clock().Slept(double(SDL_GetPerformanceCounter() - frameEnd) / double(freq));
                 next = SDL_GetPerformanceCounter();
                 if (quit) break;
@@ -485,13 +485,16 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     return true;
 }
 
-bool Backend::SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop) {
+bool Backend::SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop,
+                            double stopPollSeconds) {
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t start = SDL_GetPerformanceCounter();
     const bool forever = !std::isfinite(seconds);
     const uint64_t due = forever ? UINT64_MAX : start + uint64_t(seconds * double(freq));
-    // A caller's stop condition is only ever asked: ask it ten times a second.
-    const uint64_t askEvery = freq / 10;
+    // A caller's stop condition is only ever asked: ask it every so often.
+    const uint64_t askEvery = uint64_t(
+        std::clamp(std::isfinite(stopPollSeconds) ? stopPollSeconds : 0.1, 0.001, 3600.0) *
+        double(freq));
     uint64_t nextAsk = start + askEvery;
     bool warming = true;
     while (true) {
