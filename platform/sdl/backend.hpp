@@ -105,6 +105,8 @@ class Backend : public Presenter {
     Artwork& artwork() { return *artwork_; }
 
   private:
+    // FindDisplay() that leaves SDL's video open on the display it found.
+    static bool OpenDisplay(std::string& why);
     void HandleEvent(const SDL_Event& e, Engine& engine);
     Vec2 ToCanvas(int windowX, int windowY) const;
     void ToggleFullscreen();

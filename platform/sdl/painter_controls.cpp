@@ -1,13 +1,12 @@
 // How one node is drawn: its picture, and the looks of buttons, toggles,
 // sliders and fields (hovered, pressed, disabled, focused).
-#include "platform/sdl/painter.hpp"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
+#include "platform/sdl/painter.hpp"
 #include "platform/sdl/painter_parts.hpp"
 
 namespace Platform::Sdl {

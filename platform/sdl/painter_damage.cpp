@@ -1,7 +1,5 @@
 // What each node puts on the screen and what changed since the last frame:
 // the kept picture is repainted only in the patches that differ.
-#include "platform/sdl/painter.hpp"
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,6 +9,7 @@
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
+#include "platform/sdl/painter.hpp"
 #include "platform/sdl/painter_parts.hpp"
 
 namespace Platform::Sdl {
@@ -226,7 +225,6 @@ bool ScenePainter::Software() const {
     return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
            std::string(info.name) == "software";
 }
-
 
 bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,
                            const PaintState& state, Footprint& out) {

@@ -1,7 +1,5 @@
 // Where texts land: best fit, alignment to whole pixels, the red suits
 // layer, the caret and the overlay's labels.
-#include "platform/sdl/painter.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,6 +9,7 @@
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
+#include "platform/sdl/painter.hpp"
 #include "platform/sdl/painter_parts.hpp"
 
 namespace Platform::Sdl {
@@ -144,7 +143,6 @@ void ScenePainter::DrawOverlay(const GuiOverlay& overlay) {
         SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
     }
 }
-
 
 std::vector<SDL_Rect> ScenePainter::LabelRects(const GuiOverlay& overlay) {
     std::vector<SDL_Rect> rects;

@@ -127,8 +127,8 @@ bool Opaque(SDL_Surface* s) {
     return all;
 }
 
-SurfacePtr ResampleSliced(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges,
-                          int w, int h) {
+SurfacePtr ResampleSliced(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges, int w,
+                          int h) {
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return out;
     SDL_FillRect(out.get(), nullptr, 0);

@@ -19,8 +19,8 @@ SurfacePtr Resample(SDL_Surface* src, int w, int h);
 // in the source (left, top, right, bottom) become `edges` pixels in the
 // result, each of the nine pieces resampled on its own so that no piece
 // bleeds into its neighbour.
-SurfacePtr ResampleSliced(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges,
-                          int w, int h);
+SurfacePtr ResampleSliced(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges, int w,
+                          int h);
 
 // Every pixel fully opaque: such a picture can be copied rather than blended.
 bool Opaque(SDL_Surface* s);
