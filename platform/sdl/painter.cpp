@@ -49,7 +49,21 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwor
       fonts_(fonts),
       artwork_(artwork),
       text_(renderer, fonts, 768),
-      keep_(keep) {}
+      keep_(keep) {
+    // The format of the window's own pixels, when the renderer draws into
+    // them itself (SDL's software renderer) and takes textures in it.
+    SDL_RendererInfo info{};
+    SDL_Window* win = SDL_RenderGetWindow(renderer_);
+    if (win && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+        std::string(info.name) == "software") {
+        const Uint32 wf = SDL_GetWindowPixelFormat(win);
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == wf && !SDL_ISPIXELFORMAT_FOURCC(wf) &&
+                !SDL_ISPIXELFORMAT_ALPHA(wf) && SDL_BITSPERPIXEL(wf) == 24 &&
+                SDL_BYTESPERPIXEL(wf) == 4)
+                outputFormat_ = wf;
+    }
+}
 
 ScenePainter::~ScenePainter() {
     for (auto& [key, slot] : exact_)
@@ -70,7 +84,8 @@ ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Spri
 }
 
 ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int h,
-                                              const std::function<SurfacePtr()>& make) {
+                                              const std::function<SurfacePtr()>& make,
+                                              const std::function<bool(SDL_Surface*)>& fill) {
     ExactKey k{key, w, h};
     if (auto it = exact_.find(k); it != exact_.end()) {
         exactOrder_.splice(exactOrder_.begin(), exactOrder_, it->second.second);
@@ -79,24 +94,81 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
     }
     Tex t;
     t.used = paints_;
+    if (fill && Software()) {
+        // SDL's software renderer draws from the texture's own pixels: the
+        // picture is made right there, never also on the side.
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_Surface* pixels = nullptr;
+        if (t.texture && SDL_LockTextureToSurface(t.texture, nullptr, &pixels) == 0) {
+            const bool made = fill(pixels);
+            t.opaque = made && Opaque(pixels);
+            SDL_UnlockTexture(t.texture);
+            if (made) {
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                t.w = w;
+                t.h = h;
+            }
+        } else if (t.texture) {
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+        }
+        if (t.texture && t.w == 0) {
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+        }
+        return FileTexture(std::move(k), t);
+    }
     SurfacePtr s = make();
     SDL_Surface* src = s.get();
+    const bool opaque = src && Opaque(src);
+    // An opaque picture is kept in the output's own format where the
+    // renderer takes it: stretched or copied, its pixels then go straight
+    // into the output, not through a converted copy the size of the window.
+    SurfacePtr converted;
+    if (opaque && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && outputFormat_ != src->format->format)
+        converted.reset(SDL_ConvertSurfaceFormat(src, outputFormat_, 0));
     // The surface goes as soon as the texture holds its pixels.
-    t.texture = src ? SDL_CreateTextureFromSurface(renderer_, src) : nullptr;
+    t.texture =
+        src ? SDL_CreateTextureFromSurface(renderer_, converted ? converted.get() : src) : nullptr;
     if (t.texture) {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         t.w = w;
         t.h = h;
-        t.opaque = Opaque(src);
+        t.opaque = opaque;
     }
+    return FileTexture(std::move(k), t);
+}
+
+ScenePainter::Tex ScenePainter::FileTexture(ExactKey k, const Tex& t) {
+    const std::string& key = std::get<0>(k);
+    const int w = std::get<1>(k), h = std::get<2>(k);
     exactOrder_.push_front(k);
     exact_.emplace(std::move(k), std::make_pair(t, exactOrder_.begin()));
     exactPixels_ += size_t(w) * size_t(h);
+    // A picture is kept at the sizes it is shown at, not at every size it
+    // passed through: a card in flight leaves no trail of textures behind.
+    int sizes = 0;
+    for (auto it = exactOrder_.begin(); it != exactOrder_.end();) {
+        if (std::get<0>(*it) != key || ++sizes <= kSizesPerPicture) {
+            ++it;
+            continue;
+        }
+        auto slot = exact_.find(*it);
+        if (slot->second.first.used == paints_) {
+            ++it;  // on the screen in this very picture
+            continue;
+        }
+        if (slot->second.first.texture) SDL_DestroyTexture(slot->second.first.texture);
+        exactPixels_ -= size_t(std::get<1>(*it)) * size_t(std::get<2>(*it));
+        exact_.erase(slot);
+        it = exactOrder_.erase(it);
+    }
     // A card in flight is shown at a new size every frame: keep what the
     // screen has room for and let the least recently drawn sizes go.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const size_t budget = std::max<size_t>(size_t(outW) * size_t(outH) * 3 / 2, 1u << 21);
+    const size_t budget = std::max<size_t>(size_t(outW) * size_t(outH), 1u << 21);
     while ((exactPixels_ > budget || exact_.size() > 512) && exact_.size() > 1) {
         auto last = exact_.find(exactOrder_.back());
         if (last->second.first.texture) SDL_DestroyTexture(last->second.first.texture);
@@ -119,7 +191,7 @@ void ScenePainter::BeginPaint(const Viewport& view) {
     newView_ = paints_ == 1 || !(view == paintedView_);
     paintedView_ = view;
     // Texts a little beyond what one screen shows.
-    text_.SetPixelBudget(std::max<size_t>(size_t(view.outW) * size_t(view.outH), 1u << 20));
+    text_.SetPixelBudget(std::max<size_t>(size_t(view.outW) * size_t(view.outH) * 3 / 5, 1u << 20));
     if (newView_) fitCache_.clear();
 }
 
@@ -261,11 +333,19 @@ ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Spr
     // Made once per size and border, then kept as one picture.
     const std::string key = name + "#" + std::to_string(edges[0]) + "," + std::to_string(edges[1]) +
                             "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]);
-    return CachedTexture(key, w, h, [&]() -> SurfacePtr {
-        const Sprite* drawn = artwork_.Get(name);
-        if (!drawn || !drawn->surface) return nullptr;
-        return ResampleSliced(drawn->surface.get(), sprite.border, edges, w, h);
-    });
+    return CachedTexture(
+        key, w, h,
+        [&]() -> SurfacePtr {
+            const Sprite* drawn = artwork_.Get(name);
+            if (!drawn || !drawn->surface) return nullptr;
+            return ResampleSliced(drawn->surface.get(), sprite.border, edges, w, h);
+        },
+        [&](SDL_Surface* out) {
+            const Sprite* drawn = artwork_.Get(name);
+            if (!drawn || !drawn->surface) return false;
+            ResampleSlicedInto(drawn->surface.get(), sprite.border, edges, out);
+            return true;
+        });
 }
 
 void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst,

@@ -9,7 +9,13 @@ namespace Platform::Sdl {
 
 SurfacePtr Resample(SDL_Surface* src, int w, int h) {
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out || src->w <= 0 || src->h <= 0) return out;
+    if (out) ResampleInto(src, out.get(), {0, 0, w, h});
+    return out;
+}
+
+void ResampleInto(SDL_Surface* src, SDL_Surface* out, const SDL_Rect& at) {
+    const int w = at.w, h = at.h;
+    if (src->w <= 0 || src->h <= 0 || w <= 0 || h <= 0) return;
     // For each output index: its first source index and weights.
     struct Taps {
         std::vector<int> first, count, at;
@@ -49,7 +55,7 @@ SurfacePtr Resample(SDL_Surface* src, int w, int h) {
     };
     const Taps across = taps(src->w, w), down = taps(src->h, h);
     SDL_LockSurface(src);
-    SDL_LockSurface(out.get());
+    SDL_LockSurface(out);
     const size_t ringSize = size_t(down.widest) + 1;
     std::vector<float> ring(ringSize * size_t(w) * 4);
     std::vector<int> ringRow(ringSize, -1);
@@ -90,7 +96,9 @@ SurfacePtr Resample(SDL_Surface* src, int w, int h) {
             const float wk = wt[k];
             for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * wk;
         }
-        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                              (at.y + y) * out->pitch) +
+                  at.x;
         for (int x = 0; x < w; ++x) {
             const float* c = &acc[size_t(x) * 4];
             const float a = std::min(c[3], 1.f);
@@ -104,9 +112,8 @@ SurfacePtr Resample(SDL_Surface* src, int w, int h) {
                 (uint32_t(a * 255.f + 0.5f) << 24) | (ch(c[0]) << 16) | (ch(c[1]) << 8) | ch(c[2]);
         }
     }
-    SDL_UnlockSurface(out.get());
+    SDL_UnlockSurface(out);
     SDL_UnlockSurface(src);
-    return out;
 }
 
 // Every pixel fully opaque: such a picture can be copied rather than blended.
@@ -130,8 +137,14 @@ bool Opaque(SDL_Surface* s) {
 SurfacePtr ResampleSliced(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges, int w,
                           int h) {
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return out;
-    SDL_FillRect(out.get(), nullptr, 0);
+    if (out) ResampleSlicedInto(src, border, edges, out.get());
+    return out;
+}
+
+void ResampleSlicedInto(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges,
+                        SDL_Surface* out) {
+    const int w = out->w, h = out->h;
+    SDL_FillRect(out, nullptr, 0);
     const int us[4] = {0, border[0], src->w - border[2], src->w};
     const int vs[4] = {0, border[1], src->h - border[3], src->h};
     const int xs[4] = {0, edges[0], w - edges[2], w};
@@ -146,14 +159,10 @@ SurfacePtr ResampleSliced(SDL_Surface* src, const int (&border)[4], std::array<i
                 static_cast<uint8_t*>(src->pixels) + vs[j] * src->pitch + us[i] * 4, sw, sh, 32,
                 src->pitch, SDL_PIXELFORMAT_ARGB8888));
             if (!piece) continue;
-            SurfacePtr sized = Resample(piece.get(), dw, dh);
-            if (!sized) continue;
-            SDL_SetSurfaceBlendMode(sized.get(), SDL_BLENDMODE_NONE);
-            SDL_Rect at{xs[i], ys[j], dw, dh};
-            SDL_BlitSurface(sized.get(), nullptr, out.get(), &at);
+            // Each piece straight into its place: no copy of it on the side.
+            ResampleInto(piece.get(), out, {xs[i], ys[j], dw, dh});
         }
     SDL_UnlockSurface(src);
-    return out;
 }
 
 }  // namespace Platform::Sdl

@@ -14,6 +14,9 @@ namespace Platform::Sdl {
 // where it grows. Each source row is resampled across once, when first
 // needed, into a small ring of rows.
 SurfacePtr Resample(SDL_Surface* src, int w, int h);
+// The same into the `at` rectangle of an ARGB8888 surface, replacing what
+// was there.
+void ResampleInto(SDL_Surface* src, SDL_Surface* out, const SDL_Rect& at);
 
 // A nine-sliced picture made up at w x h: its borders `border` pixels wide
 // in the source (left, top, right, bottom) become `edges` pixels in the
@@ -21,6 +24,9 @@ SurfacePtr Resample(SDL_Surface* src, int w, int h);
 // bleeds into its neighbour.
 SurfacePtr ResampleSliced(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges, int w,
                           int h);
+// The same filling the whole of an ARGB8888 surface.
+void ResampleSlicedInto(SDL_Surface* src, const int (&border)[4], std::array<int, 4> edges,
+                        SDL_Surface* out);
 
 // Every pixel fully opaque: such a picture can be copied rather than blended.
 bool Opaque(SDL_Surface* s);
