@@ -77,8 +77,13 @@ ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Spri
         // The drawing is needed only now, to make the texture.
         const Sprite* src = artwork_.Get(name);
         if (!src || !src->surface) return nullptr;
-        if (sprite.w == w && sprite.h == h)
-            return SurfacePtr(SDL_DuplicateSurface(src->surface.get()));
+        if (sprite.w == w && sprite.h == h) {
+            // One copy, in the form the texture takes.
+            SDL_Surface* own = src->surface.get();
+            if (outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Opaque(own))
+                return SurfacePtr(SDL_ConvertSurfaceFormat(own, outputFormat_, 0));
+            return SurfacePtr(SDL_DuplicateSurface(own));
+        }
         return Resample(src->surface.get(), w, h);
     });
 }
@@ -141,7 +146,7 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
 }
 
 ScenePainter::Tex ScenePainter::FileTexture(ExactKey k, const Tex& t) {
-    const std::string& key = std::get<0>(k);
+    const std::string key = std::get<0>(k);
     const int w = std::get<1>(k), h = std::get<2>(k);
     exactOrder_.push_front(k);
     exact_.emplace(std::move(k), std::make_pair(t, exactOrder_.begin()));
@@ -168,7 +173,9 @@ ScenePainter::Tex ScenePainter::FileTexture(ExactKey k, const Tex& t) {
     // screen has room for and let the least recently drawn sizes go.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const size_t budget = std::max<size_t>(size_t(outW) * size_t(outH), 1u << 21);
+    // At most a 1920 x 1080 screen's worth whatever the window's size: a
+    // larger window keeps fewer sizes, never more memory.
+    const size_t budget = std::clamp<size_t>(size_t(outW) * size_t(outH), 1u << 20, kFullHdPixels);
     while ((exactPixels_ > budget || exact_.size() > 512) && exact_.size() > 1) {
         auto last = exact_.find(exactOrder_.back());
         if (last->second.first.texture) SDL_DestroyTexture(last->second.first.texture);
@@ -187,17 +194,17 @@ void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {
 
 void ScenePainter::BeginPaint(const Viewport& view) {
     ++paints_;
+    fonts_.CloseLeastUsed();
     text_.NextFrame();
     newView_ = paints_ == 1 || !(view == paintedView_);
     paintedView_ = view;
     // Texts a little beyond what one screen shows.
-    text_.SetPixelBudget(std::max<size_t>(size_t(view.outW) * size_t(view.outH) * 3 / 5, 1u << 20));
-    if (newView_) fitCache_.clear();
-}
-
-void ScenePainter::EndPaint() {
+    text_.SetPixelBudget(std::clamp<size_t>(size_t(view.outW) * size_t(view.outH) * 3 / 5, 1u << 19,
+                                            kFullHdPixels * 3 / 5));
     if (newView_) {
-        // Sizes of the old output are never shown again.
+        fitCache_.clear();
+        // Sizes of the old output are never shown again: they go before
+        // the new ones are made, not after, so the two never add up.
         for (auto it = exact_.begin(); it != exact_.end();) {
             auto next = std::next(it);
             if (it->second.first.used != paints_) {
@@ -210,6 +217,9 @@ void ScenePainter::EndPaint() {
         }
         text_.DropUnused();
     }
+}
+
+void ScenePainter::EndPaint() {
     artwork_.Trim();
 }
 

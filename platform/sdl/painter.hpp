@@ -152,10 +152,10 @@ class ScenePainter {
     // Repaints the canvas inside `region` (output pixels) from the draw list.
     void PaintRegion(const SDL_Rect& region, const Viewport& view, const PaintState& state);
     bool EnsureKept(const Viewport& view);
-    // Before a paint: a new frame for the caches, sized for the output.
+    // Before a paint: a new frame for the caches, sized for the output; a
+    // new output size empties them of the old one's sizes.
     void BeginPaint(const Viewport& view);
-    // After it: a new output size leaves only what it drew; the drawings
-    // the textures came from go down to their budget.
+    // After it: the drawings the textures came from go down to their budget.
     void EndPaint();
     bool Software() const;
     // Where the overlay's labels land in the output.
@@ -177,6 +177,8 @@ class ScenePainter {
     // Sizes kept of one picture (beyond those on the screen): where it
     // rests, and where it last flew or was shown.
     static constexpr int kSizesPerPicture = 2;
+    // The pixels of a 1920 x 1080 screen: what the caches hold at most.
+    static constexpr size_t kFullHdPixels = size_t(1920) * 1080;
     std::list<ExactKey> exactOrder_;
     std::unordered_map<ExactKey, std::pair<Tex, std::list<ExactKey>::iterator>, ExactKeyHash>
         exact_;

@@ -118,7 +118,12 @@ void ResampleInto(SDL_Surface* src, SDL_Surface* out, const SDL_Rect& at) {
 
 // Every pixel fully opaque: such a picture can be copied rather than blended.
 bool Opaque(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (!s) return false;
+    // Four bytes a pixel and no alpha at all (the window's own format).
+    if (s->format->BytesPerPixel == 4 && s->format->Amask == 0 &&
+        !SDL_ISPIXELFORMAT_INDEXED(s->format->format))
+        return true;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     SDL_LockSurface(s);
     bool all = true;
     for (int y = 0; y < s->h && all; ++y) {
