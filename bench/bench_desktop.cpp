@@ -223,7 +223,8 @@ void PrintResidentByMapping() {
     rows.emplace_back(libraries, "(all shared libraries together)");
     std::sort(rows.rbegin(), rows.rend());
     for (size_t i = 0; i < rows.size() && i < 16; ++i)
-        std::fprintf(stderr, "resident %7.1f MB  %s\n", rows[i].first / 1024, rows[i].second.c_str());
+        std::fprintf(stderr, "resident %7.1f MB  %s\n", rows[i].first / 1024,
+                     rows[i].second.c_str());
 }
 
 // Whole frames as the window ran them (not its sleep), from the second on.
