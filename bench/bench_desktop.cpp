@@ -22,7 +22,8 @@
 // Peak memory is the process's: run one benchmark alone for its figure, e.g.
 //   bench_desktop --benchmark_filter=WholeBoard/1920
 // TANDOR_BENCH_FRAMES=1 lists every presented frame on standard error: its
-// time, and whether it repainted everything or patches.
+// time, and whether it repainted everything or patches; TANDOR_BENCH_SMAPS=1
+// what is resident at the end of a board, by mapping.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -35,6 +36,8 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/auto_player.hpp"
@@ -190,6 +193,41 @@ double StatusMb(const char* field) {
     return mb;
 }
 
+// What is resident, by mapping (a shared library, a font file, the heap,
+// the window's shared picture), largest first: on standard error with
+// TANDOR_BENCH_SMAPS set, while the window is still open.
+void PrintResidentByMapping() {
+    FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return;
+    std::map<std::string, double> kb;
+    std::string current;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long a = 0, b = 0;
+        char perms[8] = {}, path[400] = {};
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %399[^\n]", &a, &b, perms, path) >= 3 &&
+            std::strchr(line, '-') < std::strchr(line, ' ')) {
+            current = path[0] ? path : "[anonymous]";
+            if (current.find("/SYSV") == 0) current = "[shared memory: the window's picture]";
+            continue;
+        }
+        double v = 0;
+        if (std::sscanf(line, "Rss: %lf kB", &v) == 1) kb[current] += v;
+    }
+    std::fclose(f);
+    std::vector<std::pair<double, std::string>> rows;
+    double libraries = 0;
+    for (const auto& [name, v] : kb) {
+        rows.emplace_back(v, name);
+        if (name.find(".so") != std::string::npos) libraries += v;
+    }
+    rows.emplace_back(libraries, "(all shared libraries together)");
+    std::sort(rows.rbegin(), rows.rend());
+    for (size_t i = 0; i < rows.size() && i < 16; ++i)
+        std::fprintf(stderr, "resident %7.1f MB  %s\n", rows[i].first / 1024,
+                     rows[i].second.c_str());
+}
+
 // Whole frames as the window ran them (not its sleep), from the second on.
 struct FrameTimes {
     void Observe(const Sdl::Backend& backend) {
@@ -242,7 +280,10 @@ void PlayBoards(benchmark::State& state, int w, int h, int boards, int resizeEve
             Context::Current().app().SetTargetFrameRate(240);
             if (watcher.Observe(Bridge::Base::Tandor::GetSession(-1), done) && !done.passedOut)
                 ++finished;
-            if (finished >= boards || ++count > 30 * 3600) return true;
+            if (finished >= boards || ++count > 30 * 3600) {
+                if (std::getenv("TANDOR_BENCH_SMAPS")) PrintResidentByMapping();
+                return true;
+            }
             if (resizeEvery > 0 && count % resizeEvery == 0) {
                 const auto& size = kSizes[size_t(resizes++) % std::size(kSizes)];
                 SDL_SetWindowSize(SDL_GetWindowFromID(1), size[0], size[1]);
@@ -301,7 +342,11 @@ void BM_IdleTable(benchmark::State& state) {
         SteadyClock::time_point t0;
         double cpuShare = 0, loopShare = 0;
         TimedPresenter timed(game.backend, page);
-        const bool ran = game.backend.Run(engine, Sdl::WindowOptions{1920, 1080}, [&] {
+        // The game itself never asks to stop: the window is asked only once
+        // a second while it sleeps, not woken ten times a second for it.
+        Sdl::WindowOptions window{1920, 1080};
+        window.stopPollSeconds = 1;
+        const bool ran = game.backend.Run(engine, window, [&] {
             AppServices& app = Context::Current().app();
             if (!started) {
                 started = true;

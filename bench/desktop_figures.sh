@@ -11,11 +11,18 @@
 #
 # BUILD_DIR defaults to build (it needs bench_desktop: Google Benchmark
 # installed, `scripts/install-deps test`); DISPLAY_NUMBER to 96.
-# TANDOR_BENCH_IDLE_SECONDS shortens the idle minute.
+# TANDOR_BENCH_IDLE_SECONDS shortens the idle minute. After the 1920x1080
+# board come the mappings resident at its end (libraries, heap, the window's
+# shared picture).
 set -euo pipefail
 
 build=${1:-build}
-display=:${2:-96}
+number=${2:-96}
+# A display number another X server holds already is passed over.
+while [[ -e "/tmp/.X${number}-lock" || -e "/tmp/.X11-unix/X${number}" ]] && ((number < ${2:-96} + 40)); do
+  number=$((number + 1))
+done
+display=:$number
 bench="$build/bench_desktop"
 if [[ ! -x "$bench" ]]; then
   echo "desktop_figures: no $bench (build it: cmake --build $build --target bench_desktop)" >&2
@@ -45,12 +52,16 @@ fi
 echo "window: $video; renderer: software; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 run() {
-  TANDOR_BENCH_VIDEO=$video "$bench" --benchmark_filter="$1" --benchmark_format=console 2>/dev/null |
+  TANDOR_BENCH_VIDEO=$video "$bench" --benchmark_filter="$1" --benchmark_format=console 2>"$errors" |
     grep -E "^BM_" || echo "$1: failed"
 }
+errors=$(mktemp)
+trap 'cleanup; rm -f "$errors"' EXIT
 
 run 'StartToFirstFrame'
 run 'WholeBoard/1280/720'
-run 'WholeBoard/1920/1080'
+TANDOR_BENCH_SMAPS=1 run 'WholeBoard/1920/1080'
+# What stays resident at the end of that board, by mapping.
+grep -E "^resident" "$errors" || true
 run 'WholeBoardResized'
 run 'IdleTable'

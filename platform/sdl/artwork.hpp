@@ -65,7 +65,7 @@ class Artwork {
     // them: the least recently asked for go until the rest fit in `bytes`
     // (they are drawn again if a new size is ever needed).
     void Trim(size_t bytes = kSourceBudget);
-    static constexpr size_t kSourceBudget = size_t(4) << 20;
+    static constexpr size_t kSourceBudget = size_t(2) << 20;
 
     static const std::vector<std::string>& Names() { return Art::Artwork::Names(); }
     static bool Knows(std::string_view name) { return Art::Artwork::Knows(name); }

@@ -273,7 +273,7 @@ void Backend::UpdateHover(Engine& engine) {
     }
 }
 
-bool Backend::FindDisplay(std::string& why) {
+bool Backend::OpenDisplay(std::string& why) {
     const bool asked = Set("SDL_VIDEODRIVER");
 #if defined(__linux__)
     // A desktop is named by DISPLAY (X11) or WAYLAND_DISPLAY. Without
@@ -293,12 +293,12 @@ bool Backend::FindDisplay(std::string& why) {
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (asked || (driver != "offscreen" && driver != "dummy")) {
             // The window goes where the display was found.
             if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
             return true;
         }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         why = "SDL found no screen to show a window on";
     } else {
         why = std::string("SDL could not open it: ") + SDL_GetError();
@@ -315,6 +315,12 @@ bool Backend::FindDisplay(std::string& why) {
     return false;
 }
 
+bool Backend::FindDisplay(std::string& why) {
+    if (!OpenDisplay(why)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 bool Backend::Run(Engine& engine, const WindowOptions& options, const std::function<bool()>& stop) {
     // SDL reads these from the environment when its video starts; a value the
     // player set is kept.
@@ -322,13 +328,17 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
         ::setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
         ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
     }
+    // The display is looked for and opened in one go: opening SDL's video
+    // twice would connect to it twice and read the input method's tables
+    // twice, the most of what the start costs before the window.
     std::string why;
-    if (!FindDisplay(why)) {
+    if (!OpenDisplay(why)) {
         Log("Window: cannot open: " + why);
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         Log(std::string("Window: cannot start the video system: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     videoUp_ = true;
@@ -446,7 +456,7 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
             double idle = engine.IdleSeconds();
             if (focused) idle = std::min(idle, std::max(0.0, kCaretPeriod - caretClock));
             if (idle > 0) {
-                const bool quit = !SleepUntilDue(engine, idle, stop);
+                const bool quit = !SleepUntilDue(engine, idle, stop, options.stopPollSeconds);
                 engine.clock().Slept(double(SDL_GetPerformanceCounter() - frameEnd) / double(freq));
                 next = SDL_GetPerformanceCounter();
                 if (quit) break;
@@ -485,13 +495,16 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
     return true;
 }
 
-bool Backend::SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop) {
+bool Backend::SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop,
+                            double stopPollSeconds) {
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t start = SDL_GetPerformanceCounter();
     const bool forever = !std::isfinite(seconds);
     const uint64_t due = forever ? UINT64_MAX : start + uint64_t(seconds * double(freq));
-    // A caller's stop condition is only ever asked: ask it ten times a second.
-    const uint64_t askEvery = freq / 10;
+    // A caller's stop condition is only ever asked: ask it every so often.
+    const uint64_t askEvery =
+        uint64_t(std::clamp(std::isfinite(stopPollSeconds) ? stopPollSeconds : 0.1, 0.001, 3600.0) *
+                 double(freq));
     uint64_t nextAsk = start + askEvery;
     bool warming = true;
     while (true) {

@@ -36,6 +36,9 @@ struct WindowOptions {
     // The desktop entry's id, given to the window as its class (X11) and
     // app id (Wayland) so the desktop shows the entry's name and icon for it.
     std::string appId = {};
+    // How often a sleeping window asks Run()'s `stop` whether to end: a
+    // caller that needs no quicker answer lets the window sleep longer.
+    double stopPollSeconds = 0.1;
 };
 
 // Real time between frames, held to at most a quarter second so a stalled
@@ -73,8 +76,8 @@ class Backend : public Presenter {
 
     // Opens the window and runs frames until the application asks to quit
     // (AppServices::QuitRequested(), which the window's close button sets)
-    // or `stop` says so (asked before each frame, and ten times a second
-    // while the window sleeps). False when no window could be opened
+    // or `stop` says so (asked before each frame, and every
+    // options.stopPollSeconds while the window sleeps). False when no window could be opened
     // (logged), also when FindDisplay() finds no display.
     bool Run(Engine& engine, const WindowOptions& options = {},
              const std::function<bool()>& stop = {});
@@ -102,13 +105,16 @@ class Backend : public Presenter {
     Artwork& artwork() { return *artwork_; }
 
   private:
+    // FindDisplay() that leaves SDL's video open on the display it found.
+    static bool OpenDisplay(std::string& why);
     void HandleEvent(const SDL_Event& e, Engine& engine);
     Vec2 ToCanvas(int windowX, int windowY) const;
     void ToggleFullscreen();
     void UpdateHover(Engine& engine);
     // Waits up to `seconds` (infinity: no limit) for input, drawing
     // pictures ahead meanwhile; false when `stop` asked to end.
-    bool SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop);
+    bool SleepUntilDue(Engine& engine, double seconds, const std::function<bool()>& stop,
+                       double stopPollSeconds);
 
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<Artwork> artwork_;

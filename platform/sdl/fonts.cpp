@@ -207,8 +207,8 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
-    for (auto& [key, font] : open_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, face] : open_)
+        if (face.font) TTF_CloseFont(face.font);
     open_.clear();
     if (ownsTtf_) TTF_Quit();
 }
@@ -221,7 +221,10 @@ TTF_Font* Fonts::Open(const FaceFile& file, int px, int key) {
     px = std::clamp(px, 1, 1024);
     auto k = std::make_tuple(key, px);
     auto it = open_.find(k);
-    if (it != open_.end()) return it->second;
+    if (it != open_.end()) {
+        it->second.used = ++uses_;
+        return it->second.font;
+    }
     TTF_Font* font = nullptr;
     if (!file.path.empty()) {
         font = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
@@ -230,8 +233,22 @@ TTF_Font* Fonts::Open(const FaceFile& file, int px, int key) {
         else
             TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
-    open_.emplace(k, font);
+    open_.emplace(k, OpenFace{font, ++uses_});
     return font;
+}
+
+void Fonts::CloseLeastUsed(size_t keep) {
+    size_t live = 0;
+    for (const auto& [key, face] : open_) live += face.font != nullptr;
+    while (live > keep) {
+        auto oldest = open_.end();
+        for (auto it = open_.begin(); it != open_.end(); ++it)
+            if (it->second.font && (oldest == open_.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        TTF_CloseFont(oldest->second.font);
+        open_.erase(oldest);
+        --live;
+    }
 }
 
 TTF_Font* Fonts::Font(FontFamily family, FontStyle style, int px) {

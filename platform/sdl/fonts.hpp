@@ -65,6 +65,13 @@ class Fonts : public Art::Glyphs {
     // The face at a pixel size; null when no file was found for it.
     TTF_Font* Font(FontFamily family, FontStyle style, int px);
     TTF_Font* CjkFont(int px);
+    // Closes the least recently used faces beyond `keep` open sizes (each
+    // holds its own glyph cache): best fit and resized windows ask for
+    // ever new sizes. Call between drawings: no face handed out before is
+    // used after.
+    void CloseLeastUsed(size_t keep = kOpenSizes);
+    static constexpr size_t kOpenSizes = 40;
+    size_t OpenCount() const { return open_.size(); }
 
     // Line height of the Sans face at px (the distance between wrapped lines).
     int LineHeight(int px, FontStyle style);
@@ -104,7 +111,12 @@ class Fonts : public Art::Glyphs {
     bool ownsTtf_ = false;
     FaceFile files_[3][4];
     FaceFile cjk_;
-    std::map<std::tuple<int, int>, TTF_Font*> open_;  // (face key, px)
+    struct OpenFace {
+        TTF_Font* font = nullptr;  // null: no file, or it did not open (kept, not retried)
+        uint64_t used = 0;
+    };
+    std::map<std::tuple<int, int>, OpenFace> open_;  // (face key, px)
+    uint64_t uses_ = 0;
 };
 
 // Text textures for one renderer, most recently used kept, keyed by what

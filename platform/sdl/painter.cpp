@@ -1,9 +1,10 @@
+// The viewport, the texture caches with their budgets, whole paints, and
+// pictures drawn one to one, nine-sliced or filled.
 #include "platform/sdl/painter.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -11,247 +12,12 @@
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
-#include "platform/suit_look.hpp"
+#include "platform/sdl/painter_parts.hpp"
+#include "platform/sdl/resample.hpp"
 
 namespace Platform::Sdl {
 
-namespace {
-
-constexpr Color kLetterbox = Color::Rgb(0x06140B);
-constexpr Color kCanvasBase = Color::Rgb(0x1A5E34);
-
-Uint8 To8(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
-Color Scaled(Color c, float k, float alphaK = 1.f) {
-    return {c.r * k, c.g * k, c.b * k, c.a * alphaK};
-}
-
-// The sprite resampled to exactly w x h, with premultiplied alpha so that
-// edges do not darken: an area average where it shrinks, a linear blend
-// where it grows. Each source row is resampled across once, when first
-// needed, into a small ring of rows.
-SurfacePtr Resample(SDL_Surface* src, int w, int h) {
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out || src->w <= 0 || src->h <= 0) return out;
-    // For each output index: its first source index and weights.
-    struct Taps {
-        std::vector<int> first, count, at;
-        std::vector<float> weight;
-        int widest = 1;
-    };
-    auto taps = [](int from, int to) {
-        Taps t;
-        const double s = double(from) / to;
-        for (int i = 0; i < to; ++i) {
-            t.at.push_back(int(t.weight.size()));
-            if (s >= 1) {
-                const double a = i * s, b = (i + 1) * s;
-                const int k0 = int(std::floor(a)), k1 = std::min(from, int(std::ceil(b)));
-                t.first.push_back(k0);
-                for (int k = k0; k < k1; ++k)
-                    t.weight.push_back(float((std::min(b, k + 1.0) - std::max(a, double(k))) / s));
-                t.count.push_back(k1 - k0);
-            } else {
-                const double c = (i + 0.5) * s - 0.5;
-                const int k = int(std::floor(c));
-                const float f = float(c - k);
-                const int k0 = std::clamp(k, 0, from - 1), k1 = std::clamp(k + 1, 0, from - 1);
-                t.first.push_back(k0);
-                if (k1 == k0) {
-                    t.weight.push_back(1.f);
-                    t.count.push_back(1);
-                } else {
-                    t.weight.push_back(1.f - f);
-                    t.weight.push_back(f);
-                    t.count.push_back(2);
-                }
-            }
-            t.widest = std::max(t.widest, t.count.back());
-        }
-        return t;
-    };
-    const Taps across = taps(src->w, w), down = taps(src->h, h);
-    SDL_LockSurface(src);
-    SDL_LockSurface(out.get());
-    const size_t ringSize = size_t(down.widest) + 1;
-    std::vector<float> ring(ringSize * size_t(w) * 4);
-    std::vector<int> ringRow(ringSize, -1);
-    auto row = [&](int sy) -> const float* {
-        const size_t slot = size_t(sy) % ringSize;
-        float* r = &ring[slot * size_t(w) * 4];
-        if (ringRow[slot] == sy) return r;
-        ringRow[slot] = sy;
-        const auto* in = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
-        for (int x = 0; x < w; ++x) {
-            const int first = across.first[size_t(x)], n = across.count[size_t(x)];
-            const float* wt = &across.weight[size_t(across.at[size_t(x)])];
-            float cr = 0, cg = 0, cb = 0, ca = 0;
-            for (int k = 0; k < n; ++k) {
-                const uint32_t p = in[first + k];
-                const float a = float(p >> 24) * (1.f / 255.f) * wt[k];
-                cr += float((p >> 16) & 0xFF) * a;
-                cg += float((p >> 8) & 0xFF) * a;
-                cb += float(p & 0xFF) * a;
-                ca += a;
-            }
-            float* o = r + size_t(x) * 4;
-            o[0] = cr;
-            o[1] = cg;
-            o[2] = cb;
-            o[3] = ca;
-        }
-        return r;
-    };
-    std::vector<float> acc(size_t(w) * 4);
-    for (int y = 0; y < h; ++y) {
-        const int first = down.first[size_t(y)], n = down.count[size_t(y)];
-        const float* wt = &down.weight[size_t(down.at[size_t(y)])];
-        std::fill(acc.begin(), acc.end(), 0.f);
-        for (int k = 0; k < n; ++k) {
-            const float* r = row(std::min(first + k, src->h - 1));
-            const float wk = wt[k];
-            for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * wk;
-        }
-        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < w; ++x) {
-            const float* c = &acc[size_t(x) * 4];
-            const float a = std::min(c[3], 1.f);
-            if (a <= 0.5f / 255.f) {
-                o[x] = 0;
-                continue;
-            }
-            const float inv = 1.f / a;
-            auto ch = [&](float v) { return uint32_t(std::clamp(v * inv, 0.f, 255.f) + 0.5f); };
-            o[x] =
-                (uint32_t(a * 255.f + 0.5f) << 24) | (ch(c[0]) << 16) | (ch(c[1]) << 8) | ch(c[2]);
-        }
-    }
-    SDL_UnlockSurface(out.get());
-    SDL_UnlockSurface(src);
-    return out;
-}
-
-// Every pixel fully opaque: such a picture can be copied rather than blended.
-bool Opaque(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    SDL_LockSurface(s);
-    bool all = true;
-    for (int y = 0; y < s->h && all; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                            y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                all = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(s);
-    return all;
-}
-
-// A digest of what decides a node's pixels (FNV-1a).
-struct Digest {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void Add(float v) { Bytes(&v, sizeof v); }
-    void Add(int v) { Bytes(&v, sizeof v); }
-    void Add(bool v) { Add(int(v)); }
-    void Add(Color c) {
-        Add(c.r);
-        Add(c.g);
-        Add(c.b);
-        Add(c.a);
-    }
-    void Add(const std::string& s) {
-        Add(int(s.size()));
-        Bytes(s.data(), s.size());
-    }
-};
-
-SDL_Rect Outer(SDL_FRect r, float pad) {
-    const int x0 = int(std::floor(r.x - pad)), y0 = int(std::floor(r.y - pad));
-    const int x1 = int(std::ceil(r.x + r.w + pad)), y1 = int(std::ceil(r.y + r.h + pad));
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect u;
-    SDL_UnionRect(&a, &b, &u);
-    return u;
-}
-
-long long Area(const SDL_Rect& r) {
-    return (long long)r.w * r.h;
-}
-
-// The rectangle a card's shadow takes round the card.
-SDL_FRect ShadowRect(SDL_FRect dst, float pxPerUnit) {
-    const float off = 3.f * pxPerUnit;
-    return {dst.x - dst.w * 0.07f + off * 0.4f, dst.y - dst.h * 0.05f + off, dst.w * 1.14f,
-            dst.h * 1.1f};
-}
-
-// Whole output pixels for a picture drawn one to one.
-SDL_FRect Snapped(SDL_FRect d) {
-    const float x0 = std::round(d.x), y0 = std::round(d.y);
-    return {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
-}
-
-bool IsCard(const std::string& sprite) {
-    return sprite.starts_with("Cards/");
-}
-
-// The layer a text's plain glyphs are drawn from in the deck of the texts.
-TextLayer BaseLayer(const std::string& text) {
-    if (TextDeck() == DeckColours::FourColour)
-        return HasSuitSign(text, 0) || HasSuitSign(text, 1) || HasSuitSign(text, 2)
-                   ? TextLayer::FourPlain
-                   : TextLayer::All;
-    return HasRedSuit(text) ? TextLayer::Plain : TextLayer::All;
-}
-
-// The coloured suit layers of a text, each with the suit whose colour it takes.
-struct SuitLayer {
-    TextLayer layer;
-    int suit;
-};
-std::vector<SuitLayer> SuitLayers(const std::string& text) {
-    std::vector<SuitLayer> out;
-    if (TextDeck() == DeckColours::FourColour) {
-        const TextLayer layers[3] = {TextLayer::Clubs, TextLayer::Diamonds, TextLayer::Hearts};
-        for (int suit = 0; suit < 3; ++suit)
-            if (HasSuitSign(text, suit)) out.push_back({layers[suit], suit});
-    } else if (HasRedSuit(text)) {
-        // Hearts and diamonds share the red.
-        out.push_back({TextLayer::RedSuits, 2});
-    }
-    return out;
-}
-
-TextAlignX AlignX(TextAnchor a) {
-    return static_cast<TextAlignX>(static_cast<int>(a) % 3);
-}
-int AlignRow(TextAnchor a) {
-    return static_cast<int>(a) / 3;
-}
-
-FontStyle StyleOf(const Text& t) {
-    return t.bold() && t.italic() ? FontStyle::BoldItalic
-           : t.bold()             ? FontStyle::Bold
-           : t.italic()           ? FontStyle::Italic
-                                  : FontStyle::Regular;
-}
-
-}  // namespace
+using namespace PaintKit;
 
 Viewport Viewport::Fit(int w, int h) {
     Viewport v;
@@ -283,7 +49,21 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwor
       fonts_(fonts),
       artwork_(artwork),
       text_(renderer, fonts, 768),
-      keep_(keep) {}
+      keep_(keep) {
+    // The format of the window's own pixels, when the renderer draws into
+    // them itself (SDL's software renderer) and takes textures in it.
+    SDL_RendererInfo info{};
+    SDL_Window* win = SDL_RenderGetWindow(renderer_);
+    if (win && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+        std::string(info.name) == "software") {
+        const Uint32 wf = SDL_GetWindowPixelFormat(win);
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == wf && !SDL_ISPIXELFORMAT_FOURCC(wf) &&
+                !SDL_ISPIXELFORMAT_ALPHA(wf) && SDL_BITSPERPIXEL(wf) == 24 &&
+                SDL_BYTESPERPIXEL(wf) == 4)
+                outputFormat_ = wf;
+    }
+}
 
 ScenePainter::~ScenePainter() {
     for (auto& [key, slot] : exact_)
@@ -297,14 +77,20 @@ ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Spri
         // The drawing is needed only now, to make the texture.
         const Sprite* src = artwork_.Get(name);
         if (!src || !src->surface) return nullptr;
-        if (sprite.w == w && sprite.h == h)
-            return SurfacePtr(SDL_DuplicateSurface(src->surface.get()));
+        if (sprite.w == w && sprite.h == h) {
+            // One copy, in the form the texture takes.
+            SDL_Surface* own = src->surface.get();
+            if (outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Opaque(own))
+                return SurfacePtr(SDL_ConvertSurfaceFormat(own, outputFormat_, 0));
+            return SurfacePtr(SDL_DuplicateSurface(own));
+        }
         return Resample(src->surface.get(), w, h);
     });
 }
 
 ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int h,
-                                              const std::function<SurfacePtr()>& make) {
+                                              const std::function<SurfacePtr()>& make,
+                                              const std::function<bool(SDL_Surface*)>& fill) {
     ExactKey k{key, w, h};
     if (auto it = exact_.find(k); it != exact_.end()) {
         exactOrder_.splice(exactOrder_.begin(), exactOrder_, it->second.second);
@@ -313,24 +99,83 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
     }
     Tex t;
     t.used = paints_;
+    if (fill && Software()) {
+        // SDL's software renderer draws from the texture's own pixels: the
+        // picture is made right there, never also on the side.
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_Surface* pixels = nullptr;
+        if (t.texture && SDL_LockTextureToSurface(t.texture, nullptr, &pixels) == 0) {
+            const bool made = fill(pixels);
+            t.opaque = made && Opaque(pixels);
+            SDL_UnlockTexture(t.texture);
+            if (made) {
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                t.w = w;
+                t.h = h;
+            }
+        } else if (t.texture) {
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+        }
+        if (t.texture && t.w == 0) {
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+        }
+        return FileTexture(std::move(k), t);
+    }
     SurfacePtr s = make();
     SDL_Surface* src = s.get();
+    const bool opaque = src && Opaque(src);
+    // An opaque picture is kept in the output's own format where the
+    // renderer takes it: stretched or copied, its pixels then go straight
+    // into the output, not through a converted copy the size of the window.
+    SurfacePtr converted;
+    if (opaque && outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && outputFormat_ != src->format->format)
+        converted.reset(SDL_ConvertSurfaceFormat(src, outputFormat_, 0));
     // The surface goes as soon as the texture holds its pixels.
-    t.texture = src ? SDL_CreateTextureFromSurface(renderer_, src) : nullptr;
+    t.texture =
+        src ? SDL_CreateTextureFromSurface(renderer_, converted ? converted.get() : src) : nullptr;
     if (t.texture) {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         t.w = w;
         t.h = h;
-        t.opaque = Opaque(src);
+        t.opaque = opaque;
     }
+    return FileTexture(std::move(k), t);
+}
+
+ScenePainter::Tex ScenePainter::FileTexture(ExactKey k, const Tex& t) {
+    const std::string key = std::get<0>(k);
+    const int w = std::get<1>(k), h = std::get<2>(k);
     exactOrder_.push_front(k);
     exact_.emplace(std::move(k), std::make_pair(t, exactOrder_.begin()));
     exactPixels_ += size_t(w) * size_t(h);
+    // A picture is kept at the sizes it is shown at, not at every size it
+    // passed through: a card in flight leaves no trail of textures behind.
+    int sizes = 0;
+    for (auto it = exactOrder_.begin(); it != exactOrder_.end();) {
+        if (std::get<0>(*it) != key || ++sizes <= kSizesPerPicture) {
+            ++it;
+            continue;
+        }
+        auto slot = exact_.find(*it);
+        if (slot->second.first.used == paints_) {
+            ++it;  // on the screen in this very picture
+            continue;
+        }
+        if (slot->second.first.texture) SDL_DestroyTexture(slot->second.first.texture);
+        exactPixels_ -= size_t(std::get<1>(*it)) * size_t(std::get<2>(*it));
+        exact_.erase(slot);
+        it = exactOrder_.erase(it);
+    }
     // A card in flight is shown at a new size every frame: keep what the
     // screen has room for and let the least recently drawn sizes go.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const size_t budget = std::max<size_t>(size_t(outW) * size_t(outH) * 3 / 2, 1u << 21);
+    // At most a 1920 x 1080 screen's worth whatever the window's size: a
+    // larger window keeps fewer sizes, never more memory.
+    const size_t budget = std::clamp<size_t>(size_t(outW) * size_t(outH), 1u << 20, kFullHdPixels);
     while ((exactPixels_ > budget || exact_.size() > 512) && exact_.size() > 1) {
         auto last = exact_.find(exactOrder_.back());
         if (last->second.first.texture) SDL_DestroyTexture(last->second.first.texture);
@@ -347,27 +192,19 @@ void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-namespace {
-SDL_Rect CanvasClip(const Viewport& view) {
-    return {int(std::floor(view.x)), int(std::floor(view.y)),
-            int(std::ceil(kReferenceCanvas.x * view.scale)),
-            int(std::ceil(kReferenceCanvas.y * view.scale))};
-}
-}  // namespace
-
 void ScenePainter::BeginPaint(const Viewport& view) {
     ++paints_;
+    fonts_.CloseLeastUsed();
     text_.NextFrame();
     newView_ = paints_ == 1 || !(view == paintedView_);
     paintedView_ = view;
     // Texts a little beyond what one screen shows.
-    text_.SetPixelBudget(std::max<size_t>(size_t(view.outW) * size_t(view.outH), 1u << 20));
-    if (newView_) fitCache_.clear();
-}
-
-void ScenePainter::EndPaint() {
+    text_.SetPixelBudget(std::clamp<size_t>(size_t(view.outW) * size_t(view.outH) * 3 / 5, 1u << 19,
+                                            kFullHdPixels * 3 / 5));
     if (newView_) {
-        // Sizes of the old output are never shown again.
+        fitCache_.clear();
+        // Sizes of the old output are never shown again: they go before
+        // the new ones are made, not after, so the two never add up.
         for (auto it = exact_.begin(); it != exact_.end();) {
             auto next = std::next(it);
             if (it->second.first.used != paints_) {
@@ -380,6 +217,9 @@ void ScenePainter::EndPaint() {
         }
         text_.DropUnused();
     }
+}
+
+void ScenePainter::EndPaint() {
     artwork_.Trim();
 }
 
@@ -399,412 +239,6 @@ void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Vi
     SDL_RenderSetClipRect(renderer_, nullptr);
     DrawOverlay(overlay);
     EndPaint();
-}
-
-void ScenePainter::Invalidate() {
-    keptValid_ = false;
-}
-
-bool ScenePainter::EnsureKept(const Viewport& view) {
-    int w = 0, h = 0;
-    if (kept_ && SDL_QueryTexture(kept_, nullptr, nullptr, &w, &h) == 0 && w == view.outW &&
-        h == view.outH)
-        return true;
-    if (kept_) SDL_DestroyTexture(kept_);
-    kept_ = nullptr;
-    keptValid_ = false;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
-        return false;
-    // The window's own format, so showing the picture is a plain copy.
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_Window* win = SDL_RenderGetWindow(renderer_)) {
-        const Uint32 wf = SDL_GetWindowPixelFormat(win);
-        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-            if (info.texture_formats[i] == wf && !SDL_ISPIXELFORMAT_FOURCC(wf)) format = wf;
-    }
-    kept_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view.outW, view.outH);
-    if (!kept_ && format != SDL_PIXELFORMAT_ARGB8888)
-        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  view.outW, view.outH);
-    if (!kept_) return false;
-    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
-    return true;
-}
-
-void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
-                               const PaintState& state) {
-    SDL_RenderSetClipRect(renderer_, &region);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
-    SDL_RenderFillRect(renderer_, &region);
-    FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
-             kCanvasBase);
-    const SDL_Rect canvas = CanvasClip(view);
-    SDL_Rect clip;
-    if (SDL_IntersectRect(&region, &canvas, &clip)) {
-        SDL_RenderSetClipRect(renderer_, &clip);
-        for (size_t k = 0; k < next_.size(); ++k)
-            if (SDL_HasIntersection(&next_[k].bounds, &clip))
-                DrawItem(items_[drawIndex_[k]], view, state);
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, const Viewport& view,
-                                const PaintState& state) {
-    // SDL's software renderer keeps its pixels from one frame to the next:
-    // the picture is kept in the output itself. Others keep it in a texture.
-    const bool direct = keep_ == Keep::Auto && Software();
-    if (!direct && (noTargets_ || !EnsureKept(view))) {
-        noTargets_ = true;
-        Paint(scene, overlay, view, state);
-        stats_ = PaintStats{};
-        return;
-    }
-    BeginPaint(view);
-    scene.CollectDrawList(items_);
-    next_.clear();
-    drawIndex_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        Footprint f;
-        if (!Measure(items_[i], view, state, f)) continue;
-        next_.push_back(f);
-        drawIndex_.push_back(i);
-    }
-
-    const SDL_Rect whole{0, 0, view.outW, view.outH};
-    std::vector<SDL_Rect> dirty;
-    bool full = !keptValid_ || !(keptView_ == view);
-    if (!full) {
-        auto add = [&](const SDL_Rect& r) {
-            SDL_Rect c;
-            if (SDL_IntersectRect(&r, &whole, &c)) dirty.push_back(c);
-        };
-        std::unordered_map<const Node*, size_t> before;
-        before.reserve(shown_.size() * 2);
-        for (size_t j = 0; j < shown_.size(); ++j) before.emplace(shown_[j].node, j);
-        std::vector<char> kept(shown_.size(), 0);
-        // Nodes found in both pictures, in today's order, by yesterday's place.
-        std::vector<size_t> order, orderAt;
-        for (size_t i = 0; i < next_.size(); ++i) {
-            auto it = before.find(next_[i].node);
-            if (it == before.end()) {
-                add(next_[i].bounds);
-                continue;
-            }
-            const Footprint& old = shown_[it->second];
-            kept[it->second] = 1;
-            if (old.digest != next_[i].digest || !SDL_RectEquals(&old.bounds, &next_[i].bounds)) {
-                add(old.bounds);
-                add(next_[i].bounds);
-            }
-            order.push_back(it->second);
-            orderAt.push_back(i);
-        }
-        for (size_t j = 0; j < shown_.size(); ++j)
-            if (!kept[j]) add(shown_[j].bounds);
-        // A node drawn in another order relative to others (brought to the
-        // front): the longest run that kept its order stays, the rest repaint.
-        std::vector<size_t> tails, tailAt, prev(order.size(), SIZE_MAX);
-        for (size_t k = 0; k < order.size(); ++k) {
-            auto pos = std::lower_bound(tails.begin(), tails.end(), order[k]) - tails.begin();
-            if (size_t(pos) == tails.size()) {
-                tails.push_back(order[k]);
-                tailAt.push_back(k);
-            } else {
-                tails[size_t(pos)] = order[k];
-                tailAt[size_t(pos)] = k;
-            }
-            prev[k] = pos > 0 ? tailAt[size_t(pos) - 1] : SIZE_MAX;
-        }
-        std::vector<char> inRun(order.size(), 0);
-        for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = prev[k])
-            inRun[k] = 1;
-        for (size_t k = 0; k < order.size(); ++k)
-            if (!inRun[k]) {
-                add(shown_[order[k]].bounds);
-                add(next_[orderAt[k]].bounds);
-            }
-        // Labels of the overlay lie over the kept picture in the output.
-        if (direct) {
-            for (const SDL_Rect& r : shownLabels_) add(r);
-            for (const SDL_Rect& r : LabelRects(overlay)) add(r);
-        }
-        // A new page, or most of one: one pass over everything is cheaper
-        // than sorting out the patches.
-        long long raw = 0;
-        for (const SDL_Rect& r : dirty) raw += Area(r);
-        if (dirty.size() > 96 || raw > Area(whole)) dirty.assign(1, whole);
-        // Patches that touch or nearly touch become one.
-        for (bool merged = true; merged && dirty.size() > 1;) {
-            merged = false;
-            for (size_t a = 0; a < dirty.size() && !merged; ++a)
-                for (size_t b = a + 1; b < dirty.size(); ++b) {
-                    SDL_Rect grown{dirty[a].x - 8, dirty[a].y - 8, dirty[a].w + 16,
-                                   dirty[a].h + 16};
-                    if (!SDL_HasIntersection(&grown, &dirty[b])) continue;
-                    dirty[a] = Union(dirty[a], dirty[b]);
-                    dirty.erase(dirty.begin() + long(b));
-                    merged = true;
-                    break;
-                }
-        }
-        long long area = 0;
-        for (const SDL_Rect& r : dirty) area += Area(r);
-        // Past half the picture, one pass over all of it is cheaper.
-        if (area * 2 > Area(whole) || dirty.size() > 48) full = true;
-    }
-    if (full) dirty.assign(1, whole);
-
-    if (!direct && !dirty.empty()) SDL_SetRenderTarget(renderer_, kept_);
-    for (const SDL_Rect& r : dirty) PaintRegion(r, view, state);
-    if (!direct && !dirty.empty()) SDL_SetRenderTarget(renderer_, nullptr);
-    long long area = 0;
-    for (const SDL_Rect& r : dirty) area += Area(r);
-    stats_.full = full;
-    stats_.regions = int(dirty.size());
-    stats_.repaintedShare = double(area) / double(std::max<long long>(Area(whole), 1));
-
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!direct) SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
-    DrawOverlay(overlay);
-    shownLabels_ = direct ? LabelRects(overlay) : std::vector<SDL_Rect>{};
-    shown_.swap(next_);
-    keptView_ = view;
-    keptValid_ = true;
-    EndPaint();
-}
-
-bool ScenePainter::Software() const {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
-           std::string(info.name) == "software";
-}
-
-std::vector<SDL_Rect> ScenePainter::LabelRects(const GuiOverlay& overlay) {
-    std::vector<SDL_Rect> rects;
-    for (const GuiLabel& l : overlay.labels()) {
-        if (l.text.empty()) continue;
-        const int px = l.fontSize > 0 ? l.fontSize : 16;
-        TextCache::Entry e =
-            text_.Get(l.text, px, FontStyle::Regular, l.w > 0 ? int(l.w) : 0, TextAlignX::Left);
-        if (!e.texture) continue;
-        // With the shadow a pixel down and to the right.
-        rects.push_back(
-            Outer({std::round(l.x), std::round(l.y), float(e.w + 1), float(e.h + 1)}, 1));
-    }
-    return rects;
-}
-
-namespace {
-// How a control looks this frame: what the measuring pass (which decides what
-// to repaint) and the drawing pass must agree on.
-struct ControlLook {
-    bool live = false, disabled = false, hovered = false, pressed = false;
-};
-
-ControlLook LookOf(const Node& node, const Button* button, const Toggle* toggle,
-                   const Slider* slider, const InputField* field, const PaintState& state) {
-    const Selectable* control = button   ? static_cast<const Selectable*>(button)
-                                : toggle ? static_cast<const Selectable*>(toggle)
-                                : slider ? static_cast<const Selectable*>(slider)
-                                         : static_cast<const Selectable*>(field);
-    ControlLook look;
-    look.live = control && control->enabled();
-    look.disabled = look.live && !control->interactable();
-    look.hovered = look.live && !look.disabled && state.hovered == &node;
-    look.pressed = look.hovered && state.pressed == &node;
-    return look;
-}
-}  // namespace
-
-bool ScenePainter::Measure(const Platform::DrawItem& item, const Viewport& view,
-                           const PaintState& state, Footprint& out) {
-    const Node& node = *item.node;
-    const SDL_FRect dst = view.ToScreen(item.rect);
-    const float pxPerUnit = view.scale * std::abs(item.scale.y);
-    if (dst.w < 0.5f || dst.h < 0.5f) return false;
-
-    const Image* image = node.Get<Image>();
-    const Text* text = node.Get<Text>();
-    const Button* button = node.Get<Button>();
-    const Toggle* toggle = node.Get<Toggle>();
-    const Slider* slider = node.Get<Slider>();
-    const InputField* field = node.Get<InputField>();
-    const ControlLook look = LookOf(node, button, toggle, slider, field, state);
-    const bool disabled = look.disabled, hovered = look.hovered, pressed = look.pressed;
-    const bool focused = field && field->isFocused();
-
-    Digest d;
-    d.Add(dst.x);
-    d.Add(dst.y);
-    d.Add(dst.w);
-    d.Add(dst.h);
-    d.Add(pxPerUnit);
-    d.Add(look.live);
-    d.Add(disabled);
-    d.Add(hovered);
-    d.Add(pressed);
-    // A little slack round the rectangle for filtering and rounding.
-    SDL_Rect bounds = Outer(dst, 2);
-    bool draws = false;
-    if (image && image->enabled()) {
-        draws = true;
-        d.Add(1);
-        d.Add(image->sprite());
-        d.Add(image->color());
-        d.Add(int(image->type()));
-        d.Add(int(image->fillMethod()));
-        d.Add(image->fillAmount());
-        d.Add(image->preserveAspect());
-        if (IsCard(image->sprite()) && image->color().a > 0.5f)
-            bounds = Union(bounds, Outer(ShadowRect(dst, pxPerUnit), 2));
-    } else if (button && button->enabled()) {
-        draws = true;
-        d.Add(2);
-    }
-    if (toggle && toggle->enabled()) {
-        draws = draws || !image;
-        d.Add(3);
-        d.Add(toggle->isOn());
-        d.Add(toggle->graphic() != nullptr);
-    }
-    if (slider && slider->enabled()) {
-        draws = true;
-        d.Add(4);
-        d.Add(slider->normalizedValue());
-        const float knob = std::min(dst.h, 52.f * pxPerUnit);
-        bounds = Union(bounds, Outer(dst, knob / 2 + 6));
-    }
-    if (field && field->enabled()) {
-        draws = true;
-        d.Add(5);
-        d.Add(focused);
-        d.Add(focused && state.caretVisible);
-        if (focused) bounds = Union(bounds, Outer(dst, std::max(1.5f, 3.f * pxPerUnit) + 2));
-    }
-    if (text && text->enabled() && (!text->text().empty() || focused)) {
-        draws = true;
-        d.Add(6);
-        d.Add(text->text());
-        d.Add(text->fontSize());
-        d.Add(text->color());
-        d.Add(text->bold());
-        d.Add(text->italic());
-        d.Add(int(text->alignment()));
-        d.Add(text->bestFit());
-        d.Add(text->bestFitMin());
-        // Text may run past its node's rectangle: take where it lands.
-        SDL_FRect area = dst;
-        if (field) {
-            const float pad = std::min(area.w / 4, 14.f * pxPerUnit);
-            area.x += pad;
-            area.w -= 2 * pad;
-        }
-        TextPlace p = PlaceText(*text, area, pxPerUnit);
-        if (p.e.texture) bounds = Union(bounds, Outer({p.x, p.y, float(p.e.w), float(p.e.h)}, 2));
-        if (focused) bounds = Union(bounds, Outer(area, float(std::max(p.px, 8))));
-    }
-    if (!draws) return false;
-    out.node = &node;
-    out.bounds = bounds;
-    out.digest = d.h;
-    return true;
-}
-
-void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view,
-                            const PaintState& state) {
-    const Node& node = *item.node;
-    SDL_FRect dst = view.ToScreen(item.rect);
-    const float pxPerUnit = view.scale * std::abs(item.scale.y);
-    if (dst.w < 0.5f || dst.h < 0.5f) return;
-
-    const Button* button = node.Get<Button>();
-    const Toggle* toggle = node.Get<Toggle>();
-    const Slider* slider = node.Get<Slider>();
-    const InputField* field = node.Get<InputField>();
-    const ControlLook look = LookOf(node, button, toggle, slider, field, state);
-    const bool disabled = look.disabled, hovered = look.hovered, pressed = look.pressed;
-    auto stateTint = [&](Color c) {
-        if (disabled) return Scaled(c, 0.62f, 0.6f);
-        if (pressed) return Scaled(c, 0.8f);
-        return c;
-    };
-
-    const Image* image = node.Get<Image>();
-    if (image && image->enabled()) {
-        Color tint = (button || toggle) ? stateTint(image->color()) : image->color();
-        if (IsCard(image->sprite()) && image->color().a > 0.5f) {
-            // A soft shadow lifts cards off the table.
-            DrawSprite("UI/shadow_card", ShadowRect(dst, pxPerUnit), {1, 1, 1, image->color().a},
-                       false);
-        }
-        DrawImage(*image, dst, tint, pxPerUnit);
-        if (hovered && !pressed && (button || toggle) && image->color().a > 0.05f) {
-            // Hover: the same picture added on top, faintly.
-            DrawImage(*image, dst, {1, 1, 1, image->sprite().empty() ? 0.12f : 0.16f}, pxPerUnit,
-                      SDL_BLENDMODE_ADD);
-        }
-    } else if (button && button->enabled()) {
-        // A button without a picture of its own still looks like one.
-        DrawSprite("UI/button", dst, stateTint(Color::White()), true, pxPerUnit);
-        if (hovered && !pressed)
-            DrawSprite("UI/button", dst, {1, 1, 1, 0.16f}, true, pxPerUnit, SDL_BLENDMODE_ADD);
-    }
-
-    if (toggle && toggle->enabled() && !image) {
-        const float side = std::min(dst.w, dst.h);
-        SDL_FRect box{dst.x, dst.y + (dst.h - side) / 2, side, side};
-        const bool showOn = toggle->isOn() && !toggle->graphic();
-        DrawSprite(showOn ? "UI/toggle_on" : "UI/toggle_off", box, stateTint(Color::White()),
-                   false);
-        if (hovered && !pressed)
-            DrawSprite(showOn ? "UI/toggle_on" : "UI/toggle_off", box, {1, 1, 1, 0.16f}, false, 1,
-                       SDL_BLENDMODE_ADD);
-    }
-
-    if (slider && slider->enabled()) {
-        const float t = std::clamp(slider->normalizedValue(), 0.f, 1.f);
-        const float trackH = std::min(dst.h, 22.f * pxPerUnit);
-        SDL_FRect track{dst.x, dst.y + (dst.h - trackH) / 2, dst.w, trackH};
-        Color tint = stateTint(Color::White());
-        DrawSprite("UI/slider_track", track, tint, true, pxPerUnit);
-        SDL_FRect fill = track;
-        fill.w = std::max(track.h, track.w * t);
-        DrawSprite("UI/slider_fill", fill, tint, true, pxPerUnit);
-        const float knob = std::min(dst.h, 52.f * pxPerUnit);
-        SDL_FRect k{dst.x + dst.w * t - knob / 2, dst.y + (dst.h - knob) / 2, knob, knob};
-        DrawSprite("UI/slider_knob", k, tint, false);
-        if (hovered || pressed)
-            DrawSprite("UI/circle", {k.x - 3, k.y - 3, k.w + 6, k.h + 6}, {1, 1, 1, 0.18f}, false);
-    }
-
-    const bool focused = field && field->isFocused();
-    if (field && field->enabled()) {
-        if (!image) DrawSprite("UI/field", dst, stateTint(Color::White()), true, pxPerUnit);
-        if (focused) {
-            // A gold ring round the field being typed into.
-            const float r = std::max(1.5f, 3.f * pxPerUnit);
-            Color ring = Color::Rgb(0xE9C45A);
-            FillRect({dst.x - r, dst.y - r, dst.w + 2 * r, r}, ring);
-            FillRect({dst.x - r, dst.y + dst.h, dst.w + 2 * r, r}, ring);
-            FillRect({dst.x - r, dst.y, r, dst.h}, ring);
-            FillRect({dst.x + dst.w, dst.y, r, dst.h}, ring);
-        }
-    }
-
-    const Text* text = node.Get<Text>();
-    if (text && text->enabled()) {
-        SDL_FRect area = dst;
-        if (field) {
-            // Keep typed text off the field's rounded edge.
-            const float pad = std::min(area.w / 4, 14.f * pxPerUnit);
-            area.x += pad;
-            area.w -= 2 * pad;
-        }
-        DrawText(*text, area, pxPerUnit, focused && state.caretVisible);
-    }
 }
 
 void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
@@ -906,40 +340,22 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
 
 ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const SpriteInfo& sprite,
                                               std::array<int, 4> edges, int w, int h) {
-    // Made once per size and border: the nine pieces resampled on their own,
-    // so no piece bleeds into its neighbour, then kept as one picture.
+    // Made once per size and border, then kept as one picture.
     const std::string key = name + "#" + std::to_string(edges[0]) + "," + std::to_string(edges[1]) +
                             "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]);
-    return CachedTexture(key, w, h, [&]() -> SurfacePtr {
-        const Sprite* drawn = artwork_.Get(name);
-        if (!drawn || !drawn->surface) return nullptr;
-        SDL_Surface* src = drawn->surface.get();
-        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!out) return out;
-        SDL_FillRect(out.get(), nullptr, 0);
-        const int us[4] = {0, sprite.border[0], src->w - sprite.border[2], src->w};
-        const int vs[4] = {0, sprite.border[1], src->h - sprite.border[3], src->h};
-        const int xs[4] = {0, edges[0], w - edges[2], w};
-        const int ys[4] = {0, edges[1], h - edges[3], h};
-        SDL_LockSurface(src);
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                const int sw = us[i + 1] - us[i], sh = vs[j + 1] - vs[j];
-                const int dw = xs[i + 1] - xs[i], dh = ys[j + 1] - ys[j];
-                if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-                SurfacePtr piece(SDL_CreateRGBSurfaceWithFormatFrom(
-                    static_cast<uint8_t*>(src->pixels) + vs[j] * src->pitch + us[i] * 4, sw, sh, 32,
-                    src->pitch, SDL_PIXELFORMAT_ARGB8888));
-                if (!piece) continue;
-                SurfacePtr sized = Resample(piece.get(), dw, dh);
-                if (!sized) continue;
-                SDL_SetSurfaceBlendMode(sized.get(), SDL_BLENDMODE_NONE);
-                SDL_Rect at{xs[i], ys[j], dw, dh};
-                SDL_BlitSurface(sized.get(), nullptr, out.get(), &at);
-            }
-        SDL_UnlockSurface(src);
-        return out;
-    });
+    return CachedTexture(
+        key, w, h,
+        [&]() -> SurfacePtr {
+            const Sprite* drawn = artwork_.Get(name);
+            if (!drawn || !drawn->surface) return nullptr;
+            return ResampleSliced(drawn->surface.get(), sprite.border, edges, w, h);
+        },
+        [&](SDL_Surface* out) {
+            const Sprite* drawn = artwork_.Get(name);
+            if (!drawn || !drawn->surface) return false;
+            ResampleSlicedInto(drawn->surface.get(), sprite.border, edges, out);
+            return true;
+        });
 }
 
 void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst,
@@ -1003,137 +419,6 @@ void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect ds
     }
     SDL_RenderGeometry(renderer_, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-}
-
-int ScenePainter::FittedPixelSize(const Text& text, float width, float height, int px) {
-    if (!text.bestFit() || text.text().empty()) return px;
-    const int wrap = std::max(1, int(width));
-    auto key =
-        std::make_tuple(text.text(), px, int(StyleOf(text)), wrap, int(height), text.bestFitMin());
-    if (auto it = fitCache_.find(key); it != fitCache_.end()) return it->second;
-    const float perUnit = text.fontSize() > 0 ? float(px) / text.fontSize() : 1.f;
-    int lo = std::max(1, int(std::lround(text.bestFitMin() * perUnit))), hi = px, best = lo;
-    auto fits = [&](int size) {
-        TextSize m = fonts_.Measure(text.text(), size, StyleOf(text), wrap);
-        return m.w <= width + 0.5f && m.h <= height + 0.5f;
-    };
-    if (fits(hi)) {
-        best = hi;
-    } else {
-        while (lo <= hi) {
-            int mid = (lo + hi) / 2;
-            if (fits(mid)) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-    }
-    if (fitCache_.size() > 2000) fitCache_.clear();
-    fitCache_.emplace(std::move(key), best);
-    return best;
-}
-
-ScenePainter::TextPlace ScenePainter::PlaceText(const Text& text, SDL_FRect dst, float pxPerUnit) {
-    TextPlace p;
-    p.x = dst.x;
-    p.y = dst.y;
-    p.px = int(std::lround(text.fontSize() * pxPerUnit));
-    if (p.px < 3 || dst.w < 1) {
-        p.px = 0;
-        return p;
-    }
-    p.px = FittedPixelSize(text, dst.w, dst.h, p.px);
-    const TextAlignX ax = AlignX(text.alignment());
-    const int row = AlignRow(text.alignment());
-    // A text with suit signs of a colour of their own is drawn in layers:
-    // the rest in the text's ink, then each coloured suit.
-    p.e = text_.Get(text.text(), p.px, StyleOf(text), std::max(1, int(dst.w)), ax,
-                    BaseLayer(text.text()));
-    if (p.e.texture) {
-        const float x = ax == TextAlignX::Left     ? dst.x
-                        : ax == TextAlignX::Center ? dst.x + (dst.w - p.e.w) / 2
-                                                   : dst.x + dst.w - p.e.w;
-        const float y = row == 0   ? dst.y
-                        : row == 1 ? dst.y + (dst.h - p.e.h) / 2
-                                   : dst.y + dst.h - p.e.h;
-        // Whole pixels keep glyphs crisp.
-        p.x = std::round(x);
-        p.y = std::round(y);
-    }
-    return p;
-}
-
-void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bool caret) {
-    const TextPlace p = PlaceText(text, dst, pxPerUnit);
-    if (p.px == 0) return;
-    const int px = p.px;
-    const FontStyle style = StyleOf(text);
-    const TextAlignX ax = AlignX(text.alignment());
-    const int row = AlignRow(text.alignment());
-    const int wrap = std::max(1, int(dst.w));
-    const TextCache::Entry e = p.e;
-    const int lineH = fonts_.LineHeight(px, style);
-    const float x = p.x, y = p.y;
-    if (e.texture) {
-        SDL_FRect d{x, y, float(e.w), float(e.h)};
-        const Color c = text.color();
-        SDL_SetTextureColorMod(e.texture, To8(c.r), To8(c.g), To8(c.b));
-        SDL_SetTextureAlphaMod(e.texture, To8(c.a));
-        SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
-        for (const SuitLayer& s : SuitLayers(text.text())) {
-            const TextCache::Entry layer = text_.Get(text.text(), px, style, wrap, ax, s.layer);
-            if (!layer.texture) continue;
-            // Light ink means a dark ground.
-            const bool dark = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f;
-            const uint32_t rgb =
-                SuitRgb(s.suit, TextDeck(), dark ? Ground::DarkText : Ground::LightText);
-            SDL_SetTextureColorMod(layer.texture, uint8_t(rgb >> 16), uint8_t(rgb >> 8),
-                                   uint8_t(rgb));
-            SDL_SetTextureAlphaMod(layer.texture, To8(c.a));
-            SDL_RenderCopyF(renderer_, layer.texture, nullptr, &d);
-        }
-    }
-    if (!caret) return;
-    // The caret after the last character of the last line.
-    auto lines = fonts_.WrapLines(text.text(), px, style, wrap);
-    const std::string& last = lines.empty() ? std::string() : lines.back();
-    const float lastW = float(fonts_.Measure(last, px, style).w);
-    float cx, cy;
-    if (!e.texture) {
-        cx = ax == TextAlignX::Left     ? dst.x
-             : ax == TextAlignX::Center ? dst.x + dst.w / 2
-                                        : dst.x + dst.w;
-        cy = row == 0 ? dst.y : row == 1 ? dst.y + (dst.h - lineH) / 2 : dst.y + dst.h - lineH;
-    } else {
-        float lineX = ax == TextAlignX::Left     ? 0
-                      : ax == TextAlignX::Center ? (e.w - lastW) / 2
-                                                 : e.w - lastW;
-        cx = x + lineX + lastW + 1;
-        cy = y + float(lineH) * float(lines.size() - 1);
-    }
-    FillRect({std::round(cx), cy + lineH * 0.1f, std::max(1.5f, px / 14.f), lineH * 0.8f},
-             text.color());
-}
-
-void ScenePainter::DrawOverlay(const GuiOverlay& overlay) {
-    for (const GuiLabel& l : overlay.labels()) {
-        if (l.text.empty()) continue;
-        const int px = l.fontSize > 0 ? l.fontSize : 16;
-        const int wrap = l.w > 0 ? int(l.w) : 0;
-        TextCache::Entry e = text_.Get(l.text, px, FontStyle::Regular, wrap, TextAlignX::Left);
-        if (!e.texture) continue;
-        // A dark copy underneath keeps the lines readable on any background.
-        SDL_FRect shadow{std::round(l.x) + 1, std::round(l.y) + 1, float(e.w), float(e.h)};
-        SDL_SetTextureColorMod(e.texture, 0, 0, 0);
-        SDL_SetTextureAlphaMod(e.texture, To8(l.color.a * 0.8f));
-        SDL_RenderCopyF(renderer_, e.texture, nullptr, &shadow);
-        SDL_FRect d{std::round(l.x), std::round(l.y), float(e.w), float(e.h)};
-        SDL_SetTextureColorMod(e.texture, To8(l.color.r), To8(l.color.g), To8(l.color.b));
-        SDL_SetTextureAlphaMod(e.texture, To8(l.color.a));
-        SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
-    }
 }
 
 }  // namespace Platform::Sdl

@@ -119,9 +119,13 @@ class ScenePainter {
     // wide (left, top, right, bottom).
     Tex SlicedTexture(const std::string& name, const SpriteInfo& sprite, std::array<int, 4> edges,
                       int w, int h);
-    // The texture kept under (key, w, h), made from make() on first use.
-    Tex CachedTexture(const std::string& key, int w, int h,
-                      const std::function<SurfacePtr()>& make);
+    // The texture kept under (key, w, h), made from make() on first use, or
+    // by fill() straight into the texture's pixels where the renderer
+    // lets it.
+    Tex CachedTexture(const std::string& key, int w, int h, const std::function<SurfacePtr()>& make,
+                      const std::function<bool(SDL_Surface*)>& fill = {});
+    // Files a new texture in the cache and lets go of what no longer fits.
+    Tex FileTexture(std::tuple<std::string, int, int> key, const Tex& t);
     void DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state);
     void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
                    SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
@@ -148,16 +152,18 @@ class ScenePainter {
     // Repaints the canvas inside `region` (output pixels) from the draw list.
     void PaintRegion(const SDL_Rect& region, const Viewport& view, const PaintState& state);
     bool EnsureKept(const Viewport& view);
-    // Before a paint: a new frame for the caches, sized for the output.
+    // Before a paint: a new frame for the caches, sized for the output; a
+    // new output size empties them of the old one's sizes.
     void BeginPaint(const Viewport& view);
-    // After it: a new output size leaves only what it drew; the drawings
-    // the textures came from go down to their budget.
+    // After it: the drawings the textures came from go down to their budget.
     void EndPaint();
     bool Software() const;
     // Where the overlay's labels land in the output.
     std::vector<SDL_Rect> LabelRects(const GuiOverlay& overlay);
 
     SDL_Renderer* renderer_;
+    // The window's pixel format for opaque pictures; unknown: as drawn.
+    Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     Fonts& fonts_;
     Artwork& artwork_;
     TextCache text_;
@@ -168,6 +174,11 @@ class ScenePainter {
     struct ExactKeyHash {
         size_t operator()(const ExactKey& k) const;
     };
+    // Sizes kept of one picture (beyond those on the screen): where it
+    // rests, and where it last flew or was shown.
+    static constexpr int kSizesPerPicture = 2;
+    // The pixels of a 1920 x 1080 screen: what the caches hold at most.
+    static constexpr size_t kFullHdPixels = size_t(1920) * 1080;
     std::list<ExactKey> exactOrder_;
     std::unordered_map<ExactKey, std::pair<Tex, std::list<ExactKey>::iterator>, ExactKeyHash>
         exact_;

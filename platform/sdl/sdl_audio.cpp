@@ -46,7 +46,10 @@ SdlAudio::SdlAudio() {
         return;
     }
     subsystem_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // 2048 frames a buffer (46 ms): the device's thread wakes 21 times a
+    // second to mix, not 43, while the table's music plays on and on; an
+    // effect still sounds within a frame and a half of its card.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
         silent(Mix_GetError());
         return;
     }

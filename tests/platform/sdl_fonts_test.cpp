@@ -109,6 +109,20 @@ TEST_F(FontsTest, RenderedTextIsWhiteAndAlignedWithinItsBlock) {
             << px;
 }
 
+// Best fit and resized windows ask for ever new sizes: the faces open stay
+// within their bound, and a size closed measures the same once reopened.
+TEST_F(FontsTest, FacesOpenStayWithinTheirBound) {
+    const TextSize before = fonts.Measure("Contract 3NT", 30, FontStyle::Bold);
+    for (int px = 8; px < 8 + 3 * int(Fonts::kOpenSizes); ++px)
+        fonts.Measure("Contract 3NT", px, FontStyle::Regular);
+    EXPECT_GT(fonts.OpenCount(), Fonts::kOpenSizes);
+    fonts.CloseLeastUsed();
+    EXPECT_LE(fonts.OpenCount(), Fonts::kOpenSizes);
+    const TextSize after = fonts.Measure("Contract 3NT", 30, FontStyle::Bold);
+    EXPECT_EQ(after.w, before.w);
+    EXPECT_EQ(after.h, before.h);
+}
+
 TEST_F(FontsTest, TextCacheKeepsTheMostRecentlyUsed) {
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());

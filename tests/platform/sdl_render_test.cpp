@@ -429,6 +429,38 @@ TEST_F(SdlRenderTest, ResizedWindowKeepsOnlyTheSizesItShows) {
     SDL_DestroyRenderer(r);
 }
 
+// A card flown across the table through a new size every frame leaves no
+// trail of textures: beyond what the table shows, one more size of it.
+TEST_F(SdlRenderTest, AFlyingCardKeepsNoTrailOfSizes) {
+    ScopedContext fresh;
+    Scene& scene = CurrentScene();
+    Node* canvas = scene.root().AddChild("Canvas");
+    canvas->SetSize(kReferenceCanvas);
+    Node* card = Box(canvas, "flying", {0, 0}, {110, 160}, "Cards/h9");
+    GuiOverlay& overlay = CurrentEngine().overlay();
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(r, nullptr);
+    {
+        const Viewport view = Viewport::Fit(1280, 720);
+        ScenePainter flown(r, backend.fonts(), backend.artwork());
+        for (int frame = 0; frame < 40; ++frame) {
+            card->SetLocalScale(1.f + 0.02f * float(frame));
+            flown.PaintChanges(scene, overlay, view, PaintState{});
+        }
+        ScenePainter landed(r, backend.fonts(), backend.artwork());
+        landed.PaintChanges(scene, overlay, view, PaintState{});
+        // The card and its shadow at the largest size flown, twice over;
+        // a trail of the forty sizes would be twenty times that.
+        const float most = view.scale * 1.8f;
+        const size_t face = size_t(110 * most + 2) * size_t(160 * most + 2);
+        const size_t bound = 2 * (face + size_t(double(face) * 1.14 * 1.1));
+        EXPECT_LE(flown.CachedPixels(), landed.CachedPixels() + bound);
+        EXPECT_GE(flown.CachedPixels(), landed.CachedPixels());
+    }
+    SDL_DestroyRenderer(r);
+}
+
 // The window loop on SDL's offscreen video driver: a click on a button runs
 // its handler, the close button asks the application to quit.
 TEST_F(SdlRenderTest, WindowLoopClicksAndClosesOnOffscreenDriver) {
