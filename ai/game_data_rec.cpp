@@ -15,22 +15,23 @@ int StoredBit(const Card& c) {
 }  // namespace
 
 void GameDataRec::clear() {
-    isvoid.fill(0);
+    voidAge.fill(0);
     playercardstat.fill(0);
     playedcard.fill(0);
     suitpref.fill(0);
 }
 
 void GameDataRec::RecVoid(SUIT suit, int set) {
-    if (IsRealSuit(suit)) isvoid[Idx(suit)] = set;
+    if (IsRealSuit(suit)) voidAge[Idx(suit)] = set;
 }
 
-void GameDataRec::RectVoidNext(const LogSink& debugLog) {
-    for (int& v : isvoid) {
+void GameDataRec::AgeVoids(const LogSink& debugLog) {
+    for (int& v : voidAge) {
         if (v != 0 && v != 9) ++v;
     }
     if (debugLog)
-        debugLog(fmt::format("RecVoidNext: {}{}{}{}", isvoid[0], isvoid[1], isvoid[2], isvoid[3]));
+        debugLog(
+            fmt::format("RecVoidNext: {}{}{}{}", voidAge[0], voidAge[1], voidAge[2], voidAge[3]));
 }
 
 void GameDataRec::RecCard(const Card& card, int isplayerget) {
@@ -150,7 +151,7 @@ std::string GameDataRec::GetString() const {
     // comma separated. Written by hand: the session saves this after every card.
     char buf[160];
     char* p = buf;
-    for (int v : isvoid) p = std::to_chars(p, buf + sizeof buf, v).ptr;
+    for (int v : voidAge) p = std::to_chars(p, buf + sizeof buf, v).ptr;
     for (const auto* arr : {&playercardstat, &playedcard, &suitpref}) {
         for (int v : *arr) {
             *p++ = ',';
@@ -180,7 +181,7 @@ bool GameDataRec::FromString(const std::string& str, const LogSink& log) {
         values[k] = *v;
     }
     for (size_t i = 0; i < 4; ++i) {
-        isvoid[i] = voids[i] - '0';
+        voidAge[i] = voids[i] - '0';
         playercardstat[i] = values[i];
         playedcard[i] = values[4 + i];
         suitpref[i] = values[8 + i];

@@ -10,7 +10,7 @@
 
 class GameDataRec {
   public:
-    std::array<int, 4> isvoid{};
+    std::array<int, 4> voidAge{};
     std::array<int, 4> playercardstat{};
     std::array<int, 4> playedcard{};
     std::array<int, 4> suitpref{};
@@ -18,10 +18,10 @@ class GameDataRec {
     void clear();
     void RecVoid(Bridge::Base::SUIT suit, int set);
     // Each void shown ages by one trick; the ages go to `debugLog`.
-    void RectVoidNext(const Bridge::Base::LogSink& debugLog = {});
+    void AgeVoids(const Bridge::Base::LogSink& debugLog = {});
     void RecCard(const Bridge::Base::Card& card, int isplayerget);
     int PlayerVoidIndex(Bridge::Base::SUIT suit) const {
-        return IsRealSuit(suit) ? isvoid[Idx(suit)] : 0;
+        return IsRealSuit(suit) ? voidAge[Idx(suit)] : 0;
     }
     bool PlayerVoidIndexIn(Bridge::Base::SUIT suit, int max) const;
     bool IsPlayerHasCard(const Bridge::Base::Card& card) const;

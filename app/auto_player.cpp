@@ -74,7 +74,7 @@ void BoardWatcher::Begin(const TandorGame& g) {
 bool BoardWatcher::End(const TandorGame& g, BoardRecord& done) {
     board_.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
     board_.history = Ids(g.PlayHistory);
-    board_.cardby.assign(g.CardBy.begin(), g.CardBy.end());
+    board_.cardby = CardByNumbers(g.CardBy);
     done = board_;
     inBoard_ = false;
     return true;
@@ -117,7 +117,7 @@ bool AutoTapper::Fail(const std::string& why) {
 }
 
 bool AutoTapper::Act(Platform::Engine& engine, bool stopAtBulletin) {
-    TandorGame& g = Tandor::GetSession(-1);
+    TandorGame& g = Tandor::GetSelectedSession();
     // A full-screen advert covers the game: close it once its close button
     // is there, as a player would, and touch nothing else meanwhile.
     using Platform::LocalAdNetwork;

@@ -87,7 +87,7 @@ int RunAutoplay(const AutoplayOptions& ao, CommandIO& io, const GlobalOptions& o
     const TandorGame& session = Tandor::GetSession(ao.level);
     watcher.Observe(session, b);
     for (;;) {
-        const TandorGame& g = Tandor::GetSession(-1);
+        const TandorGame& g = Tandor::GetSelectedSession();
         const bool done = report.played() >= ao.boards;
         if (done && !watcher.inBoard() && g.GetCurrentState() == TandorGame::WAIT_START) break;
         if (!tapper.Act(engine, done)) {

@@ -33,14 +33,14 @@ BoardDriver::BoardDriver(int level, BuiltinPlayer& player) : level_(level), play
 void BoardDriver::StartSession() {
     SelectedLevel() = level_;
     TandorAI::SetAILevel(level_);
-    TandorGame& g = Tandor::GetSession(-1);
+    TandorGame& g = Tandor::GetSelectedSession();
     g.PX_ClearState();
     g.P0_SetStart();
     round_ = 1;
 }
 
 RunPosition BoardDriver::Position() const {
-    return RunPosition{Tandor::GetSession(-1),
+    return RunPosition{Tandor::GetSelectedSession(),
                        player_,
                        TandorAI::playDataRec(),
                        Tandor::GetRecord(),
@@ -51,7 +51,7 @@ RunPosition BoardDriver::Position() const {
 
 void BoardDriver::Resume(const RunPosition& at) {
     // The session keeps its own listener: only the board's values are taken.
-    Tandor::GetSession(-1) = at.session;
+    Tandor::GetSelectedSession() = at.session;
     player_ = at.player;
     TandorAI::playDataRec() = at.opponentMemory;
     Tandor::GetRecord() = at.record;
@@ -72,7 +72,7 @@ bool BoardDriver::Fail(const std::string& why) {
 }
 
 bool BoardDriver::PlayDeal(BoardRecord& out) {
-    TandorGame& g = Tandor::GetSession(-1);
+    TandorGame& g = Tandor::GetSelectedSession();
     if (g.GetCurrentState() != TandorGame::WAIT_START) {
         return Fail("the session is in " + TandorGame::Name(g.GetCurrentState()) +
                     ", not WAIT_START");
@@ -104,7 +104,7 @@ bool BoardDriver::PlayDeal(BoardRecord& out) {
         out.extra = g.ExtraX;
         out.nextVul = g.VulStat;
         out.history = Ids(g.PlayHistory);
-        out.cardby.assign(g.CardBy.begin(), g.CardBy.end());
+        out.cardby = CardByNumbers(g.CardBy);
         return true;
     }
 
@@ -124,7 +124,7 @@ bool BoardDriver::PlayDeal(BoardRecord& out) {
     out.score = r.Score;
     out.nextVul = r.NextBoardVul;
     out.history = Ids(g.PlayHistory);
-    out.cardby.assign(g.CardBy.begin(), g.CardBy.end());
+    out.cardby = CardByNumbers(g.CardBy);
     g.P6_WaitStart();
     return true;
 }

@@ -97,7 +97,7 @@ class MomentWatch {
 
     // True when the moment is showing now.
     bool Showing() const {
-        const TandorGame& g = Tandor::GetSession(-1);
+        const TandorGame& g = Tandor::GetSelectedSession();
         const auto state = g.GetCurrentState();
         // No message box and no house advert over the page.
         const bool quiet = !MsgBox::IsShow() && !Active("AdLayer/Interstitial");
@@ -158,7 +158,7 @@ class MomentWatch {
                 // the result panel's review button.
                 if (Active("PageReview"))
                     return ReviewAtTarget() ? std::string() : "PageReview/btnNext";
-                if (Tandor::GetSession(-1).GetCurrentState() == TandorGame::SCORE_DETAIL &&
+                if (Tandor::GetSelectedSession().GetCurrentState() == TandorGame::SCORE_DETAIL &&
                     Active("PageMain/BoardScore/ReviewBtn"))
                     return "PageMain/BoardScore/ReviewBtn";
                 return {};
@@ -192,7 +192,7 @@ class MomentWatch {
         const PageReview* r = n != nullptr ? n->GetBehaviour<PageReview>() : nullptr;
         return r != nullptr && r->step() >= r->FirstMarkedStep();
     }
-    static TandorGame::PLAY_STATE state() { return Tandor::GetSession(-1).GetCurrentState(); }
+    static TandorGame::PLAY_STATE state() { return Tandor::GetSelectedSession().GetCurrentState(); }
     // The statistics panel is up full size.
     bool StatisticsOpen() const { return StatisticsScale() == 1.f; }
     float StatisticsScale() const {

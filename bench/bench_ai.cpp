@@ -79,7 +79,7 @@ Position Capture(const TandorGame& g) {
 }
 
 void Apply(const Position& p) {
-    TandorGame& g = Tandor::GetSession(-1);
+    TandorGame& g = Tandor::GetSelectedSession();
     g.PlayState = p.state;
     g.Contract = p.contract;
     g.LeadCard = p.leadCard;

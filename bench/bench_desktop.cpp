@@ -278,7 +278,8 @@ void PlayBoards(benchmark::State& state, int w, int h, int boards, int resizeEve
                 engine.SetClock(std::make_unique<FixedClock>(1.0 / 30));
             }
             Context::Current().app().SetTargetFrameRate(240);
-            if (watcher.Observe(Bridge::Base::Tandor::GetSession(-1), done) && !done.passedOut)
+            if (watcher.Observe(Bridge::Base::Tandor::GetSelectedSession(), done) &&
+                !done.passedOut)
                 ++finished;
             if (finished >= boards || ++count > 30 * 3600) {
                 if (std::getenv("TANDOR_BENCH_SMAPS")) PrintResidentByMapping();
@@ -355,7 +356,7 @@ void BM_IdleTable(benchmark::State& state) {
             if (!idle) {
                 // Fast forward to the play, three tricks in, the player to lead or follow.
                 app.SetTargetFrameRate(240);
-                const TandorGame& g = Bridge::Base::Tandor::GetSession(-1);
+                const TandorGame& g = Bridge::Base::Tandor::GetSelectedSession();
                 const bool settled = page != nullptr && !page->TimerRunning() &&
                                      !page->ClearingCards() && !page->OpponentThinking() &&
                                      !page->Tip();

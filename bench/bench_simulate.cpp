@@ -144,7 +144,7 @@ void BM_SimulateAllocSplit(benchmark::State& state) {
     Table t(static_cast<int>(state.range(0)), std::move(owned));
     long windowStart = -1, aiWindows = 0, answers = 0;
     prefs.onSortOrder = [&] {
-        const TandorGame& g = Tandor::GetSession(-1);
+        const TandorGame& g = Tandor::GetSelectedSession();
         if (g_counting && g.GetTurn() == OPPO) windowStart = g_allocs.load();
     };
     const auto answered = [&] {

@@ -54,10 +54,10 @@ void Time(benchmark::State& state, const std::vector<TandorGame>& turns, F call)
     size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Tandor::GetSession(-1) = turns[i++ % turns.size()];
+        Tandor::GetSelectedSession() = turns[i++ % turns.size()];
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        call(Tandor::GetSession(-1));
+        call(Tandor::GetSelectedSession());
         us.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count());

@@ -285,7 +285,7 @@ void WriteSessionLine(const TandorGame& G, const std::string& record, std::strin
     w.Num(static_cast<int32_t>(G.PlayHistory.size()));
     for (const Card& c : G.PlayHistory) w.Num(Id(c));
     w.Num(static_cast<int32_t>(G.CardBy.size()));
-    for (int32_t v : G.CardBy) w.Num(v);
+    for (CardByCode v : G.CardBy) w.Num(static_cast<int32_t>(v));
     w.Num(static_cast<int32_t>(G.CardDeck.size()));
     for (const Card& c : G.CardDeck) w.Num(Id(c));
     for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
@@ -482,7 +482,7 @@ bool ReadSessionLine(const std::string& value, TandorGame& G, std::string& recor
     G.cardPlay0 = L.cards[4];
     G.BidHistory = std::move(L.bids);
     G.PlayHistory = std::move(L.playHistory);
-    G.CardBy = std::move(L.cardBy);
+    G.CardBy = CardByCodes(L.cardBy);
     G.CardDeck = std::move(L.deck);
     G.TableCards = std::move(L.table);
     G.MyHand = std::move(L.myHand);

@@ -12,10 +12,9 @@
 #include "core/board_result.hpp"
 #include "core/card.hpp"
 #include "core/deal_random.hpp"
+#include "core/tandor_game.hpp"
 
 namespace Bridge::Base {
-
-class TandorGame;
 
 // The format's version, the line's first number.
 inline constexpr int32_t kSessionLineVersion = 0;
@@ -67,7 +66,7 @@ class SessionLineWriter {
     Results results_;
     TextRun<BID_NO> bids_;
     TextRun<Card> history_, deck_;
-    TextRun<int32_t> cardBy_;
+    TextRun<CardByCode> cardBy_;
     // The stock, both hands and the cards played, in the compact form.
     TextRun<Card> table_, myHand_, oppoHand_, played_;
     std::string line_;

@@ -213,7 +213,7 @@ bool TandorGame::P3_2_PlayCard(const Card& cardIn, SEAT fromseat) {
     (fromseat == ME ? PlayedCard_My : PlayedCard_Oppo) = card;
     AddDelCard(fromseat, card, false);
     PlayHistory.push_back(card);
-    CardBy.push_back(fromseat == ME ? 0 : 1);
+    CardBy.push_back(fromseat == ME ? CardByCode::ME : CardByCode::OPPO);
 
     if (lead) {
         if (listener_.p) {
@@ -272,7 +272,7 @@ Card TandorGame::P3_3_GetCard(SEAT seat) {
         return card;
     }
     PlayHistory.push_back(card);
-    CardBy.push_back((seat != ME ? 1 : 0) + (seat == LastRoundWin ? 2 : 0));
+    CardBy.push_back(TakenCode(seat != ME, seat == LastRoundWin));
     AddDelCard(seat, card, true);
     // The phase is over once the last pair is handed out to both players; a
     // board saved between the two hand-outs must not move on to the play.
@@ -405,7 +405,7 @@ bool TandorGame::P4_PlayCard(const Card& cardIn, SEAT fromseat) {
     const StepScope scope(listener_.p);
     const Card card = cardIn;  // the caller may pass an element of the hand itself
     PlayHistory.push_back(card);
-    CardBy.push_back(fromseat == ME ? 0 : 1);
+    CardBy.push_back(fromseat == ME ? CardByCode::ME : CardByCode::OPPO);
     (fromseat == ME ? PlayedCard_My : PlayedCard_Oppo) = card;
     AddDelCard(fromseat, card, false);
     if (listener_.p) listener_.p->CardPlayed(*this, fromseat, card);

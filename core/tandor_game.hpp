@@ -14,6 +14,34 @@
 
 namespace Bridge::Base {
 
+// Who played or took each card of a session's PlayHistory. A played card:
+// ME or OPPO. A card taken from the stock: OPPO's codes have bit 0 set, the
+// face-up card's bit 1. The saved game and the board records store the
+// numbers.
+enum class CardByCode : int32_t { ME = 0, OPPO = 1, ME_SHOWN = 2, OPPO_SHOWN = 3 };
+
+// The code of a stock card taken by OPPO (or ME), face up (or hidden).
+constexpr CardByCode TakenCode(bool byOppo, bool shown) {
+    return static_cast<CardByCode>((byOppo ? 1 : 0) + (shown ? 2 : 0));
+}
+// A face-up stock card's code.
+constexpr bool IsShownCard(CardByCode c) {
+    return (static_cast<int32_t>(c) & 2) != 0;
+}
+// The codes as the numbers stored, and back (numbers from 0 to 3).
+inline std::vector<int32_t> CardByNumbers(const std::vector<CardByCode>& codes) {
+    std::vector<int32_t> out;
+    out.reserve(codes.size());
+    for (CardByCode c : codes) out.push_back(static_cast<int32_t>(c));
+    return out;
+}
+inline std::vector<CardByCode> CardByCodes(const std::vector<int32_t>& numbers) {
+    std::vector<CardByCode> out;
+    out.reserve(numbers.size());
+    for (int32_t n : numbers) out.push_back(static_cast<CardByCode>(n));
+    return out;
+}
+
 class TandorGame {
   public:
     enum PLAY_STATE : int32_t {
@@ -40,7 +68,7 @@ class TandorGame {
     CardList OppoHand;
     CardList TableCards;
     CardList PlayHistory;
-    std::vector<int32_t> CardBy;
+    std::vector<CardByCode> CardBy;
     CardList PlayedCard;
     CardList PlayableList;
     Card PlayedCard_My;

@@ -167,7 +167,7 @@ void FillFromSession(const TandorGame& g, int level, int lastRound, Board& b) {
     d.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
     d.history.clear();
     for (const Card& c : g.PlayHistory) d.history.push_back(c.IDint());
-    d.cardby.assign(g.CardBy.begin(), g.CardBy.end());
+    d.cardby = CardByNumbers(g.CardBy);
     d.contract = g.Contract;
     d.extra = g.ExtraX;
     d.declarer = g.Declarer;

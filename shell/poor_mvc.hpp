@@ -7,9 +7,9 @@
 
 // A receiver of notifications. Delivery is by name ("OnNotification"), so a
 // page may answer without deriving from this.
-class ILisener {
+class IListener {
   public:
-    virtual ~ILisener() = default;
+    virtual ~IListener() = default;
     // cmd_param is the list [notif, from, param].
     virtual void OnNotification(const Platform::MessageArg& cmd_param) = 0;
 };

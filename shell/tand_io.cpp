@@ -16,7 +16,7 @@ const std::string& TandIO::RecordToken() const {
     // The token is made of the void ages, the human's known cards, the
     // cards out of play and the suit preferences.
     const GameDataRec& rec = TandorAI::playDataRec();
-    const std::array<std::array<int, 4>, 4> now{rec.isvoid, rec.playercardstat, rec.playedcard,
+    const std::array<std::array<int, 4>, 4> now{rec.voidAge, rec.playercardstat, rec.playedcard,
                                                 rec.suitpref};
     if (!record_.written || now != record_.from) {
         record_.text = rec.GetString();

@@ -57,6 +57,10 @@ TandorGame& Tandor::GetSession(int level) {
     return Level(level).game;
 }
 
+TandorGame& Tandor::GetSelectedSession() {
+    return GetSession(SelectedLevel());
+}
+
 const TandIO& Tandor::SessionIO(int level) {
     return Level(level).listener.io;
 }

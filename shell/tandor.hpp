@@ -18,6 +18,8 @@ class Tandor {
 
     // -1: the level selected on the start page.
     static TandorGame& GetSession(int level);
+    // The session of the level selected on the start page.
+    static TandorGame& GetSelectedSession();
     // The statistics of the level selected on the start page.
     static HistoryData::SumData& GetRecord();
     // The store side of a level's session (-1: the selected level).

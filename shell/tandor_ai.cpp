@@ -27,7 +27,7 @@ LogSink ContextLog() {
 // the other hand face up.
 template <class F>
 auto Decide(F decide) {
-    const TandorGame& g = Tandor::GetSession(-1);
+    const TandorGame& g = Tandor::GetSelectedSession();
     DealRandomOf<Platform::Random> rng(Platform::Context::Current().random());
     const int level = TandorAI::GetAILevel();
     if (level == 0) {
@@ -47,7 +47,7 @@ GameDataRec& TandorAI::playDataRec() {
 }
 
 void TandorAI::RecVoidNext() {
-    playDataRec().RectVoidNext(DebugSwitch() ? ContextLog() : LogSink{});
+    playDataRec().AgeVoids(DebugSwitch() ? ContextLog() : LogSink{});
 }
 
 void TandorAI::AI_InitPlayCard(const TandorGame& g) {
@@ -64,7 +64,7 @@ void TandorAI::SetAILevel(int lvl) {
 }
 
 TandorGame::PLAY_STATE TandorAI::GetCurState() {
-    return Tandor::GetSession(-1).GetCurrentState();
+    return Tandor::GetSelectedSession().GetCurrentState();
 }
 
 void TandorAI::DebugLog(const std::string& str) {
@@ -76,7 +76,7 @@ BID_NO TandorAI::AI_GetNextBid() {
 }
 
 Card TandorAI::AI_GetNextPlayCard() {
-    TandorGame& g = Tandor::GetSession(-1);
+    TandorGame& g = Tandor::GetSelectedSession();
     // Following without a card of the led suit, the opponent arranges its
     // hand high to low by suit before it chooses, and the hand keeps that
     // order (the saved game shows it).

@@ -98,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* tandor_test_state() {
     for (const char* p :
          {"PageStart", "PageMain", "PageBulletin", "PageSetup", "PageHelp", "PageAbout"})
         if (auto* n = scene.Find(std::string("Canvas/") + p); n && n->activeInHierarchy()) page = p;
-    const auto& g = Bridge::Base::Tandor::GetSession(-1);
+    const auto& g = Bridge::Base::Tandor::GetSelectedSession();
     std::string deck;
     for (const auto& c : g.CardDeck) deck += std::to_string(c.IDint()) + " ";
     const auto& f = gGame->backend.figures();

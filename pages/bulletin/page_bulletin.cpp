@@ -225,7 +225,7 @@ std::string PageBulletin::GetSpriteIcon(SEAT seat) {
 
 void PageBulletin::SetRoundData(bool showall, int showphase) {
     const std::string base = "PageBulletin/SessionData/";
-    const std::vector<BoardResult>& results = Tandor::GetSession(-1).ResultHistory;
+    const std::vector<BoardResult>& results = Tandor::GetSelectedSession().ResultHistory;
     const int count = static_cast<int>(results.size());
 
     // The round in play is the one after those counted. A complete sheet's
@@ -361,7 +361,7 @@ void PageBulletin::FinalDisplayStep(float dt) {
     if (timer_showfinal >= kFinalTime) {
         timer_showfinal = -1;
         ShowButtons(true);
-        Tandor::GetSession(-1).P6_WaitStart();
+        Tandor::GetSelectedSession().P6_WaitStart();
     }
 }
 

@@ -65,7 +65,7 @@ PageMain::PageMain() {
 }
 
 TandorGame& PageMain::Session() {
-    return Tandor::GetSession(-1);
+    return Tandor::GetSelectedSession();
 }
 
 PageMain::PLAY_STATE PageMain::GetCurState() const {
@@ -319,7 +319,7 @@ void PageMain::OnGUI() {
             !bWaitClearCard && card_playable[static_cast<size_t>(prevClickCard)]) {
             onClickCard(prevClickCard);
         }
-        ChecKeyPress();
+        CheckKeyPress();
     }
     LiftCards();
     ShowHelpButtons();

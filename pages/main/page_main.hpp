@@ -237,7 +237,7 @@ class PageMain : public Platform::Behaviour {
     void onClickCard(int idx);
     void CheckSetCardSelectable();
     void DisableCardSelectable();
-    void ChecKeyPress();
+    void CheckKeyPress();
     void OnKeyCall(int code);
     void OnBackKey();
     void OnRecall();

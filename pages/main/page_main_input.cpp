@@ -125,7 +125,7 @@ void PageMain::DisableCardSelectable() {
     card_playable.fill(false);
 }
 
-void PageMain::ChecKeyPress() {
+void PageMain::CheckKeyPress() {
     const Platform::Input& in = Platform::CurrentEngine().input();
     // Backspace counts once, when it goes down: a desktop key stays down for
     // several frames, and a held key would first cancel an open box and then,
@@ -233,7 +233,7 @@ void PageMain::OnRecall() {
     if (isAIWorking) return;
     const TandorGame& g = Session();
     const CardList& h = g.PlayHistory;
-    const std::vector<int32_t>& c = g.CardBy;
+    const std::vector<CardByCode>& c = g.CardBy;
     size_t size = h.size();
     if (c.size() < size) return;
     size_t base;
@@ -241,7 +241,7 @@ void PageMain::OnRecall() {
     if (g.GetCurrentState() == TandorGame::PLAY_TABLECARD || size < 54) {
         if (size < 4) return;
         base = 4 * (size / 4 - 1);
-        won = c[base + 2] == 2 || c[base + 3] == 2;
+        won = c[base + 2] == CardByCode::ME_SHOWN || c[base + 3] == CardByCode::ME_SHOWN;
     } else {
         base = 50 + 2 * ((size - 52) / 2);
         // The last completed play trick was won by the session's last winner.
@@ -249,7 +249,7 @@ void PageMain::OnRecall() {
     }
     Card first = h[base];
     Card second = h[base + 1];
-    bool led = c[base] == 0;
+    bool led = c[base] == CardByCode::ME;
     Node* side = PageNode("ContractInfo/SideCardsTemp");
     Node* card1 = side ? side->Child("LastCard1") : nullptr;
     Node* card2 = side ? side->Child("LastCard2") : nullptr;

@@ -76,8 +76,8 @@ void PageMain::SetExchangeInfo() {
     std::string mine, theirs;
     const size_t n = std::min(g.PlayHistory.size(), g.CardBy.size());
     for (size_t i = 0; i < n && i < 52; ++i) {
-        if (i % 4 < 2 || g.CardBy[i] < 2) continue;
-        std::string& to = g.CardBy[i] == 2 ? mine : theirs;
+        if (i % 4 < 2 || !IsShownCard(g.CardBy[i])) continue;
+        std::string& to = g.CardBy[i] == CardByCode::ME_SHOWN ? mine : theirs;
         to += (to.empty() ? "" : " ") + CardText(g.PlayHistory[i]);
     }
     const int trick = std::min(13, static_cast<int>(n / 4) + 1);

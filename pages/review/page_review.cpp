@@ -338,7 +338,7 @@ bool SameResult(const BoardArchive::Board& b, const BoardResult& r) {
 }  // namespace
 
 bool ReviewLastBoard(const std::string& from) {
-    const TandorGame& g = Tandor::GetSession(-1);
+    const TandorGame& g = Tandor::GetSelectedSession();
     const int level = SelectedLevel();
     const auto kept = BoardArchive::Read(level);
     // The kept copy carries the round's number; the session itself serves
@@ -352,7 +352,7 @@ bool ReviewLastBoard(const std::string& from) {
 }
 
 bool ReviewRoundBoard(const std::string& from, int index) {
-    const TandorGame& g = Tandor::GetSession(-1);
+    const TandorGame& g = Tandor::GetSelectedSession();
     if (index < 0 || index >= static_cast<int>(g.ResultHistory.size())) return false;
     const int level = SelectedLevel();
     const auto kept = BoardArchive::Read(level);

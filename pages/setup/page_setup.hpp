@@ -13,7 +13,7 @@
 #include "platform/scene.hpp"
 #include "shell/poor_mvc.hpp"
 
-class PageSetup : public Platform::Behaviour, public ILisener {
+class PageSetup : public Platform::Behaviour, public IListener {
   public:
     // The language options and the setting value each one stands for.
     static constexpr std::array<const char*, 4> objLang{"txtAuto", "txtEng", "txtCht", "txtChs"};

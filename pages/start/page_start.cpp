@@ -198,7 +198,7 @@ void PageStart::OnStartGame() {
 
         const bool shown = continueToggle != nullptr && continueToggle->node().activeSelf();
         if (!shown || !IsContinueCheck()) {
-            TandorGame& g = Tandor::GetSession(-1);
+            TandorGame& g = Tandor::GetSelectedSession();
             // A board past its auction is abandoned and counts as such; a
             // board already scored (SCORE_DETAIL) is in the record as played.
             const auto state = g.GetCurrentState();

@@ -47,7 +47,7 @@ class AIFixture : public ::testing::Test {
         ctx->captureLog = true;
         DebugSwitch() = true;
         SelectedLevel() = 0;
-        game = &Tandor::GetSession(-1);
+        game = &Tandor::GetSelectedSession();
     }
     TandorGame& g() { return *game; }
 

@@ -21,7 +21,7 @@ class CardRecord : public ::testing::Test {
   protected:
     Shell::ScopedGameContext ctx;
     GameDataRec& rec = TandorAI::playDataRec();
-    TandorGame& g = Tandor::GetSession(-1);
+    TandorGame& g = Tandor::GetSelectedSession();
     CardRecord() {
         ctx->SetLogSink({});
         ctx->captureLog = true;
@@ -92,7 +92,7 @@ TEST_F(CardRecord, NoSuitLeavesTheClubsAlone) {
 TEST_F(CardRecord, VoidAges) {
     DebugSwitch() = true;
     rec.RecVoid(S_DIAMOND, 1);
-    for (int i = 0; i < 12; ++i) rec.RectVoidNext(Sink());
+    for (int i = 0; i < 12; ++i) rec.AgeVoids(Sink());
     EXPECT_EQ(rec.PlayerVoidIndex(S_DIAMOND), 9);
     EXPECT_EQ(rec.PlayerVoidIndex(S_CLUB), 0);
     EXPECT_EQ(ctx->captured.back(), "RecVoidNext: 0900");
@@ -195,7 +195,7 @@ TEST_F(CardRecord, StringForm) {
     ASSERT_TRUE(cleared.FromString(rec.GetString()));
     EXPECT_EQ(cleared.GetString(), "0000,0,0,0,0,0,0,0,0,0,0,0,0");
 
-    rec.isvoid = {1, 0, 9, 2};
+    rec.voidAge = {1, 0, 9, 2};
     rec.playercardstat = {2, 0, 8192, 16382};
     rec.playedcard = {4, 6, 0, 1};
     rec.suitpref = {-3, 12, -1, 0};
@@ -205,7 +205,7 @@ TEST_F(CardRecord, StringForm) {
 }
 
 TEST_F(CardRecord, MalformedStringChangesNothing) {
-    rec.isvoid = {1, 0, 0, 0};
+    rec.voidAge = {1, 0, 0, 0};
     rec.suitpref = {4, 0, 0, 0};
     const std::string before = rec.GetString();
     const char* bad[] = {

@@ -140,7 +140,7 @@ TEST_F(EndToEndTest, BoardsWithTakeBacksMatchTheBoardDriver) {
                 s.deck = Ids(g.CardDeck);
                 s.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
                 s.history = Ids(g.PlayHistory);
-                s.cardby.assign(g.CardBy.begin(), g.CardBy.end());
+                s.cardby = CardByNumbers(g.CardBy);
                 s.passedOut = passedOut;
                 s.contract = g.Contract;
                 if (!passedOut && !g.ResultHistory.empty()) s.score = g.ResultHistory.back().Score;

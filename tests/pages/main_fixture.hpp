@@ -86,7 +86,7 @@ class MainPageTest : public ::testing::Test {
         SelectedLevel() = level;
         TandorAI::SetAILevel(level);
     }
-    static TandorGame& G() { return Tandor::GetSession(-1); }
+    static TandorGame& G() { return Tandor::GetSelectedSession(); }
 
     // Runs `fn` inside one frame, as a handler would.
     void InFrame(const std::function<void()>& fn) {
@@ -138,7 +138,7 @@ class MainPageTest : public ::testing::Test {
         g.MyHand = mine;
         g.OppoHand = theirs;
         g.PlayHistory.assign(52, Card(I_C2));
-        g.CardBy.assign(52, 0);
+        g.CardBy.assign(52, CardByCode::ME);
         g.TableCards.clear();
         g.LeadCard = lead;
         g.PlayTurn = lead;

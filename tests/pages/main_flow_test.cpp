@@ -310,7 +310,9 @@ TEST_F(FlowTest, ExchangeShowsItsTrickAndTheFaceUpCardsEachSideTook) {
                       theirs = ui->TextOf(exch + "Taken/oppo");
     // One face-up card a trick, to its winner: two in all, split as the session says.
     int meWon = 0;
-    for (size_t i = 2; i < 8; i += 4) meWon += (G().CardBy[i] == 2 || G().CardBy[i + 1] == 2);
+    for (size_t i = 2; i < 8; i += 4)
+        meWon +=
+            (G().CardBy[i] == CardByCode::ME_SHOWN || G().CardBy[i + 1] == CardByCode::ME_SHOWN);
     auto count = [](const std::string& s) {
         return s.empty() ? 0 : 1 + static_cast<int>(std::count(s.begin(), s.end(), ' '));
     };

@@ -190,7 +190,7 @@ TEST_F(InputTest, RecallShowsTheLastTrickWithTheWinnerOnTop) {
     TandorGame& g = G();
     g.TableCards.resize(24);
     g.PlayHistory = Cards({I_HA, I_H2, I_SK, I_D3});
-    g.CardBy = {0, 1, 2, 1};
+    g.CardBy = {CardByCode::ME, CardByCode::OPPO, CardByCode::ME_SHOWN, CardByCode::OPPO};
     g.PlayTurn = ME;
     g.LeadCard = ME;
     Enter();
@@ -212,7 +212,7 @@ TEST_F(InputTest, RecallShowsTheLastTrickWithTheWinnerOnTop) {
     // the view closes by itself.
     PlayPosition(Cards({I_C2}), Cards({I_C3}), OPPO);
     g.PlayHistory.insert(g.PlayHistory.end(), {Card(I_DK), Card(I_D4)});
-    g.CardBy.insert(g.CardBy.end(), {1, 0});
+    g.CardBy.insert(g.CardBy.end(), {CardByCode::OPPO, CardByCode::ME});
     g.LastRoundWin = OPPO;
     Enter();
     page->StopAllCoroutines();

@@ -48,7 +48,7 @@ class PagePlayer {
 
     // Plays until `deals` boards (passed-out ones included) have ended.
     bool Play(size_t deals, std::vector<BoardSeen>& out) {
-        TG& g = Bridge::Base::Tandor::GetSession(-1);
+        TG& g = Bridge::Base::Tandor::GetSelectedSession();
         TG::PLAY_STATE last = g.GetCurrentState();
         bool wasAI = false, wasClearing = false;
         std::string lastNotice;
@@ -116,7 +116,7 @@ class PagePlayer {
 
     bool Bid(Bridge::Base::BID_NO bid) {
         using namespace Bridge::Base;
-        TG& g = Tandor::GetSession(-1);
+        TG& g = Tandor::GetSelectedSession();
         size_t before = g.BidHistory.size();
         if (bid == B_PASS) {
             if (useKeys) {
@@ -155,7 +155,7 @@ class PagePlayer {
         s.deck = Ids(g.CardDeck);
         s.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
         s.history = Ids(g.PlayHistory);
-        s.cardby.assign(g.CardBy.begin(), g.CardBy.end());
+        s.cardby = CardByNumbers(g.CardBy);
         s.passedOut = passedOut;
         s.contract = g.Contract;
         s.extra = g.ExtraX;

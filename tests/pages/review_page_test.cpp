@@ -79,10 +79,10 @@ class ReviewPageTest : public ::testing::Test {
 TEST_F(ReviewPageTest, StepsThroughTheBoardFromBothPlaces) {
     // The first board played to its result panel.
     ASSERT_TRUE(PlayUntil([&] {
-        return Tandor::GetSession(-1).GetCurrentState() == TandorGame::SCORE_DETAIL &&
+        return Tandor::GetSelectedSession().GetCurrentState() == TandorGame::SCORE_DETAIL &&
                ui->IsActive("PageMain/BoardScore/ReviewBtn");
     }));
-    const TandorGame& g = Tandor::GetSession(-1);
+    const TandorGame& g = Tandor::GetSelectedSession();
     ASSERT_TRUE(ui->Click("PageMain/BoardScore/ReviewBtn"));
     ui->Frame();
     ASSERT_TRUE(ui->IsActive("PageReview"));

@@ -75,7 +75,7 @@ class GameRun {
 
     Platform::TestDriver& ui() { return *ui_; }
     Platform::Context& ctx() { return ctx_.get(); }
-    static TandorGame& Session() { return Tandor::GetSession(-1); }
+    static TandorGame& Session() { return Tandor::GetSelectedSession(); }
     static HistoryData::SumData& Record() { return Tandor::GetRecord(); }
     PageMain* Table() { return ui_->Find("PageMain")->GetBehaviour<PageMain>(); }
     int LevelSounds() { return ui_->audio().PlayCount("Sounds/level"); }

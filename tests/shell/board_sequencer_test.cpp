@@ -35,7 +35,7 @@ TEST(BoardSequencer, NextBoardFromEachPointOfTheRound) {
         Config::SetManualSeed(77);
         SelectedLevel() = 1;
         TandorAI::SetAILevel(1);
-        TandorGame& g = Tandor::GetSession(-1);
+        TandorGame& g = Tandor::GetSelectedSession();
         g.P0_SetStart();
         for (int i = 0; i < c.results; ++i) {
             BoardResult r;

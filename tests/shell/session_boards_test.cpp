@@ -25,7 +25,7 @@ class Boards : public SessionTest::QuietContext, public ::testing::WithParamInte
     void SetUp() override {
         SelectedLevel() = level;
         TandorAI::SetAILevel(level);
-        g = &Tandor::GetSession(-1);
+        g = &Tandor::GetSelectedSession();
         Config::SetDealType(1);
         Config::SetManualSeed(1000 * level + 17);
     }

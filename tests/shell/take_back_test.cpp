@@ -161,7 +161,7 @@ class TableHelpTest : public SessionTest::QuietContext, public ::testing::WithPa
         TandorAI::SetAILevel(level);
         Config::SetDealType(0);
         Platform::Context::Current().random().InitState(seed);
-        TandorGame& g = Tandor::GetSession(-1);
+        TandorGame& g = Tandor::GetSelectedSession();
         g.PX_ClearState();
         g.P0_SetStart();
     }
@@ -174,7 +174,7 @@ class TableHelpTest : public SessionTest::QuietContext, public ::testing::WithPa
         Start(seed);
         Played r;
         BuiltinPlayer player(seed);
-        TandorGame& g = Tandor::GetSession(-1);
+        TandorGame& g = Tandor::GetSelectedSession();
         for (int b = 0; b < kBoards; ++b) {
             Deal(g);
             r.decks.push_back(SessionTest::Ids(g.CardDeck));
@@ -203,7 +203,7 @@ class TableHelpTest : public SessionTest::QuietContext, public ::testing::WithPa
         Start(seed);
         Played r;
         std::mt19937 pick(static_cast<uint32_t>(seed) * 7919u);
-        TandorGame& g = Tandor::GetSession(-1);
+        TandorGame& g = Tandor::GetSelectedSession();
         for (int b = 0; b < kBoards; ++b) {
             Deal(g);
             r.decks.push_back(SessionTest::Ids(g.CardDeck));

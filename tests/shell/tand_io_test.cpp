@@ -111,7 +111,7 @@ TEST_F(SavedGame, OpponentTokenFollowsEveryChangeOfTheRecord) {
         [&] { rec.RecCard(Card(I_SK), 0); },  // out of play
         [&] { rec.RecCard(Card(I_H5), 1); },  // the human holds it
         [&] { rec.RecVoid(S_DIAMOND, 1); },   // a void shown
-        [&] { rec.RectVoidNext(); },          // voids age
+        [&] { rec.AgeVoids(); },              // voids age
         [&] { rec.AddSuitPref(S_CLUB, 4); },  // a preference
         [&] { rec.clear(); },
     };

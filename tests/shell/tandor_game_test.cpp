@@ -343,7 +343,7 @@ TEST_F(Exchange, TricksHandOutTheStock) {
     EXPECT_EQ(g.OppoHand.size(), 13u);
     EXPECT_EQ(g.OppoHand.back(), Card(I_D5));
     EXPECT_EQ(Ids(g.PlayHistory), "13401617");
-    EXPECT_EQ(g.CardBy, (std::vector<int32_t>{0, 1, 0, 3}));
+    EXPECT_EQ(CardByNumbers(g.CardBy), (std::vector<int32_t>{0, 1, 0, 3}));
     EXPECT_TRUE(g.PlayedCard_My.IsNone());
     EXPECT_FALSE(g.WaitToNextState());
     // The opponent won, so the human took the hidden card.
@@ -382,7 +382,7 @@ TEST_F(Exchange, FollowerWinsAndTakesTheFaceUpCard) {
     EXPECT_EQ(g.P3_3_GetCard(ME), Card(I_D5));
     EXPECT_EQ(g.P3_3_GetCard(OPPO), Card(I_D4));
     EXPECT_EQ(g.MyHand.back(), Card(I_D5));
-    EXPECT_EQ(g.CardBy, (std::vector<int32_t>{1, 0, 2, 1}));
+    EXPECT_EQ(CardByNumbers(g.CardBy), (std::vector<int32_t>{1, 0, 2, 1}));
     // The opponent now knows the human holds the diamond five.
     EXPECT_EQ(TandorAI::playDataRec().GetString(), "0000,0,16,0,0,8194,0,0,0,0,0,0,0");
 }
@@ -457,7 +457,7 @@ TEST_F(Session, PlayTrickWonByTheDefender) {
     EXPECT_EQ(g.LeadCard, ME);
     EXPECT_TRUE(g.WaitToNextState());  // the human's hand is empty
     EXPECT_EQ(Ids(g.PlayedCard), "52141527");
-    EXPECT_EQ(g.CardBy, (std::vector<int32_t>{1, 0, 1, 0}));
+    EXPECT_EQ(CardByNumbers(g.CardBy), (std::vector<int32_t>{1, 0, 1, 0}));
 }
 
 // --------------------------------------------------------------- scoring

@@ -19,7 +19,7 @@ TEST_F(TandorMain, SessionsByLevel) {
     // Nothing selected yet: the session lookup falls back to level 0, the
     // record lookup to level 2.
     EXPECT_EQ(SelectedLevel(), -1);
-    EXPECT_EQ(&Tandor::GetSession(-1), &Tandor::BridgeSession0());
+    EXPECT_EQ(&Tandor::GetSelectedSession(), &Tandor::BridgeSession0());
     EXPECT_EQ(&Tandor::GetRecord(), &HistoryData::Record(2, Platform::Context::Current().prefs()));
     const std::pair<int, TandorGame*> cases[] = {{0, &Tandor::BridgeSession0()},
                                                  {1, &Tandor::BridgeSession1()},
@@ -28,7 +28,7 @@ TEST_F(TandorMain, SessionsByLevel) {
                                                  {-5, &Tandor::BridgeSession0()}};
     for (auto [level, session] : cases) EXPECT_EQ(&Tandor::GetSession(level), session) << level;
     SelectedLevel() = 2;
-    EXPECT_EQ(&Tandor::GetSession(-1), &Tandor::BridgeSession2());
+    EXPECT_EQ(&Tandor::GetSelectedSession(), &Tandor::BridgeSession2());
     EXPECT_EQ(Tandor::SessionIO(1).Key(), "playstate.1");
 }
 

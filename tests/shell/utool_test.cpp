@@ -83,7 +83,7 @@ TEST_F(ShellTest, UniqueIdIsTheDeviceOrOneGuidPerRunInDevelopment) {
     EXPECT_TRUE(UTool::IsNetworkAvailable());
 }
 
-struct Listener : Platform::Behaviour, ILisener {
+struct Listener : Platform::Behaviour, IListener {
     std::vector<std::string> got;
     Listener() {
         Answer("OnNotification", [this](const MessageArg& a) { OnNotification(a); });
