@@ -23,6 +23,7 @@
 #include "platform/context.hpp"
 #include "platform/prefs.hpp"
 #include "shell/builtin_player.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
@@ -71,7 +72,7 @@ namespace {
 
 // One level's session, set up as `simulate --level L --seed 1` sets it up.
 struct Table {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     BuiltinPlayer player;
     TandorApp::BoardDriver driver;
     TandorApp::BoardRecord record;

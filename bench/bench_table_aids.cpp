@@ -13,6 +13,7 @@
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
 #include "shell/config.hpp"
+#include "shell/scoped_game_context.hpp"
 #include "shell/selection.hpp"
 #include "shell/table_aids.hpp"
 #include "shell/take_back.hpp"
@@ -27,7 +28,7 @@ namespace {
 // (`firstLead`: at the first lead of the play only), over seeded boards.
 std::vector<TandorGame> PlayerTurns(bool firstLead) {
     std::vector<TandorGame> found;
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     Config::SetDealType(1);
     Config::SetManualSeed(500);
@@ -46,7 +47,7 @@ std::vector<TandorGame> PlayerTurns(bool firstLead) {
 
 template <class F>
 void Time(benchmark::State& state, const std::vector<TandorGame>& turns, F call) {
-    Platform::ScopedContext ctx;
+    Shell::ScopedGameContext ctx;
     ctx->SetLogSink(nullptr);
     SelectedLevel() = 2;
     TandorAI::SetAILevel(2);
