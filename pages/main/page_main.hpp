@@ -98,7 +98,6 @@ class PageMain : public Platform::Behaviour {
     Platform::Button* btnInspect = nullptr;
 
     // ---- advertising ----
-    bool skipAdBannerOnce = false;
     static int32_t& useBanner();
     static int32_t& nInterstitial();
     static bool& isAdPlayed();
@@ -115,13 +114,6 @@ class PageMain : public Platform::Behaviour {
     static constexpr std::array<float, T_END> cTimerRange{1.5f, 0.52f, 1.04f, 0.5f, 0.5f, 1.5f,
                                                           1.5f, 0.15f, 0.15f, 0.4f, 0.3f, 0.6f,
                                                           0.4f, 1.5f,  1.5f,  1.0f};
-    // The tests still set these to stage a position mid-step; read them
-    // through the accessors below.
-    std::array<float, T_END> fTimers{};
-    bool bWaitClearCard = false;
-    bool isAIWorking = false;
-    Bridge::Base::SEAT lastplay = Bridge::Base::ME;
-    int prevClickCard = -1;
 
     // ---- what the page is doing, for those who drive it (read only) ----
     // A timer runs, and which one was started last.
@@ -296,6 +288,14 @@ class PageMain : public Platform::Behaviour {
     bool AdsPausedByReward();
 
   private:
+    // The page's test driver stages positions mid-step through these.
+    friend struct PageMainStage;
+    bool skipAdBannerOnce = false;
+    std::array<float, T_END> fTimers{};
+    bool bWaitClearCard = false;
+    bool isAIWorking = false;
+    Bridge::Base::SEAT lastplay = Bridge::Base::ME;
+    int prevClickCard = -1;
     bool bLateNotifyBanner = false;
     std::string adAppId;
     std::string adPageId;

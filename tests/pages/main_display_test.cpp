@@ -107,7 +107,7 @@ TEST_F(MainPageTest, ShuffleBuildsThePileAndTheDealShowsCardsInDealtOrder) {
     EXPECT_FALSE(Active("PageMain/MyHand"));
     // Half the shuffle: 26 cards in the pile, 6 layers; its end: 13 layers.
     InFrame([this] {
-        page->fTimers[PageMain::T_SHUFFLECARD] =
+        PageMainStage::Timers(*page)[PageMain::T_SHUFFLECARD] =
             PageMain::TimerRange(PageMain::T_SHUFFLECARD) / 2 - 1.f / 30;
     });
     int layers = 0;
@@ -115,7 +115,8 @@ TEST_F(MainPageTest, ShuffleBuildsThePileAndTheDealShowsCardsInDealtOrder) {
         layers += Active("PageMain/TableCards/CoverCards/Deck" + std::to_string(i));
     EXPECT_EQ(layers, 6);
     InFrame([this] {
-        page->fTimers[PageMain::T_SHUFFLECARD] = PageMain::TimerRange(PageMain::T_SHUFFLECARD);
+        PageMainStage::Timers(*page)[PageMain::T_SHUFFLECARD] =
+            PageMain::TimerRange(PageMain::T_SHUFFLECARD);
     });
     layers = 0;
     for (int i = 0; i < 13; ++i)
@@ -164,15 +165,15 @@ TEST_F(MainPageTest, DisplayRefreshStartsTheOpponentOnlyOnItsTurn) {
         bool started = false;
         InFrame([&] {
             page->StopAllCoroutines();
-            page->isAIWorking = false;
+            PageMainStage::OpponentThinking(*page) = false;
             G().PlayState = c.phase;
             G().PlayTurn = c.turn;
-            page->bWaitClearCard = c.clearing;
+            PageMainStage::ClearingCards(*page) = c.clearing;
             page->SetDisplay();
             started = page->OpponentThinking();
             page->StopAllCoroutines();
-            page->isAIWorking = false;
-            page->bWaitClearCard = false;
+            PageMainStage::OpponentThinking(*page) = false;
+            PageMainStage::ClearingCards(*page) = false;
         });
         EXPECT_EQ(started, c.starts);
     }

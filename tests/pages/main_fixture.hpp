@@ -3,6 +3,7 @@
 // stand-ins for the start page and the bulletin that record their calls.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,17 @@
 #include "shell/selection.hpp"
 #include "shell/tandor.hpp"
 #include "shell/tandor_ai.hpp"
+
+// Stages a position mid-step on the table page: its timers, the flags of a
+// step under way and the pick of a card, as the page's own code leaves them.
+struct PageMainStage {
+    static std::array<float, PageMain::T_END>& Timers(PageMain& p) { return p.fTimers; }
+    static bool& ClearingCards(PageMain& p) { return p.bWaitClearCard; }
+    static bool& OpponentThinking(PageMain& p) { return p.isAIWorking; }
+    static Bridge::Base::SEAT& LastPlayed(PageMain& p) { return p.lastplay; }
+    static int& PickedCard(PageMain& p) { return p.prevClickCard; }
+    static bool& SkipAdBannerOnce(PageMain& p) { return p.skipAdBannerOnce; }
+};
 
 namespace MainTest {
 

@@ -110,7 +110,7 @@ TEST_F(InputTest, RememberedTapWaitsForAnAllowedCard) {
             EXPECT_EQ(G().PlayedCard_My, Card(follow));
             EXPECT_EQ(page->PickedCard(), -1);
         }
-        page->prevClickCard = -1;
+        PageMainStage::PickedCard(*page) = -1;
         Leave();
     }
 }
@@ -216,7 +216,7 @@ TEST_F(InputTest, RecallShowsTheLastTrickWithTheWinnerOnTop) {
     g.LastRoundWin = OPPO;
     Enter();
     page->StopAllCoroutines();
-    page->isAIWorking = false;
+    PageMainStage::OpponentThinking(*page) = false;
     ASSERT_TRUE(ui->Click("PageMain/ContractInfo/btnMy"));
     EXPECT_EQ(ui->SpriteOf(side + "LastCard2"), "Cards/dk");
     EXPECT_FLOAT_EQ(Pos(side + "LastCard2").y, 120);

@@ -151,7 +151,7 @@ TEST_F(ScoreTest, ResultPanelShowsEveryLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << Name(c.contract) << " by " << Name(c.declarer) << " " << c.tricks);
-        page->skipAdBannerOnce = false;
+        PageMainStage::SkipAdBannerOnce(*page) = false;
         Scored(c.contract, c.declarer, c.tricks, c.vul);
         ASSERT_TRUE(Active("PageMain/BoardScore"));
         EXPECT_FALSE(Active("PageMain/BackBtn"));
@@ -175,7 +175,7 @@ TEST_F(ScoreTest, ResultPanelShowsEveryLine) {
         }
         EXPECT_EQ(Txt("lblTotalScore"), Loc::Get("main.total"));
         EXPECT_EQ(Txt("numTotal"), std::to_string(c.total));
-        EXPECT_EQ(page->skipAdBannerOnce, c.skipAd);
+        EXPECT_EQ(PageMainStage::SkipAdBannerOnce(*page), c.skipAd);
         Leave();
     }
 }

@@ -114,10 +114,11 @@ TEST_F(MainPageTest, LandingPauseEndsThePassBeforeLaterTimers) {
     Enter();
     InFrame([this] {
         page->InitTimers();
-        page->lastplay = OPPO;
-        page->prevClickCard = -1;
-        page->fTimers[T::T_PLAYCARD_2] = PageMain::TimerRange(T::T_PLAYCARD_2) - 0.001f;
-        page->fTimers[T::T_TRASHCARD_HIDEOPEN] = 0.5f;
+        PageMainStage::LastPlayed(*page) = OPPO;
+        PageMainStage::PickedCard(*page) = -1;
+        PageMainStage::Timers(*page)[T::T_PLAYCARD_2] =
+            PageMain::TimerRange(T::T_PLAYCARD_2) - 0.001f;
+        PageMainStage::Timers(*page)[T::T_TRASHCARD_HIDEOPEN] = 0.5f;
     });
     // That frame's pass already ended the flight: the pause started, the
     // recall view's timer did not move.
