@@ -152,6 +152,7 @@ class TandorGame {
         BoardListener* p = nullptr;
         ListenerSlot() = default;
         ListenerSlot(const ListenerSlot&) {}
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing
         ListenerSlot& operator=(const ListenerSlot&) { return *this; }
     };
     ListenerSlot listener_;

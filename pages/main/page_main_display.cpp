@@ -230,7 +230,8 @@ void PageMain::ShowHideTableCard(int cardcnt) {
     openCard->SetActive(true);
     Node* deck0 = DeckNode(0);
     Platform::Vec2 at = deck0 ? deck0->localPosition() : Platform::Vec2{};
-    float step = 4.f * static_cast<float>(n / 4);
+    const int layers = n / 4;  // the pile steps once every four cards
+    float step = 4.f * static_cast<float>(layers);
     openCard->SetLocalPosition({at.x - step, at.y + step});
 }
 

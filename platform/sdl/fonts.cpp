@@ -154,9 +154,9 @@ void BlitWhite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
         int ty = y + dy;
         if (ty < 0 || ty >= dst->h) continue;
         const auto* in = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
-        auto* out =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch);
+            static_cast<const uint8_t*>(src->pixels) + ptrdiff_t(y) * src->pitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                                ptrdiff_t(ty) * dst->pitch);
         for (int x = 0; x < src->w; ++x) {
             int tx = x + dx;
             if (tx < 0 || tx >= dst->w) continue;
@@ -498,7 +498,7 @@ Mask Fonts::RenderMask(std::string_view utf8, int px, FontStyle style, FontFamil
     SDL_LockSurface(s.get());
     for (int y = 0; y < m.h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                      y * s->pitch);
+                                                      ptrdiff_t(y) * s->pitch);
         for (int x = 0; x < m.w; ++x)
             m.a[static_cast<size_t>(y) * m.w + x] = (row[x] >> 24) / 255.f;
     }

@@ -15,7 +15,7 @@ SurfacePtr ToSurface(const Art::Pixels& pixels) {
     if (!s) return s;
     SDL_LockSurface(s.get());
     for (int y = 0; y < pixels.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch,
                     pixels.argb.data() + size_t(y) * size_t(pixels.w), size_t(pixels.w) * 4);
     SDL_UnlockSurface(s.get());
     return s;
