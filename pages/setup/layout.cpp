@@ -133,7 +133,7 @@ void BuildDealCard(Node& page, float y) {
 // each a tick of its own after the tips' option.
 void BuildTableAids(Node& row) {
     constexpr float kWidth = 400;
-    const float first = Slot(0, 460) + 460 / 2 + kGap + kWidth / 2;
+    const float first = Slot(0, 460) + 460.f / 2 + kGap + kWidth / 2;
     ButtonOption(row, "ChkHint", first, kWidth, "setup.showhint");
     ButtonOption(row, "ChkTakeBack", first + kWidth + kGap, kWidth, "setup.takeback");
 }

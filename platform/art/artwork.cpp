@@ -294,9 +294,9 @@ void CourtCard(Raster& r, Glyphs& fonts, int suit, int rank, DeckColours deck) {
     const auto [frame, tint, tint2] = CourtTonesOf(suit, deck);
     r.Fill(Shape::RoundBox(cx, cy, hw, hh, 8), frame);
     r.Fill(Shape::RoundBox(cx, cy, hw - 2.5f, hh - 2.5f, 6), kGoldLight);
-    Paint field = [=](float x, float y) {
+    Paint field = [=, inner = tint, outer = tint2](float x, float y) {
         float d = Len((x - cx) / hw, (y - cy) / hh);
-        return Lerp(tint, tint2, std::clamp(d * 0.9f, 0.f, 1.f));
+        return Lerp(inner, outer, std::clamp(d * 0.9f, 0.f, 1.f));
     };
     r.FillPaint(Shape::RoundBox(cx, cy, hw - 6, hh - 6, 4), field);
     // The two halves mirror each other, as on a double-ended court card.

@@ -65,7 +65,7 @@ void ResampleInto(SDL_Surface* src, SDL_Surface* out, const SDL_Rect& at) {
         if (ringRow[slot] == sy) return r;
         ringRow[slot] = sy;
         const auto* in = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+            static_cast<const uint8_t*>(src->pixels) + ptrdiff_t(sy) * src->pitch);
         for (int x = 0; x < w; ++x) {
             const int first = across.first[size_t(x)], n = across.count[size_t(x)];
             const float* wt = &across.weight[size_t(across.at[size_t(x)])];
@@ -97,7 +97,7 @@ void ResampleInto(SDL_Surface* src, SDL_Surface* out, const SDL_Rect& at) {
             for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * wk;
         }
         auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
-                                              (at.y + y) * out->pitch) +
+                                              ptrdiff_t(at.y + y) * out->pitch) +
                   at.x;
         for (int x = 0; x < w; ++x) {
             const float* c = &acc[size_t(x) * 4];
@@ -128,7 +128,7 @@ bool Opaque(SDL_Surface* s) {
     bool all = true;
     for (int y = 0; y < s->h && all; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                            y * s->pitch);
+                                                            ptrdiff_t(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 0xFF) {
                 all = false;
@@ -161,8 +161,9 @@ void ResampleSlicedInto(SDL_Surface* src, const int (&border)[4], std::array<int
             const int dw = xs[i + 1] - xs[i], dh = ys[j + 1] - ys[j];
             if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
             SurfacePtr piece(SDL_CreateRGBSurfaceWithFormatFrom(
-                static_cast<uint8_t*>(src->pixels) + vs[j] * src->pitch + us[i] * 4, sw, sh, 32,
-                src->pitch, SDL_PIXELFORMAT_ARGB8888));
+                static_cast<uint8_t*>(src->pixels) + ptrdiff_t(vs[j]) * src->pitch +
+                    ptrdiff_t(us[i]) * 4,
+                sw, sh, 32, src->pitch, SDL_PIXELFORMAT_ARGB8888));
             if (!piece) continue;
             // Each piece straight into its place: no copy of it on the side.
             ResampleInto(piece.get(), out, {xs[i], ys[j], dw, dh});
