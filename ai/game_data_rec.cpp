@@ -147,6 +147,12 @@ Card GameDataRec::GetPlayerKnownSuitMin(SUIT suit) const {
 }
 
 std::string GameDataRec::GetString() const {
+    std::string out;
+    WriteString(out);
+    return out;
+}
+
+void GameDataRec::WriteString(std::string& out) const {
     // "{0}{1}{2}{3}" of the void ages, then the twelve masks and preferences,
     // comma separated. Written by hand: the session saves this after every card.
     char buf[160];
@@ -158,7 +164,7 @@ std::string GameDataRec::GetString() const {
             p = std::to_chars(p, buf + sizeof buf, v).ptr;
         }
     }
-    return std::string(buf, p);
+    out.assign(buf, p);
 }
 
 bool GameDataRec::FromString(const std::string& str, const LogSink& log) {

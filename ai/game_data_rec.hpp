@@ -64,6 +64,8 @@ class GameDataRec {
     Bridge::Base::Card GetPlayerKnownSuitMin(Bridge::Base::SUIT suit) const;
 
     std::string GetString() const;
+    // The same into `out`, reusing its storage.
+    void WriteString(std::string& out) const;
     // A malformed string (fewer than 13 fields, a field that is not a decimal
     // integer, a first field that is not four digits) is logged to `log` and
     // leaves the record untouched; answers whether it was read.

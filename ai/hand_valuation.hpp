@@ -36,4 +36,15 @@ class HAND_CARDVAL {
     // by rank.
     explicit HAND_CARDVAL(std::span<const Bridge::Base::Card> h,
                           const GameDataRec* liveFrom = nullptr);
+
+  private:
+    // One suit's values, from its mask (every card once), or card by card
+    // from `suitcards` (a list that names a card twice counts it twice).
+    void ValueSuit(int suit, AIMask::Mask live, bool liveRuns);
+    void ValueSuitCards(int suit, AIMask::Mask live, bool liveRuns);
+    // Where the run of touching cards goes on after `card`, the next of the
+    // suit's cards above the six from the top; `fromIndex` is contfrom's
+    // place among the live cards.
+    void ExtendRun(size_t s, const Bridge::Base::Card& card, AIMask::Mask live, bool liveRuns,
+                   int& fromIndex);
 };

@@ -23,8 +23,14 @@ inline constexpr Mask kSuit = 0x1FFF;
 constexpr Mask Bit(int no) {
     return static_cast<Mask>(1u << (no - 1));
 }
+// Counted in the register: the baseline the game is built for has no
+// popcount instruction, and std::popcount would be a library call.
 constexpr int Count(Mask m) {
-    return std::popcount(m);
+    unsigned x = m;
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return static_cast<int>((x + (x >> 8)) & 0x1Fu);
 }
 // The rank (N_2 .. N_A) of the highest or lowest card; N_NONE for no card.
 constexpr int Highest(Mask m) {

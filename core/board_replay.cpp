@@ -9,14 +9,44 @@ namespace Bridge::Base {
 
 namespace {
 
-bool Take(CardList& hand, const Card& c) {
-    auto it = std::find(hand.begin(), hand.end(), c);
+// A hand or the stock during the replay, on the stack: a board is
+// replayed each time one is kept.
+class Cards {
+  public:
+    void assign(const CardList& from) {
+        n_ = std::min(from.size(), a_.size());
+        std::copy_n(from.begin(), n_, a_.begin());
+    }
+    void push_back(const Card& c) {
+        if (n_ < a_.size()) a_[n_++] = c;
+    }
+    void resize(size_t n) { n_ = std::min(n, n_); }
+    size_t size() const { return n_; }
+    const Card& back() const { return a_[n_ - 1]; }
+    const Card& operator[](size_t i) const { return a_[i]; }
+    const Card* begin() const { return a_.data(); }
+    const Card* end() const { return a_.data() + n_; }
+    Card* begin() { return a_.data(); }
+    Card* end() { return a_.data() + n_; }
+    void erase(Card* at) {
+        std::copy(at + 1, end(), at);
+        --n_;
+    }
+    void CopyTo(CardList& out) const { out.assign(begin(), end()); }
+
+  private:
+    std::array<Card, 52> a_{};
+    size_t n_ = 0;
+};
+
+bool Take(Cards& hand, const Card& c) {
+    auto* it = std::find(hand.begin(), hand.end(), c);
     if (it == hand.end()) return false;
     hand.erase(it);
     return true;
 }
 
-bool FollowsSuit(const CardList& handBefore, const Card& led, const Card& c) {
+bool FollowsSuit(const Cards& handBefore, const Card& led, const Card& c) {
     if (c.Suit() == led.Suit()) return true;
     return std::none_of(handBefore.begin(), handBefore.end(),
                         [&](const Card& x) { return x.Suit() == led.Suit(); });
@@ -63,12 +93,20 @@ std::string CheckAuction(const BoardRecordData& rec, BoardReplay& out) {
 
 }  // namespace
 
-std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
-    BoardReplay out;
+std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& out) {
+    // Filled in place: a replay kept between boards keeps its lists' storage.
     out.dealer = rec.dealer;
     out.contract = rec.contract;
     out.extra = rec.extra;
     out.declarer = rec.declarer;
+    out.passedOut = false;
+    for (CardList* list :
+         {&out.dealt[0], &out.dealt[1], &out.stock, &out.playHands[0], &out.playHands[1]})
+        list->clear();
+    out.bids.clear();
+    out.exchange.clear();
+    out.play.clear();
+    out.declarerTricks = 0;
     if (rec.dealer != ME && rec.dealer != OPPO) return "the dealer is not ME or OPPO";
     if (rec.deck.size() != 52) return "the deck does not hold 52 cards";
     std::array<bool, 53> seen{};
@@ -83,7 +121,6 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
     if (std::string e = CheckAuction(rec, out); !e.empty()) return e;
     if (out.passedOut) {
         if (!rec.history.empty()) return "a passed-out board has cards played";
-        result = std::move(out);
         return {};
     }
     if (rec.declarer != ME && rec.declarer != OPPO) return "the declarer is not ME or OPPO";
@@ -91,8 +128,11 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
         return "the history does not hold the 78 cards of a finished board";
 
     const SUIT trump = BTool::BidSuit(rec.contract);
-    CardList hands[2] = {out.dealt[0], out.dealt[1]};
-    CardList stock = out.stock;
+    Cards hands[2];
+    hands[0].assign(out.dealt[0]);
+    hands[1].assign(out.dealt[1]);
+    Cards stock;
+    stock.assign(out.stock);
     SEAT leader = rec.declarer;
     size_t k = 0;
     auto card = [&](size_t i) { return Card(rec.history[i]); };
@@ -105,8 +145,8 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
             return "exchange trick " + std::to_string(t + 1) + " played out of turn";
         tr.led = card(k);
         tr.followed = card(k + 1);
-        CardList& lh = hands[HandIndex(leader)];
-        CardList& fh = hands[HandIndex(follower)];
+        Cards& lh = hands[HandIndex(leader)];
+        Cards& fh = hands[HandIndex(follower)];
         if (!Take(lh, tr.led))
             return "exchange trick " + std::to_string(t + 1) + ": the led card is not held";
         if (!FollowsSuit(fh, tr.led, tr.followed) || !Take(fh, tr.followed))
@@ -132,8 +172,8 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
         out.exchange.push_back(tr);
         leader = tr.winner;
     }
-    out.playHands[0] = hands[0];
-    out.playHands[1] = hands[1];
+    hands[0].CopyTo(out.playHands[0]);
+    hands[1].CopyTo(out.playHands[1]);
 
     leader = OtherSeat(rec.declarer);
     for (int t = 0; t < 13; ++t, k += 2) {
@@ -146,7 +186,7 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
         tr.followed = card(k + 1);
         if (!Take(hands[HandIndex(leader)], tr.led))
             return "trick " + std::to_string(t + 1) + ": the led card is not held";
-        CardList& fh = hands[HandIndex(follower)];
+        Cards& fh = hands[HandIndex(follower)];
         if (!FollowsSuit(fh, tr.led, tr.followed) || !Take(fh, tr.followed))
             return "trick " + std::to_string(t + 1) + ": the second card does not follow";
         tr.winner = LeaderWins(tr.led, tr.followed, trump) ? leader : follower;
@@ -155,7 +195,6 @@ std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& result) {
         leader = tr.winner;
     }
     if (out.declarerTricks != rec.tricks) return "the tricks recorded are not the tricks won";
-    result = std::move(out);
     return {};
 }
 

@@ -53,7 +53,8 @@ constexpr int HandIndex(SEAT s) {
 }
 
 // Reads a finished (or passed-out) board; answers why it is not a legal
-// board, or an empty string with `out` filled.
+// board (`out` then in no defined state), or an empty string with `out`
+// filled. `out`'s lists keep their storage.
 std::string ReplayBoard(const BoardRecordData& rec, BoardReplay& out);
 
 // The play of a replayed board judged card by card for the declarer.

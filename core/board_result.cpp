@@ -113,10 +113,15 @@ void BoardResult::GetScore() {
 }
 
 std::string BoardResult::toString() const {
-    // "{0:D2},{1:D2},{2:D2},{3},{4},{5}", by hand: every save of a session
-    // writes its round's results again.
     std::string out;
     out.reserve(32);
+    AppendTo(out);
+    return out;
+}
+
+void BoardResult::AppendTo(std::string& out) const {
+    // "{0:D2},{1:D2},{2:D2},{3},{4},{5}", by hand: every save of a session
+    // writes its round's results again.
     auto put = [&out](int v, bool pad) {
         char b[12];
         char* e = std::to_chars(b, b + sizeof b, v < 0 ? -static_cast<long long>(v) : v).ptr;
@@ -135,7 +140,6 @@ std::string BoardResult::toString() const {
     put(static_cast<int>(Vulnerable), false);
     out += ',';
     put(static_cast<int>(NextBoardVul), false);
-    return out;
 }
 
 bool BoardResult::FromString(const std::string& str, const LogSink& log) {

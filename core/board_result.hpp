@@ -29,6 +29,8 @@ class BoardResult {
     // Stored form: "{0:D2},{1:D2},{2:D2},{3},{4},{5}" of Contract, ExtraX,
     // Declarer, ResultTrick, Vulnerable, NextBoardVul.
     std::string toString() const;
+    // The same appended to `out`.
+    void AppendTo(std::string& out) const;
     // Reads the stored form and recomputes the score. A string that does not
     // fit (too few parts, a part that is not a decimal integer in range) is
     // logged to `log` and changes nothing; answers whether it was read.

@@ -300,17 +300,55 @@ namespace {
 // The most a number takes: a space, a sign and ten digits.
 constexpr size_t kNumWidth = 12;
 
-char* PutWide(char* p, int32_t v) {
+// Nearly every number of the line is a card, a call or a code below 100:
+// " 0" to " 99" as the space and the digits in the first bytes, the length
+// in the last, copied in one move.
+constexpr auto kSpaced = [] {
+    std::array<std::array<char, 4>, 100> t{};
+    for (int v = 0; v < 100; ++v) {
+        auto& e = t[static_cast<size_t>(v)];
+        e[0] = ' ';
+        if (v < 10) {
+            e[1] = static_cast<char>('0' + v);
+            e[3] = 2;
+        } else {
+            e[1] = static_cast<char>('0' + v / 10);
+            e[2] = static_cast<char>('0' + v % 10);
+            e[3] = 3;
+        }
+    }
+    return t;
+}();
+
+// "00" to "99": a card of the compact lists.
+constexpr auto kPair = [] {
+    std::array<std::array<char, 2>, 100> t{};
+    for (int v = 0; v < 100; ++v)
+        t[static_cast<size_t>(v)] = {static_cast<char>('0' + v / 10),
+                                     static_cast<char>('0' + v % 10)};
+    return t;
+}();
+
+// One number with the space before it, at `p`, which has room for
+// kNumWidth characters; answers where it ended.
+inline char* PutNum(char* p, int32_t v) {
+    if (static_cast<uint32_t>(v) < 100) {
+        const auto& e = kSpaced[static_cast<size_t>(v)];
+        std::memcpy(p, e.data(), e.size());
+        return p + e[3];
+    }
+    *p++ = ' ';
     return std::to_chars(p, p + kNumWidth - 1, v).ptr;
 }
 
-// One number with the space before it, at `p`; answers where it ended.
-inline char* PutNum(char* p, int32_t v) {
-    *p++ = ' ';
-    // Nearly every number of the line is a card, a call or a code below 100.
-    if (v < 0 || v >= 100) return PutWide(p, v);
-    if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
-    *p++ = static_cast<char>('0' + v % 10);
+// The cards as two digits each, at `p`.
+inline char* PutPairs(char* p, const CardList& list) {
+    for (const Card& c : list) {
+        // Identities are 0..54; anything else is clamped rather than
+        // overflowing two digits.
+        std::memcpy(p, kPair[static_cast<size_t>(std::clamp(c.IDint(), 0, 99))].data(), 2);
+        p += 2;
+    }
     return p;
 }
 
@@ -341,21 +379,20 @@ void SessionLineWriter::TextRun<T>::Update(const std::vector<T>& list, size_t wi
                 .first -
             list.begin());
     }
-    from_.resize(i);
-    from_.insert(from_.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.end());
-    ends_.resize(n);
+    from_.assign(list.begin(), list.end());
+    if (ends_.size() < n) ends_.resize(n);
     const size_t kept = i == 0 ? 0 : ends_[i - 1];
-    text_.resize(kept + (n - i) * width);
+    if (const size_t room = kept + (n - i) * width; text_.size() < room) text_.resize(room);
     char* const base = text_.data();
     char* p = base + kept;
     for (size_t k = i; k < n; ++k) {
         p = put(p, list[k]);
         ends_[k] = static_cast<uint32_t>(p - base);
     }
-    text_.resize(static_cast<size_t>(p - base));
+    size_ = static_cast<size_t>(p - base);
 }
 
-const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_view record) {
+std::string& SessionLineWriter::Write(const TandorGame& G, std::string_view record) {
     const auto sameResults = [&] {
         return std::equal(G.ResultHistory.begin(), G.ResultHistory.end(), results_.from.begin(),
                           results_.from.end(), SameToken);
@@ -365,37 +402,25 @@ const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_vie
         results_.text.clear();
         for (const BoardResult& r : G.ResultHistory) {
             results_.text += ' ';
-            results_.text += r.toString();
+            r.AppendTo(results_.text);
         }
     }
-    // A number with the space before it; a card as its two digits.
+    // A number with the space before it.
     const auto number = [](char* p, auto v) { return PutNum(p, static_cast<int32_t>(v)); };
     const auto cardNumber = [](char* p, const Card& c) { return PutNum(p, c.IDint()); };
-    const auto cardPair = [](char* p, const Card& c) {
-        // Identities are 0..54; anything else is clamped rather than
-        // overflowing two digits.
-        const int id = std::clamp(c.IDint(), 0, 99);
-        *p++ = static_cast<char>('0' + id / 10);
-        *p++ = static_cast<char>('0' + id % 10);
-        return p;
-    };
-    bids_.Update(G.BidHistory, kNumWidth, number);
     history_.Update(G.PlayHistory, kNumWidth, cardNumber);
     cardBy_.Update(G.CardBy, kNumWidth, number);
     deck_.Update(G.CardDeck, kNumWidth, cardNumber);
-    table_.Update(G.TableCards, 2, cardPair);
-    myHand_.Update(G.MyHand, 2, cardPair);
-    oppoHand_.Update(G.OppoHand, 2, cardPair);
-    played_.Update(G.PlayedCard, 2, cardPair);
 
     // Straight into the buffer, sized up front for the longest line these
     // values can make (the version digit; the numbers written here: phase,
     // wait flag and result count, ten values, five cards, four list counts
-    // and four card-string counts; the spaces before the four card strings
-    // and the record); it keeps its storage from one save to the next.
+    // and four card-string counts, and the calls; the spaces before the four
+    // card strings and the record); it keeps its storage from one save to
+    // the next.
     constexpr size_t kNumbers = 3 + 10 + 5 + 4 + 4;
     const size_t bound =
-        1 + kNumWidth * kNumbers + 5 + results_.text.size() + bids_.Text().size() +
+        1 + kNumWidth * (kNumbers + G.BidHistory.size()) + 5 + results_.text.size() +
         history_.Text().size() + cardBy_.Text().size() + deck_.Text().size() +
         2 * (G.TableCards.size() + G.MyHand.size() + G.OppoHand.size() + G.PlayedCard.size()) +
         record.size();
@@ -421,20 +446,18 @@ const std::string& SessionLineWriter::Write(const TandorGame& G, std::string_vie
          {&G.PlayedCard_My, &G.PlayedCard_Oppo, &G.cardShow, &G.cardHide, &G.cardPlay0})
         num(Id(*c));
     num(static_cast<int32_t>(G.BidHistory.size()));
-    text(bids_.Text());
+    for (BID_NO b : G.BidHistory) num(b);
     num(static_cast<int32_t>(G.PlayHistory.size()));
     text(history_.Text());
     num(static_cast<int32_t>(G.CardBy.size()));
     text(cardBy_.Text());
     num(static_cast<int32_t>(G.CardDeck.size()));
     text(deck_.Text());
-    for (const auto& [list, run] :
-         {std::pair{&G.TableCards, &table_}, std::pair{&G.MyHand, &myHand_},
-          std::pair{&G.OppoHand, &oppoHand_}, std::pair{&G.PlayedCard, &played_}}) {
+    for (const CardList* list : {&G.TableCards, &G.MyHand, &G.OppoHand, &G.PlayedCard}) {
         num(static_cast<int32_t>(list->size()));
         if (list->empty()) continue;
         *p++ = ' ';
-        text(run->Text());
+        p = PutPairs(p, *list);
     }
     *p++ = ' ';
     text(record);

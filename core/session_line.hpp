@@ -32,13 +32,15 @@ void WriteSessionLine(const TandorGame& g, const std::string& opponentRecord, st
 // WriteSessionLine. The game saves after every step, and most of the line
 // does not change from one step to the next: the deck stays the same for a
 // whole board, the round's results change once a board, and the calls and
-// the cards played only grow. Those parts are kept as text, each keyed by
-// the values it was written from, and only what differs is written again;
-// the line itself is built in a buffer kept between calls.
+// the cards played only grow. The long lists of numbers are kept as text,
+// each keyed by the values it was written from, and only what differs is
+// written again; the line itself is built in a buffer kept between calls.
 class SessionLineWriter {
   public:
-    // The line for `g` with `record` as its last token; valid until the next call.
-    const std::string& Write(const TandorGame& g, std::string_view record);
+    // The line for `g` with `record` as its last token; valid until the next
+    // call. The caller may take its storage (swap it with a buffer of its
+    // own): each call writes the whole line.
+    std::string& Write(const TandorGame& g, std::string_view record);
 
   private:
     // A list as text, with where each element's text ends, so a list that
@@ -50,12 +52,15 @@ class SessionLineWriter {
         // at `p`, at most `width` characters, and answers where it ended.
         template <class Put>
         void Update(const std::vector<T>& list, size_t width, Put put);
-        const std::string& Text() const { return text_; }
+        std::string_view Text() const { return {text_.data(), size_}; }
 
       private:
         std::vector<T> from_;
+        // The buffers only grow: the first from_.size() ends and the first
+        // size_ characters are the text.
         std::vector<uint32_t> ends_;
         std::string text_;
+        size_t size_ = 0;
     };
     // The round's results, written again whenever one of them differs.
     struct Results {
@@ -64,11 +69,8 @@ class SessionLineWriter {
     };
 
     Results results_;
-    TextRun<BID_NO> bids_;
     TextRun<Card> history_, deck_;
     TextRun<CardByCode> cardBy_;
-    // The stock, both hands and the cards played, in the compact form.
-    TextRun<Card> table_, myHand_, oppoHand_, played_;
     std::string line_;
 };
 

@@ -65,6 +65,8 @@ class Context {
     // while capturing, into `captured` for tests.
     void Log(std::string_view line);
     void SetLogSink(std::function<void(std::string_view)> sink) { logSink_ = std::move(sink); }
+    // Whether a line logged now goes anywhere: a line costly to build can be skipped.
+    bool LogWanted() const { return captureLog || logSink_ != nullptr; }
     bool captureLog = false;
 
     // How lines of text colour the suit signs: 0 the standard deck, 1 the

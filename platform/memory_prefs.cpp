@@ -37,6 +37,17 @@ class MemoryPrefs final : public Prefs {
         values_[key] = value;
         Wrote();
     }
+    void SwapInString(const std::string& key, std::string& value) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            values_.emplace(key, std::move(value));
+        } else if (std::string* held = std::get_if<std::string>(&it->second)) {
+            held->swap(value);
+        } else {
+            it->second = std::move(value);
+        }
+        Wrote();
+    }
     void SetInt(const std::string& key, int value) override {
         values_[key] = value;
         Wrote();

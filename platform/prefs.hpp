@@ -33,6 +33,12 @@ class Prefs {
         return v && *v == value;
     }
     virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // Stores `value` under `key` as SetString does, and leaves `value`
+    // holding anything: a store that keeps its values in memory swaps in the
+    // storage of the value it replaces, so that a caller writing one key
+    // again and again (the saved game, after every card) copies and
+    // allocates nothing.
+    virtual void SwapInString(const std::string& key, std::string& value) { SetString(key, value); }
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;

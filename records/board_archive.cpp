@@ -167,7 +167,8 @@ void FillFromSession(const TandorGame& g, int level, int lastRound, Board& b) {
     d.bids.assign(g.BidHistory.begin(), g.BidHistory.end());
     d.history.clear();
     for (const Card& c : g.PlayHistory) d.history.push_back(c.IDint());
-    d.cardby = CardByNumbers(g.CardBy);
+    d.cardby.clear();
+    for (CardByCode c : g.CardBy) d.cardby.push_back(static_cast<int32_t>(c));
     d.contract = g.Contract;
     d.extra = g.ExtraX;
     d.declarer = g.Declarer;
@@ -191,6 +192,7 @@ struct WrittenState {
         size_t count = 0;
         int lastRound = 0;
         Board board;  // the board being kept, its lists' storage reused
+        BoardReplay replay;
     };
     Level levels[3];
 };
@@ -213,8 +215,7 @@ void Keep(const TandorGame& g, int level) {
     Board& b = w.board;
     FillFromSession(g, level, w.lastRound, b);
     // Only a board the rules can replay is kept, so the stored value always reads back.
-    BoardReplay replay;
-    if (std::string e = ReplayBoard(b.data, replay); !e.empty()) {
+    if (std::string e = ReplayBoard(b.data, w.replay); !e.empty()) {
         Platform::Log("BoardArchive.Keep: board not kept, " + e);
         return;
     }

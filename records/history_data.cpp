@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -107,21 +108,33 @@ bool SumData::fromString(const std::string& str) {
 }
 
 std::string SumData::toString() const {
-    std::string s = std::to_string(Ver);
+    std::string s;
+    WriteString(s);
+    return s;
+}
+
+void SumData::WriteString(std::string& out) const {
+    // The version and the twenty counters, colon separated.
+    char buf[21 * 12];
+    char* p = std::to_chars(buf, buf + sizeof buf, Ver).ptr;
     for (int32_t f :
          {nMasterPoint,   nTotalRounds,    nTotalWin,      nTotalTie,     nTotalLose,
           nStreakStatus,  nStreakWin,      nStreakLose,    nRoundScore,   nTotalBoards,
           nTotalWinScore, nTotalLoseScore, nTotalDeclarer, nTotalMake,    nTotalDefend,
           nTotalDown,     nTotalGameBid,   nTotalGameMake, nTotalSlamBid, nTotalSlamMake}) {
-        s += ':' + std::to_string(f);
+        *p++ = ':';
+        p = std::to_chars(p, buf + sizeof buf, f).ptr;
     }
-    return s;
+    out.assign(buf, p);
 }
 
 void SumData::Save(Platform::Prefs& store) const {
-    std::string s = toString();
+    // Saved after every board: the text is built in a buffer kept on the
+    // thread, and the log line only when someone reads the log.
+    thread_local std::string s;
+    WriteString(s);
     Write(store, Key(), s);
-    Platform::Log("SumData Save " + tag + ": " + s);
+    if (Platform::Context::Current().LogWanted()) Platform::Log("SumData Save " + tag + ": " + s);
 }
 
 void SumData::Clear(Platform::Prefs& store) {

@@ -49,6 +49,8 @@ class HistoryData {
         // A string that is not 21 decimal integers is logged and changes nothing.
         bool fromString(const std::string& str);
         std::string toString() const;
+        // The same into `out`, reusing its storage.
+        void WriteString(std::string& out) const;
         void Save(Platform::Prefs& store) const;
         void Clear(Platform::Prefs& store);
         // A decimal integer; 0 for anything else.

@@ -1,7 +1,10 @@
 #include "shell/tand_io.hpp"
 
+#include <string_view>
+
 #include "core/text_fields.hpp"
 #include "platform/context.hpp"
+#include "platform/prefs.hpp"
 #include "records/board_archive.hpp"
 #include "records/history_data.hpp"
 #include "records/round_scores.hpp"
@@ -19,15 +22,27 @@ const std::string& TandIO::RecordToken() const {
     const std::array<std::array<int, 4>, 4> now{rec.voidAge, rec.playercardstat, rec.playedcard,
                                                 rec.suitpref};
     if (!record_.written || now != record_.from) {
-        record_.text = rec.GetString();
+        rec.WriteString(record_.text);
         record_.from = now;
         record_.written = true;
     }
     return record_.text;
 }
 
+const std::string& TandIO::StoredKey() const {
+    constexpr std::string_view kPrefix = "playstate.";
+    if (key_.size() != kPrefix.size() + tag.size() ||
+        key_.compare(kPrefix.size(), std::string::npos, tag) != 0)
+        key_ = Key();
+    return key_;
+}
+
 void TandIO::SaveState(const TandorGame& g) const {
-    UTool::GameData::Write(Key(), writer_.Write(g, RecordToken()));
+    // The store takes the line by swapping buffers with the writer, which
+    // writes its next line whole.
+    Platform::Prefs& store = Platform::Context::Current().prefs();
+    store.SwapInString(StoredKey(), writer_.Write(g, RecordToken()));
+    store.Save();
 }
 
 bool TandIO::LoadState(TandorGame& g) const {

@@ -42,9 +42,12 @@ class TandIO {
         bool written = false;
     };
     const std::string& RecordToken() const;
+    // Key(), made again only when the tag has changed.
+    const std::string& StoredKey() const;
 
     mutable SessionLineWriter writer_;
     mutable RecordText record_;
+    mutable std::string key_;
 };
 
 // Listens on one level's session: feeds the opponent's memory and the

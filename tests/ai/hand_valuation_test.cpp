@@ -126,3 +126,22 @@ TEST_F(HandValuation, RunRules) {
         EXPECT_EQ(v.contfrom[S_SPADE], c.from ? C(c.from) : Card());
     }
 }
+
+// The valuation takes any list: one that names a card twice (no hand holds
+// one) counts the card each time it is listed, in every figure.
+TEST_F(HandValuation, ACardListedTwiceCountsTwice) {
+    const HAND_CARDVAL v(Cards("SA S2 SA HK"));
+    EXPECT_EQ(v.suitLen[S_SPADE], 3);
+    EXPECT_EQ(v.pts[S_SPADE], 8);
+    EXPECT_EQ(v.ptsmore[S_SPADE], 12);
+    EXPECT_EQ(v.ctls[S_SPADE], 4);
+    EXPECT_EQ(v.smalls[S_SPADE], 2);
+    EXPECT_EQ(v.conts[S_SPADE], 1);
+    EXPECT_EQ(v.topcard[S_SPADE], C("SA"));
+    EXPECT_EQ(CardList(v.suitcards[S_SPADE].begin(), v.suitcards[S_SPADE].end()),
+              Cards("SA SA S2"));
+    EXPECT_EQ(v.totalpts, 11);
+    EXPECT_EQ(v.totalctls, 5);
+    EXPECT_EQ(v.pts[S_HEART], 2);  // a singleton king
+    EXPECT_EQ(v.cardcnt, 4);
+}

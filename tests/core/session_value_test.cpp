@@ -156,18 +156,26 @@ TEST(SessionValue, LineReadsBackIntoAFreshSessionOrIsRejectedWhole) {
 }
 
 // Saves every step twice: with the writer that keeps parts of the line
-// between saves, and written afresh.
+// between saves, and written afresh. Every other step the line is taken as
+// the memory store takes it, swapped with the buffer held from before.
 class TwoWriters : public BoardListener {
   public:
     SessionLineWriter kept;
     std::string record = "REC";
     int steps = 0, differ = 0;
     std::string firstDiff;
+    std::string held;
 
     void StepDone(const TandorGame& g) override {
         ++steps;
         const std::string fresh = WriteSessionLine(g, record);
-        if (kept.Write(g, record) != fresh && differ++ == 0) firstDiff = fresh;
+        std::string& line = kept.Write(g, record);
+        if (steps % 2 == 0) {
+            held.swap(line);
+            if (held != fresh && differ++ == 0) firstDiff = fresh;
+        } else if (line != fresh && differ++ == 0) {
+            firstDiff = fresh;
+        }
     }
 };
 

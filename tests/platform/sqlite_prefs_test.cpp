@@ -140,6 +140,28 @@ TEST_F(SqlitePrefsTest, HoldsStringAnswersAsGetStringWould) {
     }
 }
 
+// A string swapped in is stored as SetString would store it, over no value,
+// a string or an integer, on both stores; the buffer handed back serves for
+// the next write.
+TEST_F(SqlitePrefsTest, SwapInStringStoresAsSetStringWould) {
+    std::unique_ptr<Platform::Prefs> stores[] = {Platform::MakeMemoryPrefs(),
+                                                 Platform::OpenSqlitePrefs(dir_.string())};
+    for (auto& store : stores) {
+        store->SetString("s", "old");
+        store->SetInt("i", 5);
+        for (const char* key : {"none", "s", "i"}) {
+            SCOPED_TRACE(key);
+            std::string line(300, 'x');
+            store->SwapInString(key, line);
+            EXPECT_EQ(store->GetString(key), std::string(300, 'x'));
+            EXPECT_EQ(store->GetInt(key), std::nullopt);
+            line.assign("next");
+            store->SwapInString(key, line);
+            EXPECT_EQ(store->GetString(key), "next");
+        }
+    }
+}
+
 TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideNeverDeleted) {
     const fs::path file = dir_ / "tandor.db";
     std::set<std::string> damaged;
