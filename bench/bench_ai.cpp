@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "app/board_driver.hpp"
 #include "platform/context.hpp"
 #include "shell/builtin_player.hpp"
@@ -23,36 +24,6 @@
 #include "shell/tandor_ai.hpp"
 
 using namespace Bridge::Base;
-
-namespace {
-// Every heap allocation of the process; the benchmarks run on one thread.
-size_t g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-// The deletes free what the replaced new took from malloc.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -147,7 +118,7 @@ void Decide(benchmark::State& state, int level, Kind kind) {
         Apply(positions[i++ % positions.size()]);
         if (us.size() == us.capacity()) us.reserve(2 * us.capacity());
         state.ResumeTiming();
-        const size_t a0 = g_allocations;
+        const long a0 = AllocCount::count.load();
         const auto t0 = std::chrono::steady_clock::now();
         if (kind == kBid) {
             benchmark::DoNotOptimize(TandorAI::AI_GetNextBid());
@@ -155,7 +126,7 @@ void Decide(benchmark::State& state, int level, Kind kind) {
             benchmark::DoNotOptimize(TandorAI::AI_GetNextPlayCard());
         }
         const auto t1 = std::chrono::steady_clock::now();
-        allocations += g_allocations - a0;
+        allocations += AllocCount::count.load() - a0;
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     std::sort(us.begin(), us.end());

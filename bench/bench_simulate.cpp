@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "alloc_count.hpp"
 #include "app/board_driver.hpp"
 #include "app/board_report.hpp"
 #include "platform/context.hpp"
@@ -29,42 +30,9 @@
 #include "shell/tandor_ai.hpp"
 
 namespace {
-// Counted only while `g_counting` is set: the benchmark's own bookkeeping
-// stays out of the figures.
-std::atomic<long> g_allocs{0};
-bool g_counting = false;
+// The opponent's share of the allocations counted.
 long g_aiAllocs = 0;
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n == 0 ? 1 : n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-// GCC takes the malloc inside the replaced operator new for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Bridge::Base;
 
@@ -91,25 +59,27 @@ struct Table {
 };
 
 void BM_SimulateBoards(benchmark::State& state) {
+    // Only the boards below are counted.
+    AllocCount::counting = false;
     Table t(static_cast<int>(state.range(0)));
     // Warm up: the first boards grow the buffers that later boards reuse.
     for (int i = 0; i < 20; ++i) t.Board();
     long boards = 0;
-    g_allocs = 0;
-    g_counting = true;
+    AllocCount::count = 0;
+    AllocCount::counting = true;
     for (auto _ : state) {
         if (!t.Board()) {
-            g_counting = false;
+            AllocCount::counting = false;
             state.SkipWithError(t.driver.error().c_str());
             return;
         }
         ++boards;
     }
-    g_counting = false;
+    AllocCount::counting = false;
     state.counters["boards_per_s"] =
         benchmark::Counter(static_cast<double>(boards), benchmark::Counter::kIsRate);
     state.counters["allocs_per_board"] =
-        static_cast<double>(g_allocs.load()) / static_cast<double>(std::max(1L, boards));
+        static_cast<double>(AllocCount::count.load()) / static_cast<double>(std::max(1L, boards));
 }
 BENCHMARK(BM_SimulateBoards)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -140,18 +110,20 @@ class WatchedPrefs final : public Platform::Prefs {
 };
 
 void BM_SimulateAllocSplit(benchmark::State& state) {
+    // Only the boards below are counted.
+    AllocCount::counting = false;
     auto owned = std::make_unique<WatchedPrefs>();
     WatchedPrefs& prefs = *owned;
     Table t(static_cast<int>(state.range(0)), std::move(owned));
     long windowStart = -1, aiWindows = 0, answers = 0;
     prefs.onSortOrder = [&] {
         const TandorGame& g = Tandor::GetSelectedSession();
-        if (g_counting && g.GetTurn() == OPPO) windowStart = g_allocs.load();
+        if (AllocCount::counting && g.GetTurn() == OPPO) windowStart = AllocCount::count.load();
     };
     const auto answered = [&] {
         ++answers;
         if (windowStart < 0) return;
-        g_aiAllocs += g_allocs.load() - windowStart;
+        g_aiAllocs += AllocCount::count.load() - windowStart;
         windowStart = -1;
         ++aiWindows;
     };
@@ -162,16 +134,16 @@ void BM_SimulateAllocSplit(benchmark::State& state) {
     g_aiAllocs = 0;
     answers = aiWindows = 0;
     for (auto _ : state) {
-        const long before = g_allocs.load();
-        g_counting = true;
+        const long before = AllocCount::count.load();
+        AllocCount::counting = true;
         const bool ok = t.Board();
-        g_counting = false;
+        AllocCount::counting = false;
         windowStart = -1;
         if (!ok) {
             state.SkipWithError(t.driver.error().c_str());
             return;
         }
-        total += g_allocs.load() - before;
+        total += AllocCount::count.load() - before;
         ++boards;
     }
     if (aiWindows != answers) {
