@@ -5,11 +5,12 @@
 // of each moment is not blank. Prints the figures: download size, start to
 // first frame, frame time while cards fly.
 //
-//   node tests/web/play_board.mjs --dir build-web [--port 8762] [--shots DIR]
+//   node tests/web/play_board.mjs --dir build-web [--port N (default: a free one)] [--shots DIR]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { createServer } from 'node:net';
 import { gzipSync, inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
@@ -19,7 +20,18 @@ const opt = (name, fallback) => {
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 };
 const DIR = resolve(opt('dir', 'build-web'));
-const PORT = Number(opt('port', '8762'));
+// A port of its own unless one is given: two runs on one machine must not
+// load each other's pages.
+const freePort = () =>
+  new Promise((ok, fail) => {
+    const probe = createServer();
+    probe.once('error', fail);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => ok(port));
+    });
+  });
+const PORT = Number(opt('port', '0')) || (await freePort());
 const SHOTS = resolve(opt('shots', join(DIR, 'test-shots')));
 const CHROMIUM = opt('chromium', '/usr/bin/chromium');
 const URL = `http://127.0.0.1:${PORT}/index.html`;
