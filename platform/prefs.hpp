@@ -45,6 +45,11 @@ class Prefs {
     // Makes every write so far durable. Backends that commit each write at
     // once treat it as a no-op; inside a write group it waits for the group.
     virtual void Save() = 0;
+    // A string written and saved at once, as the records and the settings write.
+    void StoreString(const std::string& key, const std::string& value) {
+        SetString(key, value);
+        Save();
+    }
 
     // Writes between BeginWrites() and the matching EndWrites() land
     // together or not at all; groups nest and the outermost one commits.

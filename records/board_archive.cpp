@@ -230,8 +230,7 @@ void Keep(const TandorGame& g, int level) {
         --w.count;
     }
     Platform::Prefs& store = Platform::Context::Current().prefs();
-    store.SetString(key, w.text);
-    store.Save();
+    store.StoreString(key, w.text);
     w.lastRound = b.round;
 }
 

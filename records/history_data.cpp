@@ -30,11 +30,6 @@ HistoryState& State(Platform::Prefs& store) {
 std::string Read(Platform::Prefs& store, const std::string& key, const std::string& fallback) {
     return store.GetString(key).value_or(fallback);
 }
-// Writes are saved to disk at once.
-void Write(Platform::Prefs& store, const std::string& key, const std::string& value) {
-    store.SetString(key, value);
-    store.Save();
-}
 
 // Counters stop at the ends of their 32-bit range rather than wrap.
 int32_t Add(int32_t a, int64_t b) {
@@ -71,7 +66,7 @@ void SumData::KeepUnreadable(const std::string& text, Platform::Prefs& store) co
         const std::string held = Read(store, key, "");
         if (held == text) return;  // kept already
         if (!held.empty()) continue;
-        Write(store, key, text);
+        store.StoreString(key, text);
         Platform::Log("HistoryData: record " + tag + " is unreadable; kept under " + key);
         return;
     }
@@ -129,12 +124,12 @@ void SumData::WriteString(std::string& out) const {
 }
 
 void SumData::Save(Platform::Prefs& store) const {
-    // Saved after every board: the text is built in a buffer kept on the
-    // thread, and the log line only when someone reads the log.
-    thread_local std::string s;
-    WriteString(s);
-    Write(store, Key(), s);
-    if (Platform::Context::Current().LogWanted()) Platform::Log("SumData Save " + tag + ": " + s);
+    // Saved after every board: the text is built in the record's own buffer,
+    // and the log line only when someone reads the log.
+    WriteString(savedText);
+    store.StoreString(Key(), savedText);
+    if (Platform::Context::Current().LogWanted())
+        Platform::Log("SumData Save " + tag + ": " + savedText);
 }
 
 void SumData::Clear(Platform::Prefs& store) {

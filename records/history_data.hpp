@@ -52,6 +52,8 @@ class HistoryData {
         // The same into `out`, reusing its storage.
         void WriteString(std::string& out) const;
         void Save(Platform::Prefs& store) const;
+        // The text last saved, its storage reused from board to board.
+        mutable std::string savedText;
         void Clear(Platform::Prefs& store);
         // A decimal integer; 0 for anything else.
         static int I(const std::string& s);

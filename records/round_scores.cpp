@@ -37,14 +37,6 @@ std::vector<int> CompleteRounds(const std::vector<BoardArchive::Board>& boards, 
     return out;
 }
 
-namespace {
-void Store(const std::string& key, const std::string& text) {
-    Platform::Prefs& prefs = Platform::Context::Current().prefs();
-    prefs.SetString(key, text);
-    prefs.Save();
-}
-}  // namespace
-
 std::optional<std::vector<int>> Stored(int level, bool& present) {
     const std::string text =
         Platform::Context::Current().prefs().GetString(Key(level)).value_or("");
@@ -110,12 +102,13 @@ void Keep(int level, int score) {
                                     : CompleteRounds(BoardArchive::Read(level), true);
     list.push_back(std::clamp(score, -kScoreLimit, kScoreLimit));
     if (list.size() > kKept) list.erase(list.begin(), list.end() - static_cast<long>(kKept));
-    Store(Key(level), Encode(list));
+    Platform::Context::Current().prefs().StoreString(Key(level), Encode(list));
 }
 
 void ClearAll() {
     // An empty list, not no value: the kept boards of before do not come back.
-    for (int level = 0; level < 3; ++level) Store(Key(level), Encode({}));
+    for (int level = 0; level < 3; ++level)
+        Platform::Context::Current().prefs().StoreString(Key(level), Encode({}));
 }
 
 }  // namespace RoundScores

@@ -23,8 +23,7 @@ int ReadInt(const std::string& key, int defval) {
 }
 
 void Write(const std::string& key, const std::string& val) {
-    Store().SetString(key, val);
-    Store().Save();
+    Store().StoreString(key, val);
 }
 
 void Write(const std::string& key, int val) {

@@ -1,6 +1,7 @@
 // Where texts land: best fit, alignment to whole pixels, the red suits
 // layer, the caret and the overlay's labels.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -28,20 +29,28 @@ TextLayer BaseLayer(const std::string& text) {
     return HasRedSuit(text) ? TextLayer::Plain : TextLayer::All;
 }
 
-// The coloured suit layers of a text, each with the suit whose colour it takes.
+// The coloured suit layers of a text, each with the suit whose colour it
+// takes: at most three, kept on the stack (texts are drawn every repaint).
 struct SuitLayer {
     TextLayer layer;
     int suit;
 };
-std::vector<SuitLayer> SuitLayers(const std::string& text) {
-    std::vector<SuitLayer> out;
+struct SuitLayerList {
+    std::array<SuitLayer, 3> items{};
+    size_t count = 0;
+    void Add(SuitLayer l) { items[count++] = l; }
+    const SuitLayer* begin() const { return items.data(); }
+    const SuitLayer* end() const { return items.data() + count; }
+};
+SuitLayerList SuitLayers(const std::string& text) {
+    SuitLayerList out;
     if (TextDeck() == DeckColours::FourColour) {
         const TextLayer layers[3] = {TextLayer::Clubs, TextLayer::Diamonds, TextLayer::Hearts};
         for (int suit = 0; suit < 3; ++suit)
-            if (HasSuitSign(text, suit)) out.push_back({layers[suit], suit});
+            if (HasSuitSign(text, suit)) out.Add({layers[suit], suit});
     } else if (HasRedSuit(text)) {
         // Hearts and diamonds share the red.
-        out.push_back({TextLayer::RedSuits, 2});
+        out.Add({TextLayer::RedSuits, 2});
     }
     return out;
 }
