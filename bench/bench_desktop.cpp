@@ -23,7 +23,9 @@
 //   bench_desktop --benchmark_filter=WholeBoard/1920
 // TANDOR_BENCH_FRAMES=1 lists every presented frame on standard error: its
 // time, and whether it repainted everything or patches; TANDOR_BENCH_SMAPS=1
-// what is resident at the end of a board, by mapping.
+// what is resident at the end of a board, by mapping; TANDOR_BENCH_PEAKS=1
+// each time the peak grew by half a megabyte: the frame, the window's size,
+// the anonymous and file-backed memory resident then.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -257,10 +259,22 @@ void PlayBoards(benchmark::State& state, int w, int h, int boards, int resizeEve
         std::string renderer;
         SteadyClock::time_point shown;
         long long count = 0;
+        double peakSeen = 0;
         static constexpr int kSizes[][2] = {
             {1920, 1080}, {1280, 720}, {2560, 1440}, {1600, 900}, {1024, 576}};
         const bool ran = game.backend.Run(engine, Sdl::WindowOptions{w, h}, [&] {
             frames.Observe(game.backend);
+            if (std::getenv("TANDOR_BENCH_PEAKS")) {
+                // Where the peak grew: the frame, the window's size, what is resident.
+                const double now = PeakRssMb();
+                if (now > peakSeen + 0.5) {
+                    int ww = 0, wh = 0;
+                    SDL_GetWindowSize(SDL_GetWindowFromID(1), &ww, &wh);
+                    std::fprintf(stderr, "peak %.1f MB at frame %lld, %dx%d, anon %.1f file %.1f\n",
+                                 now, count, ww, wh, StatusMb("RssAnon"), StatusMb("RssFile"));
+                    peakSeen = now;
+                }
+            }
             if (!started) {
                 started = true;
                 renderer = game.backend.RendererName();
