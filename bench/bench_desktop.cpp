@@ -123,7 +123,9 @@ class TimedPresenter : public Presenter {
         if (page_ != nullptr && page_->TimerRunning()) flying.push_back(ms);
         if (std::getenv("TANDOR_BENCH_FRAMES"))
             std::fprintf(stderr, "frame %.2f ms, %s, %d patches, %.1f%%%s\n", ms,
-                         backend_.lastPaint().full ? "full" : "partial",
+                         backend_.lastPaint().held   ? "held"
+                         : backend_.lastPaint().full ? "full"
+                                                     : "partial",
                          backend_.lastPaint().regions, backend_.lastPaint().repaintedShare * 100,
                          page_ != nullptr && page_->TimerRunning() ? " flying" : "");
     }

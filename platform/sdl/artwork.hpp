@@ -55,6 +55,8 @@ class Artwork {
     // The sprite's size and slices, drawing it first if it never was; null
     // for a name we have no drawing for. Holds for the artwork's lifetime.
     const SpriteInfo* Info(std::string_view name);
+    // Whether Info() has the sprite's size without drawing it.
+    bool Described(std::string_view name) const { return info_.find(name) != info_.end(); }
     size_t CachedCount() const { return cache_.size(); }
     size_t CachedBytes() const { return bytes_; }
     // Draws one listed sprite not drawn yet, so idle time between frames

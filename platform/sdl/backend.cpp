@@ -439,6 +439,8 @@ bool Backend::Run(Engine& engine, const WindowOptions& options, const std::funct
         }
         const uint64_t frameStart = SDL_GetPerformanceCounter();
         engine.RunFrame();
+        // The picture is not finished yet: the next frame goes on with it.
+        if (painter_->Unfinished()) engine.RequestRedraw();
         if (focused) {
             caretClock += Time::DeltaTime();
             if (caretClock >= kCaretPeriod) {
@@ -559,7 +561,9 @@ void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     PaintState state{hovered_, pressed_, caretVisible_};
     painter_->PaintChanges(scene, overlay, Viewport::Fit(w, h), state);
-    SDL_RenderPresent(renderer_);
+    // A paint out of time is finished by the next frame; until then the
+    // window keeps showing the last whole picture.
+    if (!painter_->Held()) SDL_RenderPresent(renderer_);
 }
 
 namespace {

@@ -552,6 +552,7 @@ TextCache::Entry TextCache::Get(const std::string& text, int px, FontStyle style
         it->second.used = frame_;
         return it->second.entry;
     }
+    if (mayMake_ && !mayMake_()) return {};
     Entry e;
     SurfacePtr s = fonts_.Render(text, px, style, wrapWidth, align, FontFamily::Sans, layer);
     if (s) {

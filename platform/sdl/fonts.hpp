@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -149,6 +150,9 @@ class TextCache {
              TextAlignX align) const {
         return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align), 0}) > 0;
     }
+    // Asked before a text not kept yet is made: false leaves it unmade
+    // (Get returns no texture), so a paint out of time stops making texts.
+    void SetMakeGate(std::function<bool()> mayMake) { mayMake_ = std::move(mayMake); }
     void Clear();
 
   private:
@@ -173,6 +177,7 @@ class TextCache {
     std::unordered_map<Key, Slot, KeyHash> map_;
     size_t pixels_ = 0, pixelBudget_ = 0;
     uint64_t frame_ = 0;
+    std::function<bool()> mayMake_;
 };
 
 // UTF-8 to code points; a malformed byte reads as U+FFFD.

@@ -50,6 +50,7 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer, Fonts& fonts, Artwork& artwor
       artwork_(artwork),
       text_(renderer, fonts, 768),
       keep_(keep) {
+    text_.SetMakeGate([this] { return MayMake(); });
     // The format of the window's own pixels, when the renderer draws into
     // them itself (SDL's software renderer) and takes textures in it.
     SDL_RendererInfo info{};
@@ -97,6 +98,7 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
         it->second.first.used = paints_;
         return it->second.first;
     }
+    if (!MayMake()) return Tex{};
     Tex t;
     t.used = paints_;
     if (fill && Software()) {
@@ -145,6 +147,56 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
     return FileTexture(std::move(k), t);
 }
 
+double ScenePainter::ElapsedMs() const {
+    return double(SDL_GetPerformanceCounter() - paintStart_) * 1000.0 /
+           double(SDL_GetPerformanceFrequency());
+}
+
+bool ScenePainter::MayMake() {
+    if (held_) return false;
+    if (holdAllowed_ && madeThisPaint_ > 0) {
+        if (ElapsedMs() >= budgetMs_) {
+            held_ = true;
+            return false;
+        }
+    }
+    ++madeThisPaint_;
+    return true;
+}
+
+const ScenePainter::Tex* ScenePainter::KeptOrStandIn(const std::string& key, int w, int h,
+                                                     bool sliced) {
+    ExactKey k{key, w, h};
+    if (!standInsAllowed_ || exact_.count(k)) return nullptr;
+    // Wanted at this very size in the previous paint: it has come to rest.
+    auto wanted = wanted_.find(k);
+    if (wanted != wanted_.end() && wanted->second + 1 == paints_) return nullptr;
+    // The picture's own name: a sliced one is kept under name#edges.
+    const size_t nameLength = sliced ? key.find('#') : key.size();
+    const std::string_view name(key.data(), std::min(nameLength, key.size()));
+    // The smallest size made that is not much smaller than wanted: shrunk
+    // on the way it stays sharp, grown a little it does not blur.
+    Tex* best = nullptr;
+    for (auto& [other, slot] : exact_) {
+        const std::string& o = std::get<0>(other);
+        const bool same = sliced ? o.size() > name.size() && o.compare(0, name.size(), name) == 0 &&
+                                       o[name.size()] == '#'
+                                 : o == key;
+        if (!same || !slot.first.texture) continue;
+        if (slot.first.w * 10 < w * 7 || slot.first.h * 10 < h * 7) continue;
+        if (best &&
+            size_t(slot.first.w) * size_t(slot.first.h) >= size_t(best->w) * size_t(best->h))
+            continue;
+        best = &slot.first;
+    }
+    if (!best) return nullptr;
+    best->used = paints_;
+    wanted_[std::move(k)] = paints_;
+    if (drawingBounds_) nextProvisional_.push_back(*drawingBounds_);
+    SDL_SetTextureScaleMode(best->texture, SDL_ScaleModeLinear);
+    return best;
+}
+
 ScenePainter::Tex ScenePainter::FileTexture(ExactKey k, const Tex& t) {
     const std::string key = std::get<0>(k);
     const int w = std::get<1>(k), h = std::get<2>(k);
@@ -187,6 +239,7 @@ ScenePainter::Tex ScenePainter::FileTexture(ExactKey k, const Tex& t) {
 }
 
 void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {
+    if (dry_) return;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, To8(c.r), To8(c.g), To8(c.b), To8(c.a));
     SDL_RenderFillRectF(renderer_, &r);
@@ -194,6 +247,13 @@ void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {
 
 void ScenePainter::BeginPaint(const Viewport& view) {
     ++paints_;
+    paintStart_ = SDL_GetPerformanceCounter();
+    madeThisPaint_ = 0;
+    held_ = holdAllowed_ = standInsAllowed_ = false;
+    nextProvisional_.clear();
+    drawingBounds_ = nullptr;
+    for (auto it = wanted_.begin(); it != wanted_.end();)
+        it = it->second + 1 < paints_ ? wanted_.erase(it) : std::next(it);
     fonts_.CloseLeastUsed();
     text_.NextFrame();
     newView_ = paints_ == 1 || !(view == paintedView_);
@@ -251,6 +311,7 @@ void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, floa
             FillRect(dst, tint);
         return;
     }
+    if (!artwork_.Described(image.sprite()) && !MayMake()) return;
     const SpriteInfo* sprite = artwork_.Info(image.sprite());
     if (!sprite || sprite->w <= 0 || sprite->h <= 0) return;
     if (image.preserveAspect()) {
@@ -279,6 +340,7 @@ void ScenePainter::DrawImage(const Image& image, SDL_FRect dst, Color tint, floa
 
 void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint, bool sliced,
                               float unitScale, SDL_BlendMode mode) {
+    if (!artwork_.Described(name) && !MayMake()) return;
     const SpriteInfo* sprite = artwork_.Info(name);
     if (!sprite) return;
     const bool hasBorder =
@@ -299,8 +361,13 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
                 t = Tex{};
             }
         }
-        if (!t.texture) t = ExactTexture(name, *sprite, int(d.w), int(d.h));
-        if (!t.texture) return;
+        if (!t.texture) {
+            if (const Tex* standIn = KeptOrStandIn(name, int(d.w), int(d.h), false))
+                t = *standIn;
+            else
+                t = ExactTexture(name, *sprite, int(d.w), int(d.h));
+        }
+        if (!t.texture || dry_) return;
         SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
         SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
         // An opaque picture at full strength (the baize) is copied, not blended.
@@ -329,7 +396,7 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
     Tex t = SlicedTexture(
         name, *sprite,
         {int(xs[1] - xs[0]), int(ys[1] - ys[0]), int(xs[3] - xs[2]), int(ys[3] - ys[2])}, w, h);
-    if (!t.texture) return;
+    if (!t.texture || dry_) return;
     SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
     SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
     SDL_SetTextureBlendMode(t.texture, mode);
@@ -343,6 +410,7 @@ ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Spr
     // Made once per size and border, then kept as one picture.
     const std::string key = name + "#" + std::to_string(edges[0]) + "," + std::to_string(edges[1]) +
                             "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]);
+    if (const Tex* standIn = KeptOrStandIn(key, w, h, true)) return *standIn;
     return CachedTexture(
         key, w, h,
         [&]() -> SurfacePtr {
@@ -361,7 +429,7 @@ ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Spr
 void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst,
                               const Image& image, Color tint, SDL_BlendMode mode) {
     const float f = std::clamp(image.fillAmount(), 0.f, 1.f);
-    if (f <= 0) return;
+    if (f <= 0 || dry_) return;
     if (image.fillMethod() == FillMethod::Horizontal ||
         image.fillMethod() == FillMethod::Vertical) {
         const bool horizontal = image.fillMethod() == FillMethod::Horizontal;

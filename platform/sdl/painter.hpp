@@ -9,6 +9,15 @@
 // where something changed (a card in flight repaints two card-sized patches,
 // not 1920 x 1080 pixels). Sprites are drawn from textures made at the exact
 // pixel size they are shown at, so no picture is rescaled frame after frame.
+//
+// Making those textures is what costs: a page shown for the first time needs
+// dozens. A paint first makes what its patches need, drawing nothing; when
+// that runs out of its time while a finished picture is on the screen, the
+// paint is held: nothing is drawn, the screen keeps its picture, and the
+// next frame's paint goes on from the textures made so far. No frame stalls
+// and no half-made page is ever shown. A picture moving or changing size (a card in
+// flight) is drawn stretched from a size already made, and made at its exact
+// size once it has stayed put for a frame.
 #include <SDL.h>
 
 #include <array>
@@ -64,6 +73,7 @@ struct PaintStats {
     bool full = true;           // the whole picture was repainted
     int regions = 0;            // patches repainted
     double repaintedShare = 1;  // of the output's pixels
+    bool held = false;          // out of time: not finished, not shown
 };
 
 class ScenePainter {
@@ -91,6 +101,15 @@ class ScenePainter {
     // PaintChanges() repaints everything.
     void Invalidate();
     const PaintStats& stats() const { return stats_; }
+    // The last PaintChanges() ran out of time and left the output unfinished:
+    // it must not be shown.
+    bool Held() const { return held_; }
+    // Another paint is wanted to finish the picture: a held one, or pictures
+    // drawn stretched that now come to rest at their exact size.
+    bool Unfinished() const { return held_ || !provisional_.empty(); }
+    // How long a paint may take making textures before it is held, in
+    // milliseconds; below zero it never is (everything is made at once).
+    void SetTimeBudget(double ms) { budgetMs_ = ms; }
     // Pixels of the textures kept for pictures and texts.
     size_t CachedPixels() const { return exactPixels_ + text_.Pixels(); }
 
@@ -126,6 +145,15 @@ class ScenePainter {
                       const std::function<bool(SDL_Surface*)>& fill = {});
     // Files a new texture in the cache and lets go of what no longer fits.
     Tex FileTexture(std::tuple<std::string, int, int> key, const Tex& t);
+    // The kept texture under (key, w, h) when there is one. Otherwise, while
+    // the picture moves (it was not wanted at this size in the previous
+    // paint), one of its other sizes to be stretched instead, the node then
+    // repainted in the next paint; null when the texture is to be made now.
+    const Tex* KeptOrStandIn(const std::string& key, int w, int h, bool sliced);
+    // Asked before anything is made (a texture, a text, a drawing): false
+    // once the paint has run out of its time, the paint then held. The
+    // first thing of a paint is always made, so every paint gets further.
+    bool MayMake();
     void DrawItem(const Platform::DrawItem& item, const Viewport& view, const PaintState& state);
     void DrawImage(const Image& image, SDL_FRect dst, Color tint, float pxPerUnit,
                    SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
@@ -186,6 +214,35 @@ class ScenePainter {
     uint64_t paints_ = 0;
     Viewport paintedView_;
     bool newView_ = true;
+
+    // The paint's clock and what it may still do.
+    double budgetMs_ = 10;
+    uint64_t paintStart_ = 0;
+    int madeThisPaint_ = 0;
+    bool holdAllowed_ = false, held_ = false;
+    // A pass that only makes what the paint will draw, drawing nothing.
+    bool dry_ = false;
+    // Output rows painted between two looks at the clock.
+    static constexpr int kBandRows = 160;
+    // A paint held between its bands: the picture it paints (a digest of
+    // every footprint and label), its bands and the next one to paint.
+    // Stale: held again before drawing, after the scene had moved on.
+    struct Banded {
+        bool active = false, stale = false;
+        uint64_t picture = 0;
+        std::vector<SDL_Rect> bands;
+        size_t next = 0;
+        bool full = false;
+        std::vector<SDL_Rect> provisional;  // stand-ins drawn in the bands painted
+    };
+    Banded banded_;
+    double ElapsedMs() const;
+    // Stand-ins: sizes wanted but not made while the picture moved (the
+    // paint that last wanted each), and where they were drawn stretched.
+    bool standInsAllowed_ = false;
+    std::unordered_map<ExactKey, uint64_t, ExactKeyHash> wanted_;
+    std::vector<SDL_Rect> provisional_, nextProvisional_;
+    const SDL_Rect* drawingBounds_ = nullptr;
 
     // The kept picture and what it shows.
     Keep keep_;

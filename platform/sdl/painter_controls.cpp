@@ -30,6 +30,7 @@ ControlLook PaintKit::LookOf(const Node& node, const Button* button, const Toggl
 
 void ScenePainter::DrawItem(const Platform::DrawItem& item, const Viewport& view,
                             const PaintState& state) {
+    if (held_) return;
     const Node& node = *item.node;
     SDL_FRect dst = view.ToScreen(item.rect);
     const float pxPerUnit = view.scale * std::abs(item.scale.y);

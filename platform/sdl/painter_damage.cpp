@@ -78,6 +78,16 @@ bool ScenePainter::EnsureKept(const Viewport& view) {
 
 void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
                                const PaintState& state) {
+    if (dry_) {
+        // Only what the patch will draw: no clip, no ground.
+        for (size_t k = 0; k < next_.size() && !held_; ++k)
+            if (SDL_HasIntersection(&next_[k].bounds, &region)) {
+                drawingBounds_ = &next_[k].bounds;
+                DrawItem(items_[drawIndex_[k]], view, state);
+            }
+        drawingBounds_ = nullptr;
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, &region);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
@@ -88,9 +98,12 @@ void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
     SDL_Rect clip;
     if (SDL_IntersectRect(&region, &canvas, &clip)) {
         SDL_RenderSetClipRect(renderer_, &clip);
-        for (size_t k = 0; k < next_.size(); ++k)
-            if (SDL_HasIntersection(&next_[k].bounds, &clip))
+        for (size_t k = 0; k < next_.size() && !held_; ++k)
+            if (SDL_HasIntersection(&next_[k].bounds, &clip)) {
+                drawingBounds_ = &next_[k].bounds;
                 DrawItem(items_[drawIndex_[k]], view, state);
+            }
+        drawingBounds_ = nullptr;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -107,20 +120,57 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
         return;
     }
     BeginPaint(view);
+    // With a finished picture of this size on the screen, the paint may be
+    // held when out of time, and moving pictures may be stretched.
+    const bool onScreen = keptValid_ && keptView_ == view && !newView_;
+    holdAllowed_ = standInsAllowed_ = onScreen && budgetMs_ >= 0;
     scene.CollectDrawList(items_);
     next_.clear();
     drawIndex_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
+    for (size_t i = 0; i < items_.size() && !held_; ++i) {
         Footprint f;
         if (!Measure(items_[i], view, state, f)) continue;
         next_.push_back(f);
         drawIndex_.push_back(i);
     }
+    if (held_) {
+        // Out of time placing the texts: nothing was painted.
+        stats_ = PaintStats{};
+        stats_.held = true;
+        stats_.regions = 0;
+        stats_.repaintedShare = 0;
+        EndPaint();
+        return;
+    }
 
     const SDL_Rect whole{0, 0, view.outW, view.outH};
+    // What this paint is to show, with where the overlay's labels land.
+    Digest scenePicture;
+    scenePicture.Add(view.outW);
+    scenePicture.Add(view.outH);
+    for (const Footprint& f : next_) {
+        scenePicture.Bytes(&f.node, sizeof f.node);
+        scenePicture.Bytes(&f.bounds, sizeof f.bounds);
+        scenePicture.Bytes(&f.digest, sizeof f.digest);
+    }
+    const std::vector<SDL_Rect> labels = direct ? LabelRects(overlay) : std::vector<SDL_Rect>{};
+    for (const SDL_Rect& r : labels) scenePicture.Bytes(&r, sizeof r);
+    // A paint held half way through its bands goes on where it stopped when
+    // the picture it paints is still the one wanted.
+    const bool goingOn =
+        onScreen && banded_.active && !banded_.stale && banded_.picture == scenePicture.h;
+    bool mayHoldBands = holdAllowed_;
     std::vector<SDL_Rect> dirty;
+    size_t firstBand = 0;
     bool full = !keptValid_ || !(keptView_ == view);
-    if (!full) {
+    if (goingOn) {
+        dirty = banded_.bands;
+        firstBand = banded_.next;
+        full = banded_.full;
+        // Pictures stretched in the bands painted before are repainted
+        // at their size once the picture is whole.
+        nextProvisional_ = banded_.provisional;
+    } else if (!full) {
         auto add = [&](const SDL_Rect& r) {
             SDL_Rect c;
             if (SDL_IntersectRect(&r, &whole, &c)) dirty.push_back(c);
@@ -170,6 +220,8 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
                 add(shown_[order[k]].bounds);
                 add(next_[orderAt[k]].bounds);
             }
+        // Pictures drawn stretched last time, now made at their size.
+        for (const SDL_Rect& r : provisional_) add(r);
         // Labels of the overlay lie over the kept picture in the output.
         if (direct) {
             for (const SDL_Rect& r : shownLabels_) add(r);
@@ -199,21 +251,73 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
         // Past half the picture, one pass over all of it is cheaper.
         if (area * 2 > Area(whole) || dirty.size() > 48) full = true;
     }
-    if (full) dirty.assign(1, whole);
+    if (!goingOn) {
+        if (full) dirty.assign(1, whole);
+        if (banded_.active) {
+            // The scene moved on while a paint was held half way: what it
+            // painted is repainted with the rest, this time all at once, so
+            // a scene that never stands still still gets its picture.
+            dirty.insert(dirty.end(), banded_.bands.begin(), banded_.bands.end());
+            mayHoldBands = false;
+        }
+        // Tall patches in bands, so a paint can stop between them.
+        std::vector<SDL_Rect> bands;
+        for (const SDL_Rect& r : dirty)
+            for (int y = r.y; y < r.y + r.h; y += kBandRows)
+                bands.push_back({r.x, y, r.w, std::min(kBandRows, r.y + r.h - y)});
+        dirty.swap(bands);
+    }
 
-    if (!direct && !dirty.empty()) SDL_SetRenderTarget(renderer_, kept_);
-    for (const SDL_Rect& r : dirty) PaintRegion(r, view, state);
+    if (holdAllowed_) {
+        // First everything the patches draw is made, drawing nothing, so
+        // that a paint out of time leaves the picture untouched; then
+        // they are drawn from what was made.
+        dry_ = true;
+        for (size_t i = firstBand; i < dirty.size() && !held_; ++i)
+            PaintRegion(dirty[i], view, state);
+        dry_ = false;
+        // What is left to make (nothing, unless the caches let something
+        // go meanwhile) is made now: a patch is never left half drawn.
+        holdAllowed_ = false;
+    }
+    if (held_ && banded_.active && !goingOn) {
+        // Held before drawing: the bands painted earlier still wait.
+        banded_.bands = dirty;
+        banded_.next = 0;
+        banded_.stale = true;
+    }
+    if (!direct && !dirty.empty() && !held_) SDL_SetRenderTarget(renderer_, kept_);
+    for (size_t i = firstBand; i < dirty.size() && !held_; ++i) {
+        // Out of time between two bands: the rest waits for the next paint,
+        // the picture not shown until it is whole. Every paint paints one.
+        if (mayHoldBands && i > firstBand && ElapsedMs() >= budgetMs_) {
+            banded_ = {true, false, scenePicture.h, dirty, i, full, nextProvisional_};
+            held_ = true;
+            break;
+        }
+        PaintRegion(dirty[i], view, state);
+    }
     if (!direct && !dirty.empty()) SDL_SetRenderTarget(renderer_, nullptr);
     long long area = 0;
     for (const SDL_Rect& r : dirty) area += Area(r);
     stats_.full = full;
     stats_.regions = int(dirty.size());
     stats_.repaintedShare = double(area) / double(std::max<long long>(Area(whole), 1));
+    stats_.held = held_;
+    if (held_) {
+        // Out of time: the picture is not shown. Held while making what the
+        // patches need, nothing was drawn; held between bands, the next
+        // paint goes on with the band it stopped at.
+        EndPaint();
+        return;
+    }
+    banded_.active = false;
+    provisional_.swap(nextProvisional_);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!direct) SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
     DrawOverlay(overlay);
-    shownLabels_ = direct ? LabelRects(overlay) : std::vector<SDL_Rect>{};
+    shownLabels_ = labels;
     shown_.swap(next_);
     keptView_ = view;
     keptValid_ = true;

@@ -133,10 +133,10 @@ void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bo
         const Color c = text.color();
         SDL_SetTextureColorMod(e.texture, To8(c.r), To8(c.g), To8(c.b));
         SDL_SetTextureAlphaMod(e.texture, To8(c.a));
-        SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
+        if (!dry_) SDL_RenderCopyF(renderer_, e.texture, nullptr, &d);
         for (const SuitLayer& s : SuitLayers(text.text())) {
             const TextCache::Entry layer = text_.Get(text.text(), px, style, wrap, ax, s.layer);
-            if (!layer.texture) continue;
+            if (!layer.texture || dry_) continue;
             // Light ink means a dark ground.
             const bool dark = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f;
             const uint32_t rgb =
@@ -147,7 +147,7 @@ void ScenePainter::DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bo
             SDL_RenderCopyF(renderer_, layer.texture, nullptr, &d);
         }
     }
-    if (!caret) return;
+    if (!caret || dry_) return;
     // The caret after the last character of the last line.
     auto lines = fonts_.WrapLines(text.text(), px, style, wrap);
     const std::string& last = lines.empty() ? std::string() : lines.back();

@@ -312,10 +312,22 @@ TEST_F(SdlRenderTest, BestFitShrinksUntilTheTextFits) {
 
 // The window keeps its picture and repaints only where something changed:
 // after each change the kept picture must be the one a full repaint draws,
-// whether it is kept in the output itself or in a texture.
+// whether it is kept in the output itself or in a texture, and whether each
+// paint makes everything it needs at once or runs out of time after the
+// first texture it makes (held, and finished by the paints that follow,
+// moving pictures stretched from a size made before until they rest).
 TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
-    for (auto keep : {ScenePainter::Keep::Auto, ScenePainter::Keep::Texture}) {
-        SCOPED_TRACE(keep == ScenePainter::Keep::Auto ? "kept in the output" : "kept in a texture");
+    struct Way {
+        ScenePainter::Keep keep;
+        double budgetMs;
+        const char* what;
+    };
+    for (const Way& way : {Way{ScenePainter::Keep::Auto, -1, "kept in the output"},
+                           Way{ScenePainter::Keep::Texture, -1, "kept in a texture"},
+                           Way{ScenePainter::Keep::Auto, 0, "in the output, out of time"},
+                           Way{ScenePainter::Keep::Texture, 0, "in a texture, out of time"}}) {
+        SCOPED_TRACE(way.what);
+        const ScenePainter::Keep keep = way.keep;
         HeadlessContext fresh;
         Scene& scene = CurrentScene();
         Node* canvas = BuildSampleTable(scene);
@@ -330,10 +342,20 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
         ASSERT_NE(rf, nullptr);
         {
             ScenePainter patches(rk, backend.fonts(), backend.artwork(), keep);
+            patches.SetTimeBudget(way.budgetMs);
             const Viewport view = Viewport::Fit(w, h);
             GuiOverlay& overlay = CurrentEngine().overlay();
+            int held = 0, unfinished = 0;
             auto differing = [&](PaintState st) {
                 patches.PaintChanges(scene, overlay, view, st);
+                // Painted again until the picture is finished, as the
+                // window does frame after frame.
+                for (int more = 0; patches.Unfinished() && more < 400; ++more) {
+                    ++unfinished;
+                    held += patches.Held() ? 1 : 0;
+                    patches.PaintChanges(scene, overlay, view, st);
+                }
+                EXPECT_FALSE(patches.Unfinished());
                 SDL_RenderPresent(rk);
                 ScenePainter full(rf, backend.fonts(), backend.artwork());
                 full.Paint(scene, overlay, view, st);
@@ -392,6 +414,14 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
                 overlay.EndPass();
                 EXPECT_EQ(differing({}), 0) << what;
             }
+            // The scene moves on while a paint is held some way through.
+            for (int paints = 1; paints <= 6; ++paints) {
+                drop->SetLocalPosition({200, 60.f * float(paints) - 300});
+                panel->Find("title")->Get<Text>()->SetText("Contract " + std::to_string(paints));
+                for (int p = 0; p < paints; ++p) patches.PaintChanges(scene, overlay, view, {});
+                drop->SetLocalPosition({-200, 100});
+                EXPECT_EQ(differing({}), 0) << "the scene moved on after " << paints << " paints";
+            }
             EXPECT_EQ(differing({ok, nullptr}), 0) << "the pointer over a button";
             EXPECT_EQ(differing({ok, ok}), 0) << "the button held down";
             EXPECT_EQ(differing({}), 0) << "the pointer gone";
@@ -399,6 +429,11 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
             EXPECT_LT(patches.stats().repaintedShare, 0.1) << "one button repainted everything";
             differing({});
             EXPECT_EQ(patches.stats().regions, 0) << "an unchanged scene was repainted";
+            if (way.budgetMs < 0) {
+                EXPECT_EQ(unfinished, 0) << "a paint with time for everything left work behind";
+            } else {
+                EXPECT_GT(held, 0) << "no paint ran out of time";
+            }
         }
         SDL_DestroyRenderer(rk);
         SDL_DestroyRenderer(rf);
@@ -430,7 +465,9 @@ TEST_F(SdlRenderTest, ResizedWindowKeepsOnlyTheSizesItShows) {
 }
 
 // A card flown across the table through a new size every frame leaves no
-// trail of textures: beyond what the table shows, one more size of it.
+// trail of textures: beyond what the table shows, one more size of it. In
+// flight it is drawn stretched from a size already made, and made at its
+// own size once it rests.
 TEST_F(SdlRenderTest, AFlyingCardKeepsNoTrailOfSizes) {
     ScopedContext fresh;
     Scene& scene = CurrentScene();
@@ -444,10 +481,16 @@ TEST_F(SdlRenderTest, AFlyingCardKeepsNoTrailOfSizes) {
     {
         const Viewport view = Viewport::Fit(1280, 720);
         ScenePainter flown(r, backend.fonts(), backend.artwork());
+        int unfinished = 0;
         for (int frame = 0; frame < 40; ++frame) {
             card->SetLocalScale(1.f + 0.02f * float(frame));
             flown.PaintChanges(scene, overlay, view, PaintState{});
+            unfinished += flown.Unfinished() ? 1 : 0;
         }
+        EXPECT_GT(unfinished, 30) << "the flying card was made at each size";
+        // At rest: made at its size in the next paint, then finished.
+        flown.PaintChanges(scene, overlay, view, PaintState{});
+        EXPECT_FALSE(flown.Unfinished());
         ScenePainter landed(r, backend.fonts(), backend.artwork());
         landed.PaintChanges(scene, overlay, view, PaintState{});
         // The card and its shadow at the largest size flown, twice over;
