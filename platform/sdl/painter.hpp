@@ -224,17 +224,18 @@ class ScenePainter {
     bool dry_ = false;
     // Output rows painted between two looks at the clock.
     static constexpr int kBandRows = 160;
-    // A paint held between its bands: the picture it paints (a digest of
-    // every footprint and label), its bands and the next one to paint.
-    // Stale: held again before drawing, after the scene had moved on.
+    // A paint held between its bands: the footprints it was painting, which
+    // the output shows everywhere but in the bands from `next` on, and where
+    // it drew pictures stretched.
     struct Banded {
-        bool active = false, stale = false;
-        uint64_t picture = 0;
+        bool active = false;
+        std::vector<Footprint> shown;
         std::vector<SDL_Rect> bands;
         size_t next = 0;
-        bool full = false;
-        std::vector<SDL_Rect> provisional;  // stand-ins drawn in the bands painted
+        std::vector<SDL_Rect> provisional;
+        int heldPaints = 0;
     };
+    static constexpr int kMostHeldPaints = 8;
     Banded banded_;
     double ElapsedMs() const;
     // Stand-ins: sizes wanted but not made while the picture moved (the

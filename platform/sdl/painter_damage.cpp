@@ -144,41 +144,24 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
     }
 
     const SDL_Rect whole{0, 0, view.outW, view.outH};
-    // What this paint is to show, with where the overlay's labels land.
-    Digest scenePicture;
-    scenePicture.Add(view.outW);
-    scenePicture.Add(view.outH);
-    for (const Footprint& f : next_) {
-        scenePicture.Bytes(&f.node, sizeof f.node);
-        scenePicture.Bytes(&f.bounds, sizeof f.bounds);
-        scenePicture.Bytes(&f.digest, sizeof f.digest);
-    }
     const std::vector<SDL_Rect> labels = direct ? LabelRects(overlay) : std::vector<SDL_Rect>{};
-    for (const SDL_Rect& r : labels) scenePicture.Bytes(&r, sizeof r);
-    // A paint held half way through its bands goes on where it stopped when
-    // the picture it paints is still the one wanted.
-    const bool goingOn =
-        onScreen && banded_.active && !banded_.stale && banded_.picture == scenePicture.h;
-    bool mayHoldBands = holdAllowed_;
     std::vector<SDL_Rect> dirty;
-    size_t firstBand = 0;
     bool full = !keptValid_ || !(keptView_ == view);
-    if (goingOn) {
-        dirty = banded_.bands;
-        firstBand = banded_.next;
-        full = banded_.full;
-        // Pictures stretched in the bands painted before are repainted
-        // at their size once the picture is whole.
-        nextProvisional_ = banded_.provisional;
-    } else if (!full) {
+    if (full) banded_ = Banded{};
+    // A paint held between its bands left the picture it was painting
+    // everywhere but in the bands still to paint: this paint goes on from
+    // there, with whatever changed since.
+    const std::vector<Footprint>& painted = banded_.active ? banded_.shown : shown_;
+    if (banded_.active) nextProvisional_ = banded_.provisional;
+    if (!full) {
         auto add = [&](const SDL_Rect& r) {
             SDL_Rect c;
             if (SDL_IntersectRect(&r, &whole, &c)) dirty.push_back(c);
         };
         std::unordered_map<const Node*, size_t> before;
-        before.reserve(shown_.size() * 2);
-        for (size_t j = 0; j < shown_.size(); ++j) before.emplace(shown_[j].node, j);
-        std::vector<char> kept(shown_.size(), 0);
+        before.reserve(painted.size() * 2);
+        for (size_t j = 0; j < painted.size(); ++j) before.emplace(painted[j].node, j);
+        std::vector<char> kept(painted.size(), 0);
         // Nodes found in both pictures, in today's order, by yesterday's place.
         std::vector<size_t> order, orderAt;
         for (size_t i = 0; i < next_.size(); ++i) {
@@ -187,7 +170,7 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
                 add(next_[i].bounds);
                 continue;
             }
-            const Footprint& old = shown_[it->second];
+            const Footprint& old = painted[it->second];
             kept[it->second] = 1;
             if (old.digest != next_[i].digest || !SDL_RectEquals(&old.bounds, &next_[i].bounds)) {
                 add(old.bounds);
@@ -196,8 +179,8 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
             order.push_back(it->second);
             orderAt.push_back(i);
         }
-        for (size_t j = 0; j < shown_.size(); ++j)
-            if (!kept[j]) add(shown_[j].bounds);
+        for (size_t j = 0; j < painted.size(); ++j)
+            if (!kept[j]) add(painted[j].bounds);
         // A node drawn in another order relative to others (brought to the
         // front): the longest run that kept its order stays, the rest repaint.
         std::vector<size_t> tails, tailAt, prev(order.size(), SIZE_MAX);
@@ -217,15 +200,17 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
             inRun[k] = 1;
         for (size_t k = 0; k < order.size(); ++k)
             if (!inRun[k]) {
-                add(shown_[order[k]].bounds);
+                add(painted[order[k]].bounds);
                 add(next_[orderAt[k]].bounds);
             }
-        // Pictures drawn stretched last time, now made at their size.
-        for (const SDL_Rect& r : provisional_) add(r);
-        // Labels of the overlay lie over the kept picture in the output.
-        if (direct) {
+        // Pictures drawn stretched last time, now made at their size, and
+        // the labels of the overlay lying over the kept picture in the
+        // output (a held paint has them among its bands already).
+        if (!banded_.active)
+            for (const SDL_Rect& r : provisional_) add(r);
+        if (direct && !banded_.active) {
             for (const SDL_Rect& r : shownLabels_) add(r);
-            for (const SDL_Rect& r : LabelRects(overlay)) add(r);
+            for (const SDL_Rect& r : labels) add(r);
         }
         // A new page, or most of one: one pass over everything is cheaper
         // than sorting out the patches.
@@ -251,47 +236,42 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
         // Past half the picture, one pass over all of it is cheaper.
         if (area * 2 > Area(whole) || dirty.size() > 48) full = true;
     }
-    if (!goingOn) {
-        if (full) dirty.assign(1, whole);
-        if (banded_.active) {
-            // The scene moved on while a paint was held half way: what it
-            // painted is repainted with the rest, this time all at once, so
-            // a scene that never stands still still gets its picture.
-            dirty.insert(dirty.end(), banded_.bands.begin(), banded_.bands.end());
-            mayHoldBands = false;
-        }
-        // Tall patches in bands, so a paint can stop between them.
-        std::vector<SDL_Rect> bands;
-        for (const SDL_Rect& r : dirty)
-            for (int y = r.y; y < r.y + r.h; y += kBandRows)
-                bands.push_back({r.x, y, r.w, std::min(kBandRows, r.y + r.h - y)});
-        dirty.swap(bands);
-    }
+    if (full) dirty.assign(1, whole);
+    // Tall patches in bands, so that a paint can stop between two. The
+    // bands a held paint left come first, as they were: every paint gets
+    // further with them, however much the scene moves meanwhile.
+    std::vector<SDL_Rect> bands;
+    if (banded_.active && !full)
+        bands.assign(banded_.bands.begin() + long(banded_.next), banded_.bands.end());
+    for (const SDL_Rect& r : dirty)
+        for (int y = r.y; y < r.y + r.h; y += kBandRows)
+            bands.push_back({r.x, y, r.w, std::min(kBandRows, r.y + r.h - y)});
+    dirty.swap(bands);
 
+    // A picture held for many paints in a row is finished in the next.
+    const bool mayHoldBands = holdAllowed_ && banded_.heldPaints < kMostHeldPaints;
     if (holdAllowed_) {
         // First everything the patches draw is made, drawing nothing, so
         // that a paint out of time leaves the picture untouched; then
         // they are drawn from what was made.
         dry_ = true;
-        for (size_t i = firstBand; i < dirty.size() && !held_; ++i)
-            PaintRegion(dirty[i], view, state);
+        for (size_t i = 0; i < dirty.size() && !held_; ++i) PaintRegion(dirty[i], view, state);
         dry_ = false;
         // What is left to make (nothing, unless the caches let something
-        // go meanwhile) is made now: a patch is never left half drawn.
+        // go meanwhile) is made now: a band is never left half drawn.
         holdAllowed_ = false;
     }
-    if (held_ && banded_.active && !goingOn) {
-        // Held before drawing: the bands painted earlier still wait.
-        banded_.bands = dirty;
-        banded_.next = 0;
-        banded_.stale = true;
-    }
     if (!direct && !dirty.empty() && !held_) SDL_SetRenderTarget(renderer_, kept_);
-    for (size_t i = firstBand; i < dirty.size() && !held_; ++i) {
+    for (size_t i = 0; i < dirty.size() && !held_; ++i) {
         // Out of time between two bands: the rest waits for the next paint,
         // the picture not shown until it is whole. Every paint paints one.
-        if (mayHoldBands && i > firstBand && ElapsedMs() >= budgetMs_) {
-            banded_ = {true, false, scenePicture.h, dirty, i, full, nextProvisional_};
+        if (mayHoldBands && i > 0 && ElapsedMs() >= budgetMs_) {
+            banded_.active = true;
+            ++banded_.heldPaints;
+            banded_.shown = next_;
+            banded_.bands = dirty;
+            banded_.next = i;
+            banded_.provisional = nextProvisional_;
             held_ = true;
             break;
         }
@@ -306,12 +286,12 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
     stats_.held = held_;
     if (held_) {
         // Out of time: the picture is not shown. Held while making what the
-        // patches need, nothing was drawn; held between bands, the next
-        // paint goes on with the band it stopped at.
+        // bands need, nothing was drawn; held between bands, the next paint
+        // goes on from the band it stopped at.
         EndPaint();
         return;
     }
-    banded_.active = false;
+    banded_ = Banded{};
     provisional_.swap(nextProvisional_);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
