@@ -334,6 +334,7 @@ void BM_WholeBoard(benchmark::State& state) {
 BENCHMARK(BM_WholeBoard)
     ->Args({1280, 720})
     ->Args({1920, 1080})
+    ->Args({2560, 1440})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game's figures, each from a process of its own (peak memory is a
-# process's): start to the first drawn frame, a whole board at 1280x720 and
-# 1920x1080, a board through five window sizes, and a minute of the table
+# process's): start to the first drawn frame, a whole board at 1280x720,
+# 1920x1080 and 2560x1440, a board through five window sizes, and a minute of the table
 # waiting for the player. The window is a real X11 one on a virtual display
 # (Xvfb) when there is one to start, else SDL's offscreen window; the renderer
 # is SDL's software one, which the game takes on a machine without a
@@ -63,5 +63,6 @@ run 'WholeBoard/1280/720'
 TANDOR_BENCH_SMAPS=1 run 'WholeBoard/1920/1080'
 # What stays resident at the end of that board, by mapping.
 grep -E "^resident" "$errors" || true
+run 'WholeBoard/2560/1440'
 run 'WholeBoardResized'
 run 'IdleTable'
