@@ -277,35 +277,58 @@ void Down16(const uint16_t* const* rows, const uint16_t* w, int count, size_t n,
 // A blended-down row (its first pixel source column c0) resampled across
 // and made straight: `n` output pixels of `kTaps` weights each (an even
 // number with SSE2, where each weight comes four times over). Pixels too
-// faint for the fixed point are listed in `faint` (left as 0) and their
-// count returned.
+// faint for the fixed point are listed in `faint` (what is written there
+// is to be replaced) and their count returned.
 template <int kTaps>
 int Across16(const uint16_t* col, int c0, const int* first, const uint16_t* weight, int n,
              uint16_t faintBelow, uint32_t* out, int* faint) {
     int faintCount = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128 colourLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    const __m128 alphaDen = _mm_set_ps(255.f, 0.f, 0.f, 0.f);
-    const __m128 num = _mm_set_ps(1.f, 255.f, 255.f, 255.f);
-    const __m128 top = _mm_set1_ps(255.f), half = _mm_set1_ps(0.5f);
-    for (int x = 0; x < n; ++x) {
+    // One output pixel's four lanes (blue, green, red, alpha) in the low
+    // half.
+    auto sum = [&](int x) {
         const auto* s = reinterpret_cast<const __m128i*>(col + size_t(first[x] - c0) * 4);
         const auto* w = reinterpret_cast<const __m128i*>(weight + size_t(x) * kTaps * 4);
         __m128i acc = _mm_mulhi_epu16(_mm_loadu_si128(s), _mm_loadu_si128(w));
         for (int k = 1; k < kTaps / 2; ++k)
             acc =
                 _mm_add_epi16(acc, _mm_mulhi_epu16(_mm_loadu_si128(s + k), _mm_loadu_si128(w + k)));
-        acc = _mm_add_epi16(acc, _mm_srli_si128(acc, 8));
-        const int alpha = _mm_extract_epi16(acc, 3);
-        faint[faintCount] = x;
-        faintCount += alpha < faintBelow;
-        const __m128 v = _mm_cvtepi32_ps(_mm_unpacklo_epi16(acc, zero));
-        const __m128 den = _mm_or_ps(_mm_and_ps(_mm_shuffle_ps(v, v, 0xFF), colourLanes), alphaDen);
-        const __m128 r = _mm_min_ps(_mm_mul_ps(v, _mm_div_ps(num, den)), top);
-        const __m128i q = _mm_cvttps_epi32(_mm_add_ps(r, half));
-        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q, q), zero);
-        out[x] = alpha < faintBelow ? 0u : uint32_t(_mm_cvtsi128_si32(b));
+        return _mm_cvtepi32_ps(
+            _mm_unpacklo_epi16(_mm_add_epi16(acc, _mm_srli_si128(acc, 8)), zero));
+    };
+    const __m128 faintF = _mm_set1_ps(float(faintBelow)), k255 = _mm_set1_ps(255.f);
+    const __m128 toAlpha = _mm_set1_ps(1.f / 255.f);
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    // Four pixels at a time: one division gives the four of them 255 / alpha.
+    for (; x + 4 <= n; x += 4) {
+        const __m128 v0 = sum(x), v1 = sum(x + 1), v2 = sum(x + 2), v3 = sum(x + 3);
+        const __m128 alpha =
+            _mm_movehl_ps(_mm_unpackhi_ps(v2, v3), _mm_unpackhi_ps(v0, v1));  // a0 a1 a2 a3
+        const int faintLanes = _mm_movemask_ps(_mm_cmplt_ps(alpha, faintF));
+        if (faintLanes)
+            for (int i = 0; i < 4; ++i)
+                if (faintLanes & (1 << i)) faint[faintCount++] = x + i;
+        const __m128 f = _mm_div_ps(k255, alpha);
+        const __m128i c0i = _mm_cvtps_epi32(_mm_mul_ps(v0, _mm_shuffle_ps(f, f, 0x00)));
+        const __m128i c1i = _mm_cvtps_epi32(_mm_mul_ps(v1, _mm_shuffle_ps(f, f, 0x55)));
+        const __m128i c2i = _mm_cvtps_epi32(_mm_mul_ps(v2, _mm_shuffle_ps(f, f, 0xAA)));
+        const __m128i c3i = _mm_cvtps_epi32(_mm_mul_ps(v3, _mm_shuffle_ps(f, f, 0xFF)));
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(c0i, c1i), _mm_packs_epi32(c2i, c3i));
+        const __m128i a8 = _mm_slli_epi32(_mm_cvtps_epi32(_mm_mul_ps(alpha, toAlpha)), 24);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(bytes, colourBytes), a8));
+    }
+    for (; x < n; ++x) {
+        const __m128 v = sum(x);
+        const __m128 alpha = _mm_shuffle_ps(v, v, 0xFF);
+        if (_mm_movemask_ps(_mm_cmplt_ps(alpha, faintF)) & 1) faint[faintCount++] = x;
+        const __m128i c = _mm_cvtps_epi32(_mm_mul_ps(v, _mm_div_ps(k255, alpha)));
+        const __m128i a8 = _mm_slli_epi32(_mm_cvtps_epi32(_mm_mul_ps(alpha, toAlpha)), 24);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), zero);
+        out[x] = uint32_t(_mm_cvtsi128_si32(_mm_or_si128(_mm_and_si128(bytes, colourBytes), a8)));
     }
 #else
     for (int x = 0; x < n; ++x) {

@@ -3,8 +3,6 @@
 // step per channel, whatever the sizes, the alpha and the colour hidden
 // under transparent pixels; nine-sliced pictures, clipping at the edges of
 // the target and bad input are handled too.
-#include "platform/sdl/resample.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/resample.hpp"
 
 namespace Platform::Sdl {
 namespace {
@@ -60,8 +60,8 @@ void ReferenceInto(SDL_Surface* src, SDL_Surface* out, const SDL_Rect& at) {
     const Taps across = taps(src->w, w), down = taps(src->h, h);
     std::vector<float> rows(size_t(src->h) * size_t(w) * 4);
     for (int sy = 0; sy < src->h; ++sy) {
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                           ptrdiff_t(sy) * src->pitch);
+        const auto* in = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(src->pixels) + ptrdiff_t(sy) * src->pitch);
         for (int x = 0; x < w; ++x) {
             const int first = across.first[size_t(x)], n = across.count[size_t(x)];
             const float* wt = &across.weight[size_t(across.at[size_t(x)])];
@@ -144,11 +144,13 @@ SurfacePtr Picture(int w, int h, Look look, unsigned seed) {
                 case Look::Gradient: {
                     a = (x * 7) % 13 == 0 ? 0 : uint32_t(255 * x / std::max(1, w - 1));
                     const uint32_t shade = uint32_t(255 * y / std::max(1, h - 1));
-                    At(s.get(), x, y) = (a << 24) | (a ? (shade << 16 | (255 - shade) << 8 | 90)
-                                                       : colour);
+                    At(s.get(), x, y) =
+                        (a << 24) | (a ? (shade << 16 | (255 - shade) << 8 | 90) : colour);
                     continue;
                 }
-                case Look::Noise: a = byte(); break;
+                case Look::Noise:
+                    a = byte();
+                    break;
             }
             At(s.get(), x, y) = (a << 24) | colour;
         }
