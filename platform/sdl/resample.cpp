@@ -238,39 +238,58 @@ void Premultiply16(const uint32_t* in, int n, uint16_t* out) {
     }
 }
 
-// col = the sum of rows[k] * w[k] / 65536 over `kRows` rows (0: `rows`
-// given at run time).
+// col = the sum of rows[k] * w[k] / 65536 over `kRows` rows. With SSE2
+// it works sixteen values at a time and may write up to twelve past `n`
+// (and read as far past each row).
 template <int kRows>
-void Down16(const uint16_t* const* rows, const uint16_t* w, int count, size_t n, uint16_t* col) {
-    if constexpr (kRows > 0) {
-        for (size_t i = 0; i < n; ++i) {
-            uint32_t sum = 0;
-            for (int k = 0; k < kRows; ++k) sum += (uint32_t(rows[k][i]) * w[k]) >> 16;
-            col[i] = uint16_t(sum);
-        }
-    } else {
-        for (size_t i = 0; i < n; ++i) col[i] = uint16_t((uint32_t(rows[0][i]) * w[0]) >> 16);
-        for (int k = 1; k < count; ++k) {
-            const uint16_t* r = rows[k];
-            const uint16_t wk = w[k];
-            for (size_t i = 0; i < n; ++i)
-                col[i] = uint16_t(col[i] + ((uint32_t(r[i]) * wk) >> 16));
-        }
+void Down16(const uint16_t* const* rows, const uint16_t* w, size_t n, uint16_t* col) {
+#if defined(__SSE2__)
+    __m128i wk[kRows];
+    const uint16_t* r[kRows];
+    for (int k = 0; k < kRows; ++k) {
+        wk[k] = _mm_set1_epi16(short(w[k]));
+        r[k] = rows[k];
     }
+    auto at = [](const uint16_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    for (size_t i = 0; i < n; i += 16) {
+        __m128i lo = _mm_mulhi_epu16(at(r[0] + i), wk[0]);
+        __m128i hi = _mm_mulhi_epu16(at(r[0] + i + 8), wk[0]);
+        for (int k = 1; k < kRows; ++k) {
+            lo = _mm_add_epi16(lo, _mm_mulhi_epu16(at(r[k] + i), wk[k]));
+            hi = _mm_add_epi16(hi, _mm_mulhi_epu16(at(r[k] + i + 8), wk[k]));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(col + i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(col + i + 8), hi);
+    }
+#else
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t sum = 0;
+        for (int k = 0; k < kRows; ++k) sum += (uint32_t(rows[k][i]) * w[k]) >> 16;
+        col[i] = uint16_t(sum);
+    }
+#endif
 }
 
 void Down16(const uint16_t* const* rows, const uint16_t* w, int count, size_t n, uint16_t* col) {
     switch (count) {
         case 1:
-            return Down16<1>(rows, w, count, n, col);
+            return Down16<1>(rows, w, n, col);
         case 2:
-            return Down16<2>(rows, w, count, n, col);
+            return Down16<2>(rows, w, n, col);
         case 3:
-            return Down16<3>(rows, w, count, n, col);
+            return Down16<3>(rows, w, n, col);
         case 4:
-            return Down16<4>(rows, w, count, n, col);
+            return Down16<4>(rows, w, n, col);
+        case 5:
+            return Down16<5>(rows, w, n, col);
+        case 6:
+            return Down16<6>(rows, w, n, col);
+        case 7:
+            return Down16<7>(rows, w, n, col);
         default:
-            return Down16<0>(rows, w, count, n, col);
+            return Down16<kQuickTaps>(rows, w, n, col);
     }
 }
 
@@ -419,10 +438,10 @@ void Resample16(SDL_Surface* src, Scratch& sc, const Target& t) {
     const int c0 = first[0], c1 = first[span - 1] + taps;
     const size_t width = size_t(c1 - c0) * 4;
     const size_t ringSize = size_t(sc.down.taps);
-    // A few pixels to spare past the end: the last output pixel may read a
-    // padding tap (weight 0) past the last source pixel.
-    sc.pre.assign(ringSize * width + 8, 0);
-    sc.col.assign(width + 8, 0);
+    // Room to spare past the end: rows are blended down sixteen values
+    // at a time.
+    sc.pre.assign(ringSize * width + 16, 0);
+    sc.col.assign(width + 16, 0);
     sc.ringRow.assign(ringSize, -1);
     sc.faint.resize(size_t(span));
     auto row = [&](int sy) -> const uint16_t* {
