@@ -1,7 +1,8 @@
 // What the desktop backend costs: drawing the card art on first use,
 // painting a full table (background, two hands, the stock, a text panel)
-// into a 1280 x 720 and a 1920 x 1080 picture with warm caches, and
-// repainting it as one card crosses it, on SDL's software renderer.
+// into a 1280 x 720 and a 1920 x 1080 picture with warm caches and on its
+// first showing, repainting it as one card crosses it, on SDL's software
+// renderer, and resampling single pictures.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,30 @@ void BM_PaintTable(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_PaintTable)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The table's first showing: the pictures are drawn already, but every
+// texture is made anew at the size it is shown at.
+void BM_PaintTableFirst(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    HeadlessContext ctx;
+    BuildTable(CurrentScene());
+    Fonts fonts;
+    Artwork art(fonts);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    const Viewport view = Viewport::Fit(w, h);
+    {
+        ScenePainter painter(r, fonts, art);
+        painter.Paint(CurrentScene(), CurrentEngine().overlay(), view, {});  // draw the pictures
+    }
+    for (auto _ : state) {
+        ScenePainter painter(r, fonts, art);
+        painter.Paint(CurrentScene(), CurrentEngine().overlay(), view, {});
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_PaintTableFirst)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // One picture resampled to the size it is shown at, as a page's first
 // showing makes its textures: a card face shrunk to two table sizes, and a

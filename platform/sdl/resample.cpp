@@ -219,7 +219,7 @@ void Premultiply16(const uint32_t* in, int n, uint16_t* out) {
     for (; x + 4 <= n; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
         const __m128i c = _mm_or_si128(p, opaque);
-        // Each pixel's alpha in all four of its bytes.
+        // Each pixel's alpha in the four 16-bit lanes of its channels.
         __m128i a = _mm_srli_epi32(p, 24);
         a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
         const __m128i lo = _mm_unpacklo_epi32(a, a), hi = _mm_unpackhi_epi32(a, a);

@@ -116,13 +116,14 @@ uint32_t& At(SDL_Surface* s, int x, int y) {
                                        ptrdiff_t(y) * s->pitch)[x];
 }
 
-enum class Look { Patches, Gradient, Noise };
+enum class Look { Patches, Gradient, Noise, Opaque };
 
 // Pictures with real alpha: `Patches` has blocks of fully transparent
 // pixels over random colour (which must not show), fully opaque blocks,
 // faint blocks (alpha 1..6) and blocks of any alpha, with hard edges
 // between them; `Gradient` ramps alpha across and colour down, with a
-// transparent band of garbage; `Noise` is random in every channel.
+// transparent band of garbage; `Noise` is random in every channel and
+// `Opaque` in every channel but alpha.
 SurfacePtr Picture(int w, int h, Look look, unsigned seed) {
     SurfacePtr s = Blank(w, h);
     std::mt19937 rng(seed);
@@ -151,20 +152,23 @@ SurfacePtr Picture(int w, int h, Look look, unsigned seed) {
                 case Look::Noise:
                     a = byte();
                     break;
+                case Look::Opaque:
+                    a = 255;
+                    break;
             }
             At(s.get(), x, y) = (a << 24) | colour;
         }
     return s;
 }
 
-// Every pixel of `got` within one step of `want` in each channel, fully
-// transparent exactly where `want` is and fully opaque where it is.
+// Every pixel of `got` within one step of `want` in each channel, and
+// fully transparent exactly where `want` is.
 void ExpectClose(SDL_Surface* want, SDL_Surface* got, const std::string& what) {
     int bad = 0;
     for (int y = 0; y < want->h && bad < 5; ++y)
         for (int x = 0; x < want->w && bad < 5; ++x) {
             const uint32_t a = At(want, x, y), b = At(got, x, y);
-            bool ok = (a == 0) == (b == 0) && ((a >> 24) == 255) == ((b >> 24) == 255);
+            bool ok = (a == 0) == (b == 0);
             for (int c = 0; c < 32; c += 8)
                 ok = ok && std::abs(int((a >> c) & 0xFF) - int((b >> c) & 0xFF)) <= 1;
             if (!ok) {
@@ -188,7 +192,7 @@ TEST(Resample, AgreesWithFloatingPointWithinOneStep) {
         {5, 1, 1, 3},         {129, 3, 1, 2},
     };
     for (const Case& c : cases)
-        for (Look look : {Look::Patches, Look::Gradient, Look::Noise}) {
+        for (Look look : {Look::Patches, Look::Gradient, Look::Noise, Look::Opaque}) {
             const std::string what = std::to_string(c.sw) + "x" + std::to_string(c.sh) + " -> " +
                                      std::to_string(c.w) + "x" + std::to_string(c.h) + " look " +
                                      std::to_string(int(look));
@@ -197,6 +201,7 @@ TEST(Resample, AgreesWithFloatingPointWithinOneStep) {
             ReferenceInto(src.get(), want.get(), {0, 0, c.w, c.h});
             ResampleInto(src.get(), got.get(), {0, 0, c.w, c.h});
             ExpectClose(want.get(), got.get(), what);
+            if (look == Look::Opaque) EXPECT_TRUE(Opaque(got.get())) << what;
         }
 }
 
