@@ -201,7 +201,9 @@ TEST(Resample, AgreesWithFloatingPointWithinOneStep) {
             ReferenceInto(src.get(), want.get(), {0, 0, c.w, c.h});
             ResampleInto(src.get(), got.get(), {0, 0, c.w, c.h});
             ExpectClose(want.get(), got.get(), what);
-            if (look == Look::Opaque) EXPECT_TRUE(Opaque(got.get())) << what;
+            if (look == Look::Opaque) {
+                EXPECT_TRUE(Opaque(got.get())) << what;
+            }
         }
 }
 
