@@ -1,9 +1,13 @@
 // What the desktop backend costs: drawing the card art on first use,
 // painting a full table (background, two hands, the stock, a text panel)
-// into a 1280 x 720 and a 1920 x 1080 picture with warm caches, and
-// repainting it as one card crosses it, on SDL's software renderer.
+// into a 1280 x 720 and a 1920 x 1080 picture with warm caches and on its
+// first showing, repainting it as one card crosses it, on SDL's software
+// renderer, and resampling single pictures.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -13,6 +17,7 @@
 #include "platform/sdl/audio_synth.hpp"
 #include "platform/sdl/fonts.hpp"
 #include "platform/sdl/painter.hpp"
+#include "platform/sdl/resample.hpp"
 
 using namespace Platform;
 using namespace Platform::Sdl;
@@ -86,6 +91,76 @@ void BM_PaintTable(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_PaintTable)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The table's first showing: the pictures are drawn already, but every
+// texture is made anew at the size it is shown at.
+void BM_PaintTableFirst(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    HeadlessContext ctx;
+    BuildTable(CurrentScene());
+    Fonts fonts;
+    Artwork art(fonts);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    const Viewport view = Viewport::Fit(w, h);
+    {
+        ScenePainter painter(r, fonts, art);
+        painter.Paint(CurrentScene(), CurrentEngine().overlay(), view, {});  // draw the pictures
+    }
+    for (auto _ : state) {
+        ScenePainter painter(r, fonts, art);
+        painter.Paint(CurrentScene(), CurrentEngine().overlay(), view, {});
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_PaintTableFirst)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// One picture resampled to the size it is shown at, as a page's first
+// showing makes its textures: a card face shrunk to two table sizes, and a
+// panel nine-sliced to a large dialog.
+void BM_ResampleCard(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    HeadlessContext ctx;
+    Fonts fonts;
+    Artwork art(fonts);
+    const Sdl::Sprite* card = art.Get(Artwork::CardSpriteName(37));
+    if (!card || !card->surface) {
+        state.SkipWithError("no card art");
+        return;
+    }
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (auto _ : state) {
+        ResampleInto(card->surface.get(), out.get(), {0, 0, w, h});
+        benchmark::DoNotOptimize(out->pixels);
+    }
+    state.counters["src_px"] = double(card->surface->w * card->surface->h);
+}
+BENCHMARK(BM_ResampleCard)->Args({100, 145})->Args({150, 218})->Unit(benchmark::kMicrosecond);
+
+void BM_ResamplePanel(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    // A 512 x 512 panel with rounded, soft-edged corners and a gradient
+    // inside: borders 64 pixels wide, shown 48 wide.
+    SurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* px = static_cast<uint32_t*>(src->pixels);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const float dx = std::max(0.f, std::abs(x - 255.5f) - 200.f);
+            const float dy = std::max(0.f, std::abs(y - 255.5f) - 200.f);
+            const float edge = std::clamp(56.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            const auto a = uint32_t(edge * 230.f);
+            px[size_t(y) * size_t(src->pitch / 4) + size_t(x)] =
+                (a << 24) | (uint32_t(30 + y / 8) << 16) | (uint32_t(60 + x / 16) << 8) | 40u;
+        }
+    const int border[4] = {64, 64, 64, 64};
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (auto _ : state) {
+        ResampleSlicedInto(src.get(), border, {48, 48, 48, 48}, out.get());
+        benchmark::DoNotOptimize(out->pixels);
+    }
+}
+BENCHMARK(BM_ResamplePanel)->Args({1100, 600})->Unit(benchmark::kMicrosecond);
 
 // The same table with one card crossing it, painted as the window paints a
 // frame: only the patches the card left and entered.
