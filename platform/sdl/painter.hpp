@@ -216,7 +216,7 @@ class ScenePainter {
     bool newView_ = true;
 
     // The paint's clock and what it may still do.
-    double budgetMs_ = 10;
+    double budgetMs_ = 7;
     uint64_t paintStart_ = 0;
     int madeThisPaint_ = 0;
     bool holdAllowed_ = false, held_ = false;
