@@ -99,6 +99,8 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
         return it->second.first;
     }
     if (!MayMake()) return Tex{};
+    // Room first, so the new picture and the ones it replaces never add up.
+    LetGoFor(size_t(w) * size_t(h));
     Tex t;
     t.used = paints_;
     if (fill && Software()) {
@@ -221,21 +223,27 @@ ScenePainter::Tex ScenePainter::FileTexture(ExactKey k, const Tex& t) {
         exact_.erase(slot);
         it = exactOrder_.erase(it);
     }
-    // A card in flight is shown at a new size every frame: keep what the
-    // screen has room for and let the least recently drawn sizes go.
+    LetGoFor(0);
+    return t;
+}
+
+void ScenePainter::LetGoFor(size_t pixels) {
+    // Keep what the screen has room for and let the least recently drawn
+    // sizes go: at most a 1920 x 1080 screen's worth whatever the window's
+    // size (a larger window keeps fewer sizes, never more memory), with
+    // room for a picture about to be made.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    // At most a 1920 x 1080 screen's worth whatever the window's size: a
-    // larger window keeps fewer sizes, never more memory.
     const size_t budget = std::clamp<size_t>(size_t(outW) * size_t(outH), 1u << 20, kFullHdPixels);
-    while ((exactPixels_ > budget || exact_.size() > 512) && exact_.size() > 1) {
+    // The one just filed stays.
+    const size_t least = pixels > 0 ? 0 : 1;
+    while ((exactPixels_ + pixels > budget || exact_.size() > 512) && exact_.size() > least) {
         auto last = exact_.find(exactOrder_.back());
         if (last->second.first.texture) SDL_DestroyTexture(last->second.first.texture);
         exactPixels_ -= size_t(std::get<1>(last->first)) * size_t(std::get<2>(last->first));
         exact_.erase(last);
         exactOrder_.pop_back();
     }
-    return t;
 }
 
 void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {

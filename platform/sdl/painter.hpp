@@ -145,6 +145,8 @@ class ScenePainter {
                       const std::function<bool(SDL_Surface*)>& fill = {});
     // Files a new texture in the cache and lets go of what no longer fits.
     Tex FileTexture(std::tuple<std::string, int, int> key, const Tex& t);
+    // Lets the least recently drawn textures go until `pixels` more fit.
+    void LetGoFor(size_t pixels);
     // The kept texture under (key, w, h) when there is one. Otherwise, while
     // the picture moves (it was not wanted at this size in the previous
     // paint), one of its other sizes to be stretched instead, the node then
