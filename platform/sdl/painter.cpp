@@ -408,30 +408,124 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
     SDL_SetTextureColorMod(t.texture, To8(tint.r), To8(tint.g), To8(tint.b));
     SDL_SetTextureAlphaMod(t.texture, To8(tint.a));
     SDL_SetTextureBlendMode(t.texture, mode);
-    const SDL_FRect d{xs[0], ys[0], float(w), float(h)};
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
+    CopySliced(t, {xs[0], ys[0], float(w), float(h)});
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// Every row of the picture's middle, between its left and right borders,
+// is one colour: the middle can be stretched across without a change.
+bool MiddleUniformAcross(SDL_Surface* s, const int (&border)[4]) {
+    const int x0 = border[0], x1 = s->w - border[2];
+    if (x1 - x0 < 1 || s->format->BytesPerPixel != 4) return false;
+    SDL_LockSurface(s);
+    bool uniform = true;
+    for (int y = 0; y < s->h && uniform; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            ptrdiff_t(y) * s->pitch);
+        for (int x = x0 + 1; x < x1; ++x)
+            if (row[x] != row[x0]) {
+                uniform = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return uniform;
+}
+
+// The middle strip of a narrow picture made all one column: resampling
+// may round its columns a step apart, and a patch stretched from another
+// column than the whole picture's would show it.
+void EvenMiddle(SDL_Surface* s, int left, int right) {
+    if (s == nullptr || s->format->BytesPerPixel != 4 || s->w - left - right < 1) return;
+    SDL_LockSurface(s);
+    const int from = left + (s->w - left - right) / 2;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch);
+        std::fill(row + left, row + s->w - right, row[from]);
+    }
+    SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
 ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const SpriteInfo& sprite,
                                               std::array<int, 4> edges, int w, int h) {
+    // Whether the middle is the same all across (panels, buttons): found
+    // from the drawing the first time the picture is made.
+    bool across = false;
+    if (auto it = uniformAcross_.find(name); it != uniformAcross_.end()) {
+        across = it->second;
+    } else {
+        if (!artwork_.Has(name) && !MayMake()) return Tex{};
+        const Sprite* drawn = artwork_.Get(name);
+        if (!drawn || !drawn->surface) return Tex{};
+        across = MiddleUniformAcross(drawn->surface.get(), sprite.border);
+        uniformAcross_.emplace(name, across);
+    }
+    // Such a picture is made with only a narrow strip of its middle, which
+    // is stretched across when drawn: a panel across the screen keeps a
+    // texture of a few dozen columns, whatever its width.
+    const bool narrow = across && w > edges[0] + edges[2] + 2 * kNarrowMiddle;
+    const int tw = narrow ? edges[0] + edges[2] + kNarrowMiddle : w;
     // Made once per size and border, then kept as one picture.
     const std::string key = name + "#" + std::to_string(edges[0]) + "," + std::to_string(edges[1]) +
-                            "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]);
-    if (const Tex* standIn = KeptOrStandIn(key, w, h, true)) return *standIn;
-    return CachedTexture(
-        key, w, h,
+                            "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]) +
+                            (narrow ? "|narrow" : "");
+    if (const Tex* standIn = KeptOrStandIn(key, tw, h, true)) return *standIn;
+    Tex t = CachedTexture(
+        key, tw, h,
         [&]() -> SurfacePtr {
             const Sprite* drawn = artwork_.Get(name);
             if (!drawn || !drawn->surface) return nullptr;
-            return ResampleSliced(drawn->surface.get(), sprite.border, edges, w, h);
+            SurfacePtr made = ResampleSliced(drawn->surface.get(), sprite.border, edges, tw, h);
+            if (narrow) EvenMiddle(made.get(), edges[0], edges[2]);
+            return made;
         },
         [&](SDL_Surface* out) {
             const Sprite* drawn = artwork_.Get(name);
             if (!drawn || !drawn->surface) return false;
             ResampleSlicedInto(drawn->surface.get(), sprite.border, edges, out);
+            if (narrow) EvenMiddle(out, edges[0], edges[2]);
             return true;
         });
+    if (narrow && t.texture) {
+        t.sideL = edges[0];
+        t.sideR = edges[2];
+        // Kept so, for when it stands in for another size.
+        if (auto it = exact_.find(ExactKey{key, tw, h}); it != exact_.end()) {
+            it->second.first.sideL = t.sideL;
+            it->second.first.sideR = t.sideR;
+        }
+    }
+    return t;
+}
+
+void ScenePainter::CopySliced(const Tex& t, const SDL_FRect& d) {
+    if (t.sideL + t.sideR == 0) {
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
+        return;
+    }
+    // The sides as made (scaled with the height when standing in for
+    // another size), the strip of the middle stretched across between.
+    const float k = d.h / float(std::max(t.h, 1));
+    const float l = std::round(float(t.sideL) * k), r = std::round(float(t.sideR) * k);
+    // Stretched from the strip's inner columns: a stretch clipped to a patch
+    // may round its way a column further, which then is still the strip's.
+    const int middle = t.w - t.sideL - t.sideR;
+    const int guard = middle > 4 ? 2 : 0;
+    const SDL_Rect sl{0, 0, t.sideL, t.h}, sm{t.sideL + guard, 0, middle - 2 * guard, t.h},
+        sr{t.w - t.sideR, 0, t.sideR, t.h};
+    const SDL_FRect dl{d.x, d.y, l, d.h}, dm{d.x + l, d.y, d.w - l - r, d.h},
+        dr{d.x + d.w - r, d.y, r, d.h};
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(renderer_, t.texture, &sl, &dl);
+    SDL_RenderCopyF(renderer_, t.texture, &sr, &dr);
+    // Its columns are all alike: the nearest is exact, and cheapest.
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    if (dm.w > 0) SDL_RenderCopyF(renderer_, t.texture, &sm, &dm);
 }
 
 void ScenePainter::DrawFilled(SDL_Texture* tex, int texW, int texH, SDL_FRect dst,

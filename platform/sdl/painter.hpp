@@ -123,6 +123,9 @@ class ScenePainter {
         int w = 0, h = 0;
         bool opaque = false;
         uint64_t used = 0;  // the paint that last drew it
+        // A nine-sliced picture made narrow: its left and right sides, with
+        // a strip of its middle between them to be stretched across.
+        int sideL = 0, sideR = 0;
     };
     // What one scene node puts on the screen: the output pixels it may touch
     // and a digest of everything that decides them.
@@ -138,6 +141,8 @@ class ScenePainter {
     // wide (left, top, right, bottom).
     Tex SlicedTexture(const std::string& name, const SpriteInfo& sprite, std::array<int, 4> edges,
                       int w, int h);
+    // Draws a sliced texture into d, a narrow one stretched across.
+    void CopySliced(const Tex& t, const SDL_FRect& d);
     // The texture kept under (key, w, h), made from make() on first use, or
     // by fill() straight into the texture's pixels where the renderer
     // lets it.
@@ -207,6 +212,10 @@ class ScenePainter {
     // Sizes kept of one picture (beyond those on the screen): where it
     // rests, and where it last flew or was shown.
     static constexpr int kSizesPerPicture = 2;
+    // The columns of a narrow nine-sliced picture's middle strip.
+    static constexpr int kNarrowMiddle = 8;
+    // Sliced pictures whose middle is one colour all across each row.
+    std::unordered_map<std::string, bool> uniformAcross_;
     // The pixels of a 1920 x 1080 screen: what the caches hold at most.
     static constexpr size_t kFullHdPixels = size_t(1920) * 1080;
     std::list<ExactKey> exactOrder_;

@@ -440,6 +440,52 @@ TEST_F(SdlRenderTest, RepaintedPatchesMatchAFullRepaint) {
     }
 }
 
+// A panel across the screen, its middle one colour all across, keeps a
+// texture a few dozen columns wide, and is drawn all the same: every row of
+// its middle one colour, and its sides the panel's own.
+TEST_F(SdlRenderTest, AWidePanelKeepsANarrowTexture) {
+    ScopedContext fresh;
+    Scene& scene = CurrentScene();
+    Node* canvas = scene.root().AddChild("Canvas");
+    canvas->SetSize(kReferenceCanvas);
+    Box(canvas, "wide", {0, 0}, {1800, 300}, "UI/panel");
+    GuiOverlay& overlay = CurrentEngine().overlay();
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(r, nullptr);
+    {
+        ScenePainter painter(r, backend.fonts(), backend.artwork());
+        painter.Paint(scene, overlay, Viewport::Fit(1920, 1080), PaintState{});
+        SDL_RenderPresent(r);
+        EXPECT_LT(painter.CachedPixels(), size_t(1800) * 300 / 10);
+        for (int y : {450, 540, 620}) {
+            const SDL_Color first = PixelAt(target.get(), 200, y);
+            for (int x = 200; x < 1720; x += 7) {
+                const SDL_Color c = PixelAt(target.get(), x, y);
+                ASSERT_TRUE(c.r == first.r && c.g == first.g && c.b == first.b)
+                    << "row " << y << " changes at " << x;
+            }
+        }
+        // The sides keep their thin rim, not stretched out of shape: along
+        // a row, only a few pixels are neither the ground nor the middle.
+        auto near = [](SDL_Color a, SDL_Color b) {
+            return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+        };
+        const SDL_Color ground = PixelAt(target.get(), 20, 540);
+        const SDL_Color middle = PixelAt(target.get(), 960, 540);
+        for (auto [from, to] : {std::pair{0, 300}, std::pair{1620, 1920}}) {
+            int rim = 0;
+            for (int x = from; x < to; ++x) {
+                const SDL_Color c = PixelAt(target.get(), x, 540);
+                rim += !near(c, ground) && !near(c, middle) ? 1 : 0;
+            }
+            EXPECT_LE(rim, 8) << "the side from " << from;
+            EXPECT_GE(rim, 1) << "no rim from " << from;
+        }
+    }
+    SDL_DestroyRenderer(r);
+}
+
 // A window made smaller keeps only what the new size shows, and the drawings
 // the textures came from stay within their budget.
 TEST_F(SdlRenderTest, ResizedWindowKeepsOnlyTheSizesItShows) {
