@@ -65,12 +65,15 @@ class Fonts : public Art::Glyphs {
     // The face at a pixel size; null when no file was found for it.
     TTF_Font* Font(FontFamily family, FontStyle style, int px);
     TTF_Font* CjkFont(int px);
-    // Closes the least recently used faces beyond `keep` open sizes (each
-    // holds its own glyph cache): best fit and resized windows ask for
-    // ever new sizes. Call between drawings: no face handed out before is
-    // used after.
+    // Closes the least recently used faces beyond `keep` open sizes: best
+    // fit and resized windows ask for ever new sizes. Call between drawings:
+    // no face handed out before is used after. Each open face costs some
+    // 200 KB resident (its own copy of the face's tables, hinting data and
+    // glyph cache) while opening one again takes a fraction of a
+    // millisecond, and text once drawn is kept by the text cache: a board
+    // needs some 25 sizes, but only a few of them for long.
     void CloseLeastUsed(size_t keep = kOpenSizes);
-    static constexpr size_t kOpenSizes = 40;
+    static constexpr size_t kOpenSizes = 8;
     size_t OpenCount() const { return open_.size(); }
 
     // Line height of the Sans face at px (the distance between wrapped lines).
