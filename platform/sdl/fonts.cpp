@@ -534,6 +534,17 @@ void TextCache::Drop(std::unordered_map<Key, Slot, KeyHash>::iterator it) {
     map_.erase(it);
 }
 
+void TextCache::NextFrame() {
+    ++frame_;
+    // Looked over now and then: a text kept a few frames longer costs nothing.
+    if (frame_ % 16 != 0 || frame_ < kIdleFrames) return;
+    for (auto it = map_.begin(); it != map_.end();) {
+        auto next = std::next(it);
+        if (it->second.used + kIdleFrames < frame_) Drop(it);
+        it = next;
+    }
+}
+
 void TextCache::DropUnused() {
     for (auto it = map_.begin(); it != map_.end();) {
         auto next = std::next(it);

@@ -145,9 +145,14 @@ class TextCache {
     size_t Pixels() const { return pixels_; }
     void SetPixelBudget(size_t budget) { pixelBudget_ = budget; }
     // Starts a frame; DropUnused() then lets go of every text not drawn
-    // since (the sizes a window showed before it was resized).
-    void NextFrame() { ++frame_; }
+    // since (the sizes a window showed before it was resized). Every text
+    // on the screen is asked for in each frame painted, so a text not
+    // asked for in kIdleFrames is no longer shown (a score or a count that
+    // has changed since, a page left): it goes then, not when the budget
+    // is full.
+    void NextFrame();
     void DropUnused();
+    static constexpr uint64_t kIdleFrames = 120;
     bool Has(const std::string& text, int px, FontStyle style, int wrapWidth,
              TextAlignX align) const {
         return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align), 0}) > 0;

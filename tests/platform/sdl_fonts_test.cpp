@@ -145,5 +145,38 @@ TEST_F(FontsTest, TextCacheKeepsTheMostRecentlyUsed) {
     SDL_DestroyRenderer(renderer);
 }
 
+// A text drawn in every frame stays however long it is shown; one no longer
+// drawn goes a little after kIdleFrames, budget or not.
+TEST_F(FontsTest, TextCacheLetsGoOfTextsNoLongerDrawn) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer, fonts);
+        auto has = [&](const std::string& t) {
+            return cache.Has(t, 24, FontStyle::Regular, 0, TextAlignX::Left);
+        };
+        auto get = [&](const std::string& t) {
+            return cache.Get(t, 24, FontStyle::Regular, 0, TextAlignX::Left);
+        };
+        const auto shown = get("Tricks 3");
+        get("Tricks 2");
+        for (uint64_t f = 0; f < TextCache::kIdleFrames; ++f) {
+            cache.NextFrame();
+            get("Tricks 3");
+        }
+        EXPECT_TRUE(has("Tricks 2")) << "gone before its time";
+        for (int f = 0; f < 32; ++f) {
+            cache.NextFrame();
+            get("Tricks 3");
+        }
+        EXPECT_FALSE(has("Tricks 2"));
+        EXPECT_TRUE(has("Tricks 3"));
+        EXPECT_EQ(get("Tricks 3").texture, shown.texture);
+        EXPECT_EQ(cache.Size(), 1u);
+    }
+    SDL_DestroyRenderer(renderer);
+}
+
 }  // namespace
 }  // namespace Platform::Sdl
