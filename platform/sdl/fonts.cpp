@@ -1,6 +1,9 @@
 #include "platform/sdl/fonts.hpp"
 
 #include <fontconfig/fontconfig.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -530,6 +533,7 @@ void TextCache::Clear() {
 void TextCache::Drop(std::unordered_map<Key, Slot, KeyHash>::iterator it) {
     if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
     pixels_ -= size_t(it->second.entry.w) * size_t(it->second.entry.h);
+    dropped_ = true;
     order_.erase(it->second.pos);
     map_.erase(it);
 }
@@ -543,6 +547,16 @@ void TextCache::NextFrame() {
         if (it->second.used + kIdleFrames < frame_) Drop(it);
         it = next;
     }
+#if defined(__GLIBC__)
+    // Most texts are small blocks on the heap, among everything else the
+    // window makes and frees; glibc keeps the pages of freed blocks between
+    // live ones. Handing them back takes a quarter of a millisecond, so it
+    // is done now and then, once texts have gone.
+    if (dropped_ && frame_ % 32 == 0) {
+        dropped_ = false;
+        malloc_trim(0);
+    }
+#endif
 }
 
 void TextCache::DropUnused() {

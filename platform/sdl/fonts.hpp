@@ -180,6 +180,7 @@ class TextCache {
     void Drop(std::unordered_map<Key, Slot, KeyHash>::iterator it);
     std::unordered_map<Key, Slot, KeyHash> map_;
     size_t pixels_ = 0, pixelBudget_ = 0;
+    bool dropped_ = false;  // a text has gone since the heap was last trimmed
     uint64_t frame_ = 0;
 };
 
