@@ -230,6 +230,9 @@ TTF_Font* Fonts::Open(const FaceFile& file, int px, int key) {
     }
     TTF_Font* font = nullptr;
     if (!file.path.empty()) {
+        // A paint after a resize asks for every size anew: the faces open
+        // stay within their bound then too.
+        CloseLeastUsed(kOpenSizes - 1);
         font = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
         if (!font)
             Log("Fonts: cannot open " + file.path + ": " + TTF_GetError());

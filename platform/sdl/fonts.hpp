@@ -62,12 +62,15 @@ class Fonts : public Art::Glyphs {
     std::string PathOf(FontFamily family, FontStyle style) const;
     std::string CjkPath() const { return cjk_.path; }
 
-    // The face at a pixel size; null when no file was found for it.
+    // The face at a pixel size; null when no file was found for it. It
+    // holds until a size not open is asked for (which may close it).
     TTF_Font* Font(FontFamily family, FontStyle style, int px);
     TTF_Font* CjkFont(int px);
     // Closes the least recently used faces beyond `keep` open sizes: best
     // fit and resized windows ask for ever new sizes. Call between drawings:
-    // no face handed out before is used after. Each open face costs some
+    // no face handed out before is used after. Opening a size not open
+    // closes the least recently used beyond kOpenSizes as well (a call
+    // here uses no more than three faces at once). Each open face costs some
     // 200 KB resident (its own copy of the face's tables, hinting data and
     // glyph cache) while opening one again takes a fraction of a
     // millisecond, and text once drawn is kept by the text cache: a board

@@ -109,15 +109,17 @@ TEST_F(FontsTest, RenderedTextIsWhiteAndAlignedWithinItsBlock) {
             << px;
 }
 
-// Best fit and resized windows ask for ever new sizes: the faces open stay
-// within their bound, and a size closed measures the same once reopened.
+// Best fit and resized windows ask for ever new sizes, a resized window's
+// first paint all of them at once: the faces open stay within their bound
+// while they are asked for, and a size closed measures the same once reopened.
 TEST_F(FontsTest, FacesOpenStayWithinTheirBound) {
     const TextSize before = fonts.Measure("Contract 3NT", 30, FontStyle::Bold);
-    for (int px = 8; px < 8 + 3 * int(Fonts::kOpenSizes); ++px)
+    for (int px = 8; px < 8 + 3 * int(Fonts::kOpenSizes); ++px) {
         fonts.Measure("Contract 3NT", px, FontStyle::Regular);
-    EXPECT_GT(fonts.OpenCount(), Fonts::kOpenSizes);
-    fonts.CloseLeastUsed();
-    EXPECT_LE(fonts.OpenCount(), Fonts::kOpenSizes);
+        ASSERT_LE(fonts.OpenCount(), Fonts::kOpenSizes) << px;
+    }
+    fonts.CloseLeastUsed(2);
+    EXPECT_LE(fonts.OpenCount(), 2u);
     const TextSize after = fonts.Measure("Contract 3NT", 30, FontStyle::Bold);
     EXPECT_EQ(after.w, before.w);
     EXPECT_EQ(after.h, before.h);
