@@ -211,16 +211,42 @@ void Echo(Buf& b, double delaySeconds, float feedback, float mix) {
     // Ping-pong echo, run round the loop twice so the tail at the end feeds
     // the start.
     const size_t n = b.Frames(), d = size_t(std::lround(delaySeconds * b.rate)) % n;
-    std::vector<float> wl(n, 0), wr(n, 0);
+    if (d == 0 || 2 * d > n) {
+        std::vector<float> wl(n, 0), wr(n, 0);
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < n; ++i) {
+                size_t j = (i + n - d) % n;
+                wl[i] = b.r[j] * mix + wr[j] * feedback;
+                wr[i] = b.l[j] * mix + wl[j] * feedback;
+            }
+        for (size_t i = 0; i < n; ++i) {
+            b.l[i] += wl[i];
+            b.r[i] += wr[i];
+        }
+        return;
+    }
+    // The same sums with only the last `d` echoes kept: each echo reads the
+    // one `d` frames back, which is the oldest in the ring. In the second
+    // pass a frame's dry sound is read for the last time `d` frames later,
+    // when its echo is added to it; the last `d` frames, read at the start
+    // of the pass, take theirs at the end.
+    std::vector<float> rl(d, 0), rr(d, 0);
+    size_t c = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < n; ++i) {
-            size_t j = (i + n - d) % n;
-            wl[i] = b.r[j] * mix + wr[j] * feedback;
-            wr[i] = b.l[j] * mix + wl[j] * feedback;
+            const size_t j = (i + n - d) % n;
+            const float el = rl[c], er = rr[c];
+            rl[c] = b.r[j] * mix + er * feedback;
+            rr[c] = b.l[j] * mix + el * feedback;
+            if (pass == 1 && i >= d) {
+                b.l[j] += el;
+                b.r[j] += er;
+            }
+            c = c + 1 == d ? 0 : c + 1;
         }
-    for (size_t i = 0; i < n; ++i) {
-        b.l[i] += wl[i];
-        b.r[i] += wr[i];
+    for (size_t k = 0; k < d; ++k, c = c + 1 == d ? 0 : c + 1) {
+        b.l[n - d + k] += rl[c];
+        b.r[n - d + k] += rr[c];
     }
 }
 

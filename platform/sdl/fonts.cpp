@@ -1,6 +1,9 @@
 #include "platform/sdl/fonts.hpp"
 
 #include <fontconfig/fontconfig.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -227,6 +230,9 @@ TTF_Font* Fonts::Open(const FaceFile& file, int px, int key) {
     }
     TTF_Font* font = nullptr;
     if (!file.path.empty()) {
+        // A paint after a resize asks for every size anew: the faces open
+        // stay within their bound then too.
+        CloseLeastUsed(kOpenSizes - 1);
         font = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
         if (!font)
             Log("Fonts: cannot open " + file.path + ": " + TTF_GetError());
@@ -530,8 +536,30 @@ void TextCache::Clear() {
 void TextCache::Drop(std::unordered_map<Key, Slot, KeyHash>::iterator it) {
     if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
     pixels_ -= size_t(it->second.entry.w) * size_t(it->second.entry.h);
+    dropped_ = true;
     order_.erase(it->second.pos);
     map_.erase(it);
+}
+
+void TextCache::NextFrame() {
+    ++frame_;
+    // Looked over now and then: a text kept a few frames longer costs nothing.
+    if (frame_ % 16 != 0 || frame_ < kIdleFrames) return;
+    for (auto it = map_.begin(); it != map_.end();) {
+        auto next = std::next(it);
+        if (it->second.used + kIdleFrames < frame_) Drop(it);
+        it = next;
+    }
+#if defined(__GLIBC__)
+    // Most texts are small blocks on the heap, among everything else the
+    // window makes and frees; glibc keeps the pages of freed blocks between
+    // live ones. Handing them back takes a quarter of a millisecond, so it
+    // is done now and then, once texts have gone.
+    if (dropped_ && frame_ % 32 == 0) {
+        dropped_ = false;
+        malloc_trim(0);
+    }
+#endif
 }
 
 void TextCache::DropUnused() {

@@ -63,15 +63,21 @@ class Fonts : public Art::Glyphs {
     std::string PathOf(FontFamily family, FontStyle style) const;
     std::string CjkPath() const { return cjk_.path; }
 
-    // The face at a pixel size; null when no file was found for it.
+    // The face at a pixel size; null when no file was found for it. It
+    // holds until a size not open is asked for (which may close it).
     TTF_Font* Font(FontFamily family, FontStyle style, int px);
     TTF_Font* CjkFont(int px);
-    // Closes the least recently used faces beyond `keep` open sizes (each
-    // holds its own glyph cache): best fit and resized windows ask for
-    // ever new sizes. Call between drawings: no face handed out before is
-    // used after.
+    // Closes the least recently used faces beyond `keep` open sizes: best
+    // fit and resized windows ask for ever new sizes. Call between drawings:
+    // no face handed out before is used after. Opening a size not open
+    // closes the least recently used beyond kOpenSizes as well (a call
+    // here uses no more than three faces at once). Each open face costs some
+    // 200 KB resident (its own copy of the face's tables, hinting data and
+    // glyph cache) while opening one again takes a fraction of a
+    // millisecond, and text once drawn is kept by the text cache: a board
+    // needs some 25 sizes, but only a few of them for long.
     void CloseLeastUsed(size_t keep = kOpenSizes);
-    static constexpr size_t kOpenSizes = 40;
+    static constexpr size_t kOpenSizes = 8;
     size_t OpenCount() const { return open_.size(); }
 
     // Line height of the Sans face at px (the distance between wrapped lines).
@@ -143,9 +149,14 @@ class TextCache {
     size_t Pixels() const { return pixels_; }
     void SetPixelBudget(size_t budget) { pixelBudget_ = budget; }
     // Starts a frame; DropUnused() then lets go of every text not drawn
-    // since (the sizes a window showed before it was resized).
-    void NextFrame() { ++frame_; }
+    // since (the sizes a window showed before it was resized). Every text
+    // on the screen is asked for in each frame painted, so a text not
+    // asked for in kIdleFrames is no longer shown (a score or a count that
+    // has changed since, a page left): it goes then, not when the budget
+    // is full.
+    void NextFrame();
     void DropUnused();
+    static constexpr uint64_t kIdleFrames = 120;
     bool Has(const std::string& text, int px, FontStyle style, int wrapWidth,
              TextAlignX align) const {
         return map_.count(Key{text, px, int(style), std::max(wrapWidth, 0), int(align), 0}) > 0;
@@ -176,6 +187,7 @@ class TextCache {
     void Drop(std::unordered_map<Key, Slot, KeyHash>::iterator it);
     std::unordered_map<Key, Slot, KeyHash> map_;
     size_t pixels_ = 0, pixelBudget_ = 0;
+    bool dropped_ = false;  // a text has gone since the heap was last trimmed
     uint64_t frame_ = 0;
     std::function<bool()> mayMake_;
 };

@@ -97,19 +97,23 @@ void SdlAudio::AddClip(const std::string& name, PcmClip&& pcm) {
         Log("Audio: cannot convert clip " + name + ": " + SDL_GetError());
         return;
     }
+    // The clip keeps the samples it was made with: a conversion is done in
+    // place, in room it needs only then, and no second copy is made.
     Clip clip;
-    const size_t bytes = pcm.samples.size() * sizeof(int16_t);
-    clip.pcm.resize(bytes * size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(clip.pcm.data(), pcm.samples.data(), bytes);
+    clip.pcm = std::move(pcm.samples);
+    const size_t bytes = clip.pcm.size() * sizeof(int16_t);
     size_t len = bytes;
     if (built == 1) {
-        cvt.buf = clip.pcm.data();
+        const size_t room = bytes * size_t(std::max(cvt.len_mult, 1));
+        clip.pcm.resize((room + sizeof(int16_t) - 1) / sizeof(int16_t));
+        cvt.buf = reinterpret_cast<Uint8*>(clip.pcm.data());
         cvt.len = int(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) return;
         len = size_t(cvt.len_cvt);
+        clip.pcm.resize((len + sizeof(int16_t) - 1) / sizeof(int16_t));
+        clip.pcm.shrink_to_fit();
     }
-    clip.pcm.resize(len);
-    clip.chunk = Mix_QuickLoad_RAW(clip.pcm.data(), Uint32(clip.pcm.size()));
+    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()), Uint32(len));
     if (clip.chunk) chunks_.emplace(name, std::move(clip));
 }
 

@@ -39,7 +39,9 @@ class SdlAudio : public AudioDevice {
 
   private:
     struct Clip {
-        std::vector<uint8_t> pcm;  // in the device's format; the chunk points here
+        // The samples in the device's format (16-bit stereo as made, or
+        // converted in place); the chunk points here.
+        std::vector<int16_t> pcm;
         Mix_Chunk* chunk = nullptr;
     };
     int StartChannel(const std::string& clip, bool loop, float volume);

@@ -109,15 +109,17 @@ TEST_F(FontsTest, RenderedTextIsWhiteAndAlignedWithinItsBlock) {
             << px;
 }
 
-// Best fit and resized windows ask for ever new sizes: the faces open stay
-// within their bound, and a size closed measures the same once reopened.
+// Best fit and resized windows ask for ever new sizes, a resized window's
+// first paint all of them at once: the faces open stay within their bound
+// while they are asked for, and a size closed measures the same once reopened.
 TEST_F(FontsTest, FacesOpenStayWithinTheirBound) {
     const TextSize before = fonts.Measure("Contract 3NT", 30, FontStyle::Bold);
-    for (int px = 8; px < 8 + 3 * int(Fonts::kOpenSizes); ++px)
+    for (int px = 8; px < 8 + 3 * int(Fonts::kOpenSizes); ++px) {
         fonts.Measure("Contract 3NT", px, FontStyle::Regular);
-    EXPECT_GT(fonts.OpenCount(), Fonts::kOpenSizes);
-    fonts.CloseLeastUsed();
-    EXPECT_LE(fonts.OpenCount(), Fonts::kOpenSizes);
+        ASSERT_LE(fonts.OpenCount(), Fonts::kOpenSizes) << px;
+    }
+    fonts.CloseLeastUsed(2);
+    EXPECT_LE(fonts.OpenCount(), 2u);
     const TextSize after = fonts.Measure("Contract 3NT", 30, FontStyle::Bold);
     EXPECT_EQ(after.w, before.w);
     EXPECT_EQ(after.h, before.h);
@@ -141,6 +143,39 @@ TEST_F(FontsTest, TextCacheKeepsTheMostRecentlyUsed) {
         EXPECT_EQ(get("t0").texture, first.texture);
         EXPECT_EQ(get("").texture, nullptr);
         EXPECT_EQ(cache.Size(), 8u);
+    }
+    SDL_DestroyRenderer(renderer);
+}
+
+// A text drawn in every frame stays however long it is shown; one no longer
+// drawn goes a little after kIdleFrames, budget or not.
+TEST_F(FontsTest, TextCacheLetsGoOfTextsNoLongerDrawn) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer, fonts);
+        auto has = [&](const std::string& t) {
+            return cache.Has(t, 24, FontStyle::Regular, 0, TextAlignX::Left);
+        };
+        auto get = [&](const std::string& t) {
+            return cache.Get(t, 24, FontStyle::Regular, 0, TextAlignX::Left);
+        };
+        const auto shown = get("Tricks 3");
+        get("Tricks 2");
+        for (uint64_t f = 0; f < TextCache::kIdleFrames; ++f) {
+            cache.NextFrame();
+            get("Tricks 3");
+        }
+        EXPECT_TRUE(has("Tricks 2")) << "gone before its time";
+        for (int f = 0; f < 32; ++f) {
+            cache.NextFrame();
+            get("Tricks 3");
+        }
+        EXPECT_FALSE(has("Tricks 2"));
+        EXPECT_TRUE(has("Tricks 3"));
+        EXPECT_EQ(get("Tricks 3").texture, shown.texture);
+        EXPECT_EQ(cache.Size(), 1u);
     }
     SDL_DestroyRenderer(renderer);
 }
