@@ -96,6 +96,11 @@ bool PageReview::Open(const std::string& from, const BoardArchive::Board& board)
     return Navigation::Go(from, "review");
 }
 
+Bridge::Base::DdSolver& PageReview::Solver() {
+    if (!solver_) solver_ = std::make_unique<Bridge::Base::DdSolver>(16);
+    return *solver_;
+}
+
 bool PageReview::Load(const BoardArchive::Board& board) {
     BoardReplay replay;
     if (std::string e = ReplayBoard(board.data, replay); !e.empty()) {
@@ -108,8 +113,8 @@ bool PageReview::Load(const BoardArchive::Board& board) {
     }
     board_ = board;
     replay_ = std::move(replay);
-    solver_.Clear();
-    judge_ = JudgeBoard(solver_, replay_);
+    Solver().Clear();
+    judge_ = JudgeBoard(Solver(), replay_);
     step_ = 0;
     backPending_ = false;
     return true;
@@ -189,7 +194,7 @@ std::string PageReview::BetterCards(size_t k) {
         h = Without(h, lead ? tr.led : tr.followed);
         if (i / 2 == k / 2) p.led = tr.led;
     }
-    const auto values = solver_.CardValues(p);
+    const auto values = Solver().CardValues(p);
     int best = -1;
     for (const DdCardValue& v : values) best = std::max(best, v.tricks);
     CardList cards;

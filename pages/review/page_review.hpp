@@ -3,6 +3,7 @@
 // call, each exchange trick, each trick of the play), with the double-dummy
 // judgement of the play: what the declarer could make from the first lead,
 // what was made, and a mark on each card that gave tricks away.
+#include <memory>
 #include <string>
 
 #include "core/board_replay.hpp"
@@ -48,8 +49,11 @@ class PageReview : public Platform::Behaviour {
     BoardArchive::Board board_;
     Bridge::Base::BoardReplay replay_;
     Bridge::Base::DdJudgement judge_;
-    // Small: one board's positions are all it ever holds.
-    Bridge::Base::DdSolver solver_{16};
+    // Small: one board's positions are all it ever holds. Made when a board
+    // is first reviewed, so a player who never opens the review never
+    // holds its table.
+    std::unique_ptr<Bridge::Base::DdSolver> solver_;
+    Bridge::Base::DdSolver& Solver();
     std::string from_ = "PageMain";
     int step_ = 0;
     bool backPending_ = false;

@@ -462,7 +462,18 @@ SurfacePtr Fonts::RenderLine(std::string_view line, int px, FontStyle style, Fon
 
 SurfacePtr Fonts::Render(std::string_view utf8, int px, FontStyle style, int wrapWidth,
                          TextAlignX align, FontFamily family, TextLayer layer) {
-    if (!ok_ || utf8.empty()) return nullptr;
+    SurfacePtr out;
+    RenderInto(utf8, px, style, wrapWidth, align, family, layer, [&](int w, int h) {
+        out.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        return out.get();
+    });
+    return out;
+}
+
+bool Fonts::RenderInto(std::string_view utf8, int px, FontStyle style, int wrapWidth,
+                       TextAlignX align, FontFamily family, TextLayer layer,
+                       const std::function<SDL_Surface*(int w, int h)>& target) {
+    if (!ok_ || utf8.empty()) return false;
     auto lines = WrapLines(utf8, px, style, wrapWidth, family);
     TTF_Font* primary = Font(family, style, px);
     const int skip = primary ? TTF_FontLineSkip(primary) : px;
@@ -477,21 +488,20 @@ SurfacePtr Fonts::Render(std::string_view utf8, int px, FontStyle style, int wra
         if (rendered.back()) width = std::max(width, rendered.back()->w);
         height = std::max(height, h);
     }
-    if (width == 0) return nullptr;
+    if (width == 0) return false;
     const int total = skip * int(lines.size() - 1) + height;
-    SurfacePtr out(
-        SDL_CreateRGBSurfaceWithFormat(0, width, std::max(total, 1), 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return nullptr;
-    SDL_FillRect(out.get(), nullptr, 0x00FFFFFF);
+    SDL_Surface* out = target(width, std::max(total, 1));
+    if (!out || out->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_FillRect(out, nullptr, 0x00FFFFFF);
     for (size_t i = 0; i < rendered.size(); ++i) {
         if (!rendered[i]) continue;
         int w = rendered[i]->w;
         int x = align == TextAlignX::Left    ? 0
                 : align == TextAlignX::Right ? width - w
                                              : (width - w) / 2;
-        BlitWhite(rendered[i].get(), out.get(), x, int(i) * skip + (maxAscent - ascents[i]));
+        BlitWhite(rendered[i].get(), out, x, int(i) * skip + (maxAscent - ascents[i]));
     }
-    return out;
+    return true;
 }
 
 Mask Fonts::RenderMask(std::string_view utf8, int px, FontStyle style, FontFamily family) {
@@ -519,7 +529,13 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, Fonts& fonts, size_t capacity)
-    : renderer_(renderer), fonts_(fonts), capacity_(std::max<size_t>(capacity, 8)) {}
+    : renderer_(renderer), fonts_(fonts), capacity_(std::max<size_t>(capacity, 8)) {
+    // SDL's software renderer draws from a texture's own pixels: a text is
+    // rendered right there, not also into a surface of its size first.
+    SDL_RendererInfo info{};
+    intoTexture_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                   std::string_view(info.name) == "software";
+}
 
 TextCache::~TextCache() {
     Clear();
@@ -582,15 +598,35 @@ TextCache::Entry TextCache::Get(const std::string& text, int px, FontStyle style
     }
     if (mayMake_ && !mayMake_()) return {};
     Entry e;
-    SurfacePtr s = fonts_.Render(text, px, style, wrapWidth, align, FontFamily::Sans, layer);
-    if (s) {
+    if (intoTexture_) {
+        bool locked = false;
+        const bool drawn = fonts_.RenderInto(
+            text, px, style, wrapWidth, align, FontFamily::Sans, layer,
+            [&](int w, int h) -> SDL_Surface* {
+                e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, w, h);
+                SDL_Surface* pixels = nullptr;
+                if (!e.texture || SDL_LockTextureToSurface(e.texture, nullptr, &pixels) != 0)
+                    return nullptr;
+                locked = true;
+                e.w = w;
+                e.h = h;
+                return pixels;
+            });
+        if (locked) SDL_UnlockTexture(e.texture);
+        if (!drawn && e.texture) {
+            SDL_DestroyTexture(e.texture);
+            e = Entry{};
+        }
+    } else if (SurfacePtr s =
+                   fonts_.Render(text, px, style, wrapWidth, align, FontFamily::Sans, layer)) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
         if (e.texture) {
-            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             e.w = s->w;
             e.h = s->h;
         }
     }
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     order_.push_front(key);
     map_.emplace(std::move(key), Slot{e, order_.begin(), frame_});
     pixels_ += size_t(e.w) * size_t(e.h);

@@ -90,6 +90,12 @@ class Fonts : public Art::Glyphs {
     SurfacePtr Render(std::string_view utf8, int px, FontStyle style, int wrapWidth = 0,
                       TextAlignX align = TextAlignX::Left, FontFamily family = FontFamily::Sans,
                       TextLayer layer = TextLayer::All);
+    // The same into the ARGB8888 surface `target` gives for the text's size
+    // (a texture's own pixels, say); false, and nothing drawn, when there
+    // is nothing to draw or no such surface.
+    bool RenderInto(std::string_view utf8, int px, FontStyle style, int wrapWidth, TextAlignX align,
+                    FontFamily family, TextLayer layer,
+                    const std::function<SDL_Surface*(int w, int h)>& target);
     // Coverage of the text's pixels, for drawing into the artwork.
     Mask RenderMask(std::string_view utf8, int px, FontStyle style,
                     FontFamily family = FontFamily::Sans) override;
@@ -190,6 +196,7 @@ class TextCache {
     bool dropped_ = false;  // a text has gone since the heap was last trimmed
     uint64_t frame_ = 0;
     std::function<bool()> mayMake_;
+    bool intoTexture_ = false;
 };
 
 // UTF-8 to code points; a malformed byte reads as U+FFFD.

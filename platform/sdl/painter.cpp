@@ -126,6 +126,9 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
             SDL_DestroyTexture(t.texture);
             t.texture = nullptr;
         }
+        // The drawing it came from goes down to its budget at once, not
+        // only after the paint: a page's first paint makes dozens.
+        artwork_.Trim();
         return FileTexture(std::move(k), t);
     }
     SurfacePtr s = make();
@@ -146,6 +149,7 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
         t.h = h;
         t.opaque = opaque;
     }
+    artwork_.Trim();
     return FileTexture(std::move(k), t);
 }
 
