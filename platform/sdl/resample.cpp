@@ -223,9 +223,9 @@ void Premultiply16(const uint32_t* in, int n, uint16_t* out) {
         __m128i a = _mm_srli_epi32(p, 24);
         a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
         const __m128i lo = _mm_unpacklo_epi32(a, a), hi = _mm_unpackhi_epi32(a, a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + ptrdiff_t(4) * x),
                          _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), lo));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 8),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + ptrdiff_t(4) * x + 8),
                          _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), hi));
     }
 #endif
