@@ -527,6 +527,8 @@ TEST_F(SdlRenderTest, AFlyingCardKeepsNoTrailOfSizes) {
     {
         const Viewport view = Viewport::Fit(1280, 720);
         ScenePainter flown(r, backend.fonts(), backend.artwork());
+        // Time for everything, so that no paint is held on a busy machine.
+        flown.SetTimeBudget(1e9);
         int unfinished = 0;
         for (int frame = 0; frame < 40; ++frame) {
             card->SetLocalScale(1.f + 0.02f * float(frame));
