@@ -227,7 +227,7 @@ class ScenePainter {
     bool newView_ = true;
 
     // The paint's clock and what it may still do.
-    double budgetMs_ = 7;
+    double budgetMs_ = 6;
     uint64_t paintStart_ = 0;
     int madeThisPaint_ = 0;
     bool holdAllowed_ = false, held_ = false;
