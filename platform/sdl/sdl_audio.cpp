@@ -120,7 +120,6 @@ void SdlAudio::AddClip(const std::string& name, PcmClip&& pcm) {
 SdlAudio::~SdlAudio() {
     if (maker_.joinable()) maker_.join();
     if (open_) {
-        StopLooped();
         Mix_HaltChannel(-1);
         for (auto& [name, clip] : chunks_) Mix_FreeChunk(clip.chunk);  // the samples are ours
         chunks_.clear();
@@ -156,51 +155,9 @@ int SdlAudio::StartChannel(const std::string& clip, bool loop, float volume) {
     return ch;
 }
 
-void SdlAudio::WriteLooped(void* self, Uint8* stream, int len) {
-    auto* audio = static_cast<SdlAudio*>(self);
-    const std::vector<int16_t>& pcm = audio->looped_->pcm;
-    if (pcm.empty() || len <= 0) return;
-    // The stream holds silence (0) here: the clip at its volume is what a
-    // channel would have added to it, and no sum needs clamping.
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    const size_t n = size_t(len) / sizeof(int16_t);
-    const int volume = audio->loopedVolume_;
-    size_t at = audio->loopedAt_ % pcm.size();
-    for (size_t i = 0; i < n;) {
-        const size_t run = std::min(n - i, pcm.size() - at);
-        for (size_t k = 0; k < run; ++k)
-            out[i + k] = int16_t(int(pcm[at + k]) * volume / MIX_MAX_VOLUME);
-        i += run;
-        at = (at + run) % pcm.size();
-    }
-    audio->loopedAt_ = at;
-}
-
-bool SdlAudio::StartLooped(const AudioSource& src) {
-    if (loopedOwner_ != 0 || format_ != AUDIO_S16SYS || !ChunkFor(src.clip())) return false;
-    auto it = chunks_.find(src.clip());
-    if (it == chunks_.end() || it->second.pcm.empty()) return false;
-    // Set while the hook is off, so the sound thread never sees half of it.
-    Mix_HookMusic(nullptr, nullptr);
-    looped_ = &it->second;
-    loopedAt_ = 0;
-    loopedVolume_ = MixVolume(src.volume);
-    loopedOwner_ = src.id();
-    Mix_HookMusic(&SdlAudio::WriteLooped, this);
-    return true;
-}
-
-void SdlAudio::StopLooped() {
-    if (loopedOwner_ == 0) return;
-    Mix_HookMusic(nullptr, nullptr);
-    looped_ = nullptr;
-    loopedOwner_ = 0;
-}
-
 void SdlAudio::Play(const AudioSource& src) {
     if (!open_) return;
     Stop(src);
-    if (src.loop && StartLooped(src)) return;
     int ch = StartChannel(src.clip(), src.loop, src.volume);
     if (ch < 0) return;
     ownerOf_[size_t(ch)] = src.id();
@@ -214,10 +171,6 @@ void SdlAudio::PlayOneShot(const AudioSource& src, const std::string& clip) {
 
 void SdlAudio::Stop(const AudioSource& src) {
     if (!open_) return;
-    if (loopedOwner_ != 0 && loopedOwner_ == src.id()) {
-        StopLooped();
-        return;
-    }
     auto it = channelOf_.find(src.id());
     if (it == channelOf_.end()) return;
     // The channel may have finished and gone to another clip since.
@@ -230,7 +183,6 @@ void SdlAudio::Stop(const AudioSource& src) {
 
 bool SdlAudio::IsPlaying(const AudioSource& src) {
     if (!open_) return false;
-    if (loopedOwner_ != 0 && loopedOwner_ == src.id()) return true;
     auto it = channelOf_.find(src.id());
     return it != channelOf_.end() && ownerOf_[size_t(it->second)] == src.id() &&
            Mix_Playing(it->second) != 0;

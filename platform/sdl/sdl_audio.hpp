@@ -45,18 +45,6 @@ class SdlAudio : public AudioDevice {
         Mix_Chunk* chunk = nullptr;
     };
     int StartChannel(const std::string& clip, bool loop, float volume);
-    // A looping clip (the table's music) is written straight into the
-    // device's stream, before the channels are mixed in, rather than mixed
-    // as a channel of its own: the sound thread does less each time it
-    // wakes, and it wakes for as long as the music plays. One at a time; a
-    // second looping source plays on a channel.
-    static void WriteLooped(void* self, Uint8* stream, int len);
-    bool StartLooped(const AudioSource& src);
-    void StopLooped();
-    const Clip* looped_ = nullptr;
-    size_t loopedAt_ = 0;
-    int loopedVolume_ = 0;
-    uint64_t loopedOwner_ = 0;
     Mix_Chunk* ChunkFor(const std::string& clip);
     void AddClip(const std::string& name, PcmClip&& pcm);
 
