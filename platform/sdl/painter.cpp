@@ -170,8 +170,7 @@ bool ScenePainter::MayMake() {
     return true;
 }
 
-const ScenePainter::Tex* ScenePainter::KeptOrStandIn(const std::string& key, int w, int h,
-                                                     bool sliced) {
+const ScenePainter::Tex* ScenePainter::StandIn(const std::string& key, int w, int h, bool sliced) {
     ExactKey k{key, w, h};
     if (!standInsAllowed_ || exact_.count(k)) return nullptr;
     // Wanted at this very size in the previous paint: it has come to rest.
@@ -374,7 +373,7 @@ void ScenePainter::DrawSprite(const std::string& name, SDL_FRect dst, Color tint
             }
         }
         if (!t.texture) {
-            if (const Tex* standIn = KeptOrStandIn(name, int(d.w), int(d.h), false))
+            if (const Tex* standIn = StandIn(name, int(d.w), int(d.h), false))
                 t = *standIn;
             else
                 t = ExactTexture(name, *sprite, int(d.w), int(d.h));
@@ -478,7 +477,7 @@ ScenePainter::Tex ScenePainter::SlicedTexture(const std::string& name, const Spr
     const std::string key = name + "#" + std::to_string(edges[0]) + "," + std::to_string(edges[1]) +
                             "," + std::to_string(edges[2]) + "," + std::to_string(edges[3]) +
                             (narrow ? "|narrow" : "");
-    if (const Tex* standIn = KeptOrStandIn(key, tw, h, true)) return *standIn;
+    if (const Tex* standIn = StandIn(key, tw, h, true)) return *standIn;
     Tex t = CachedTexture(
         key, tw, h,
         [&]() -> SurfacePtr {

@@ -152,11 +152,11 @@ class ScenePainter {
     Tex FileTexture(std::tuple<std::string, int, int> key, const Tex& t);
     // Lets the least recently drawn textures go until `pixels` more fit.
     void LetGoFor(size_t pixels);
-    // The kept texture under (key, w, h) when there is one. Otherwise, while
-    // the picture moves (it was not wanted at this size in the previous
-    // paint), one of its other sizes to be stretched instead, the node then
-    // repainted in the next paint; null when the texture is to be made now.
-    const Tex* KeptOrStandIn(const std::string& key, int w, int h, bool sliced);
+    // While the picture moves (no texture under (key, w, h), and it was not
+    // wanted at this size in the previous paint), one of its other sizes to
+    // be stretched instead, the node then repainted in the next paint; null
+    // when the texture is kept or is to be made now.
+    const Tex* StandIn(const std::string& key, int w, int h, bool sliced);
     // Asked before anything is made (a texture, a text, a drawing): false
     // once the paint has run out of its time, the paint then held. The
     // first thing of a paint is always made, so every paint gets further.
@@ -184,6 +184,8 @@ class ScenePainter {
     // The pixels of one node; false when it draws nothing.
     bool Measure(const Platform::DrawItem& item, const Viewport& view, const PaintState& state,
                  Footprint& out);
+    // Draws the items of the draw list that touch `area`.
+    void DrawItemsIn(const SDL_Rect& area, const Viewport& view, const PaintState& state);
     // Repaints the canvas inside `region` (output pixels) from the draw list.
     void PaintRegion(const SDL_Rect& region, const Viewport& view, const PaintState& state);
     bool EnsureKept(const Viewport& view);

@@ -76,16 +76,21 @@ bool ScenePainter::EnsureKept(const Viewport& view) {
     return true;
 }
 
+void ScenePainter::DrawItemsIn(const SDL_Rect& area, const Viewport& view,
+                               const PaintState& state) {
+    for (size_t k = 0; k < next_.size() && !held_; ++k)
+        if (SDL_HasIntersection(&next_[k].bounds, &area)) {
+            drawingBounds_ = &next_[k].bounds;
+            DrawItem(items_[drawIndex_[k]], view, state);
+        }
+    drawingBounds_ = nullptr;
+}
+
 void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
                                const PaintState& state) {
     if (dry_) {
         // Only what the patch will draw: no clip, no ground.
-        for (size_t k = 0; k < next_.size() && !held_; ++k)
-            if (SDL_HasIntersection(&next_[k].bounds, &region)) {
-                drawingBounds_ = &next_[k].bounds;
-                DrawItem(items_[drawIndex_[k]], view, state);
-            }
-        drawingBounds_ = nullptr;
+        DrawItemsIn(region, view, state);
         return;
     }
     SDL_RenderSetClipRect(renderer_, &region);
@@ -98,12 +103,7 @@ void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
     SDL_Rect clip;
     if (SDL_IntersectRect(&region, &canvas, &clip)) {
         SDL_RenderSetClipRect(renderer_, &clip);
-        for (size_t k = 0; k < next_.size() && !held_; ++k)
-            if (SDL_HasIntersection(&next_[k].bounds, &clip)) {
-                drawingBounds_ = &next_[k].bounds;
-                DrawItem(items_[drawIndex_[k]], view, state);
-            }
-        drawingBounds_ = nullptr;
+        DrawItemsIn(clip, view, state);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -137,7 +137,6 @@ void ScenePainter::PaintChanges(const Scene& scene, const GuiOverlay& overlay, c
         // Out of time placing the texts: nothing was painted.
         stats_ = PaintStats{};
         stats_.held = true;
-        stats_.regions = 0;
         stats_.repaintedShare = 0;
         EndPaint();
         return;
