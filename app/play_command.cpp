@@ -45,14 +45,19 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
         return 2;
     }
 #if defined(TANDOR_HAVE_SDL)
-    // Before anything is set up or written: without a screen there is no game.
+    DirectoryClaim claim;  // outlives the store it guards
+    Shell::ScopedGameContext ctx;
+    // The fonts are looked for and the start page's largest pictures drawn
+    // on worker threads while the display opens; nothing is written yet.
+    Platform::Sdl::Backend backend;
+    // Before anything is written: without a screen there is no game. The
+    // display found stays open for the window (it is opened once).
     std::string why;
-    if (!Platform::Sdl::Backend::FindDisplay(why)) {
+    Platform::Sdl::HeldDisplay display;
+    if (!display.Open(TANDOR_APP_ID, why)) {
         NoDisplayHelp(io, why);
         return 1;
     }
-    DirectoryClaim claim;  // outlives the store it guards
-    Shell::ScopedGameContext ctx;
     const std::string dataDir = DataDirectory(opts);
     claim = ClaimDataDirectory(dataDir);
     if (!claim.refusal.empty()) {
@@ -71,7 +76,6 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
         io.err << NotSavingLine(p) << "\n" << std::flush;
     });
 
-    Platform::Sdl::Backend backend;
     backend.InstallServices(ctx.get());
     // The one line a player without a sound device sees (with --verbose the
     // log's own line says it already).

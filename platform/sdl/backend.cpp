@@ -321,16 +321,32 @@ bool Backend::FindDisplay(std::string& why) {
     return true;
 }
 
-bool Backend::Run(Engine& engine, const WindowOptions& options, const std::function<bool()>& stop) {
+void Backend::NameWindows(const std::string& appId) {
     // SDL reads these from the environment when its video starts; a value the
     // player set is kept.
-    if (!options.appId.empty()) {
-        ::setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
-    }
-    // The display is looked for and opened in one go: opening SDL's video
-    // twice would connect to it twice and read the input method's tables
-    // twice, the most of what the start costs before the window.
+    if (appId.empty()) return;
+    ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+bool HeldDisplay::Open(const std::string& appId, std::string& why) {
+    if (open_) return true;
+    Backend::NameWindows(appId);
+    open_ = Backend::OpenDisplay(why);
+    return open_;
+}
+
+HeldDisplay::~HeldDisplay() {
+    if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Backend::Run(Engine& engine, const WindowOptions& options, const std::function<bool()>& stop) {
+    runStarted_ = std::chrono::steady_clock::now();
+    firstShown_.reset();
+    NameWindows(options.appId);
+    // The display is looked for and opened in one go, or taken from a
+    // HeldDisplay that opened it already: opening SDL's video twice would
+    // connect to it twice and read the input method's tables twice.
     std::string why;
     if (!OpenDisplay(why)) {
         Log("Window: cannot open: " + why);
@@ -563,7 +579,15 @@ void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
     painter_->PaintChanges(scene, overlay, Viewport::Fit(w, h), state);
     // A paint out of time is finished by the next frame; until then the
     // window keeps showing the last whole picture.
-    if (!painter_->Held()) SDL_RenderPresent(renderer_);
+    if (painter_->Held()) return;
+    SDL_RenderPresent(renderer_);
+    if (!firstShown_ && window_) {
+        firstShown_ = std::chrono::steady_clock::now();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*firstShown_ - runStarted_);
+        Log("Window: first picture shown " + std::to_string(ms.count()) +
+            " ms after the window was asked for");
+    }
 }
 
 namespace {

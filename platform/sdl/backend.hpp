@@ -12,8 +12,10 @@
 //   backend.Run(Platform::CurrentEngine());
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -54,6 +56,29 @@ class RealClock : public Clock {
   private:
     uint64_t last_;
     double slept_ = 0;
+};
+
+// A display kept open from the moment it is found until the window is
+// opened on it. Each start of SDL's video connects to the display anew and
+// reads the input method's tables (half of what the start costs before the
+// window), so the game looks for its display with one of these and keeps it
+// for its Backend's Run, which takes the same display instead of opening
+// another. The display closes when the last of the two lets it go.
+class HeldDisplay {
+  public:
+    HeldDisplay() = default;
+    ~HeldDisplay();
+    HeldDisplay(const HeldDisplay&) = delete;
+    HeldDisplay& operator=(const HeldDisplay&) = delete;
+
+    // Finds the display as Backend::FindDisplay does and keeps it open;
+    // `appId` names the windows opened on it (WindowOptions::appId). False,
+    // with the reason in `why`, when there is none.
+    bool Open(const std::string& appId, std::string& why);
+    bool open() const { return open_; }
+
+  private:
+    bool open_ = false;
 };
 
 class Backend : public Presenter {
@@ -100,13 +125,22 @@ class Backend : public Presenter {
     // (input, the pass, drawing and presenting; not the sleep after it).
     uint64_t framesRun() const { return framesRun_; }
     double lastFrameSeconds() const { return lastFrameSeconds_; }
+    // When the last Run showed its first picture in the window (presented
+    // whole); none while it has not.
+    std::optional<std::chrono::steady_clock::time_point> firstPictureShown() const {
+        return firstShown_;
+    }
 
     Fonts& fonts() { return *fonts_; }
     Artwork& artwork() { return *artwork_; }
 
   private:
-    // FindDisplay() that leaves SDL's video open on the display it found.
+    friend class HeldDisplay;
+    // FindDisplay() that leaves SDL's video open on the display it found
+    // (or takes one more hold of the display already open).
     static bool OpenDisplay(std::string& why);
+    // What the desktop calls the windows opened next (WindowOptions::appId).
+    static void NameWindows(const std::string& appId);
     void HandleEvent(const SDL_Event& e, Engine& engine);
     Vec2 ToCanvas(int windowX, int windowY) const;
     void ToggleFullscreen();
@@ -131,6 +165,8 @@ class Backend : public Presenter {
     bool waitsForEvents_ = false;
     uint64_t framesRun_ = 0;
     double lastFrameSeconds_ = 0;
+    std::chrono::steady_clock::time_point runStarted_{};
+    std::optional<std::chrono::steady_clock::time_point> firstShown_;
 };
 
 // The engine's key for an SDL key; Key::None for keys the game does not use.
