@@ -180,32 +180,49 @@ Fonts::Fonts() {
         return;
     }
     ownsTtf_ = true;
-    const bool fc = FcInit();
+    locating_ = std::async(std::launch::async, &Fonts::Locate);
+}
+
+Fonts::FaceFiles Fonts::Locate() {
+    FaceFiles out;
+    out.fontconfig = FcInit();
+    if (!out.fontconfig) return out;
     const char* families[3] = {"DejaVu Sans", "DejaVu Sans Condensed", "DejaVu Serif"};
     for (int f = 0; f < 3; ++f) {
         for (int s = 0; s < 4; ++s) {
-            MatchResult m;
-            if (fc) m = FcMatch(std::string(families[f]) + StyleSuffix(s));
-            files_[f][s] = {m.path, m.index};
+            MatchResult m = FcMatch(std::string(families[f]) + StyleSuffix(s));
+            out.files[f][s] = {m.path, m.index};
         }
     }
+    for (const char* name : {"WenQuanYi Micro Hei", "Noto Sans CJK TC", "Noto Sans CJK SC",
+                             "Source Han Sans", ":lang=zh-tw", ":lang=zh-cn"}) {
+        MatchResult m = FcMatch(name);
+        if (!m.path.empty() && m.hasHan) {
+            out.cjk = {m.path, m.index};
+            break;
+        }
+    }
+    return out;
+}
+
+void Fonts::Located() const {
+    // Only the files and faces are set here, once, before anything reads
+    // them; the object is otherwise used from one thread.
+    std::call_once(located_, [this] { const_cast<Fonts*>(this)->TakeLocated(); });
+}
+
+void Fonts::TakeLocated() {
+    if (!locating_.valid()) return;  // SDL_ttf did not start: no faces
+    const FaceFiles found = locating_.get();
+    std::copy(&found.files[0][0], &found.files[0][0] + 12, &files_[0][0]);
+    cjk_ = found.cjk;
     // The text face falls back to anything fontconfig offers; DejaVu is what
     // the artwork was drawn for, so say when it is missing.
-    if (fc && files_[0][0].path.find("DejaVuSans") == std::string::npos)
+    if (found.fontconfig && files_[0][0].path.find("DejaVuSans") == std::string::npos)
         Log("Fonts: DejaVu Sans not found; using " +
             (files_[0][0].path.empty() ? std::string("no font") : files_[0][0].path));
-    if (fc) {
-        for (const char* name : {"WenQuanYi Micro Hei", "Noto Sans CJK TC", "Noto Sans CJK SC",
-                                 "Source Han Sans", ":lang=zh-tw", ":lang=zh-cn"}) {
-            MatchResult m = FcMatch(name);
-            if (!m.path.empty() && m.hasHan) {
-                cjk_ = {m.path, m.index};
-                break;
-            }
-        }
-    }
     if (cjk_.path.empty()) Log("Fonts: no CJK font found; Chinese text will not show");
-    ok_ = Font(FontFamily::Sans, FontStyle::Regular, 16) != nullptr;
+    ok_ = Open(files_[0][0], 16, 0) != nullptr;
     if (!ok_) Log("Fonts: no usable text font; texts are not drawn");
 }
 
@@ -217,6 +234,7 @@ Fonts::~Fonts() {
 }
 
 std::string Fonts::PathOf(FontFamily family, FontStyle style) const {
+    Located();
     return files_[int(family)][int(style)].path;
 }
 
@@ -259,6 +277,7 @@ void Fonts::CloseLeastUsed(size_t keep) {
 
 TTF_Font* Fonts::Font(FontFamily family, FontStyle style, int px) {
     if (!ownsTtf_) return nullptr;
+    Located();
     const FaceFile& f = files_[int(family)][int(style)];
     TTF_Font* font = Open(f, px, int(family) * 4 + int(style));
     // A family without that style (or missing) falls back to the text face.
@@ -268,7 +287,9 @@ TTF_Font* Fonts::Font(FontFamily family, FontStyle style, int px) {
 }
 
 TTF_Font* Fonts::CjkFont(int px) {
-    if (!ownsTtf_ || cjk_.path.empty()) return nullptr;
+    if (!ownsTtf_) return nullptr;
+    Located();
+    if (cjk_.path.empty()) return nullptr;
     return Open(cjk_, px, 100);
 }
 
@@ -351,7 +372,7 @@ std::vector<std::string> Fonts::WrapLines(std::string_view utf8, int px, FontSty
 
 TextSize Fonts::Measure(std::string_view utf8, int px, FontStyle style, int wrapWidth) {
     TextSize out;
-    if (!ok_ || utf8.empty()) return out;
+    if (!Ok() || utf8.empty()) return out;
     auto lines = WrapLines(utf8, px, style, wrapWidth);
     const int skip = LineHeight(px, style);
     for (const auto& l : lines) out.w = std::max(out.w, LineWidth(l, px, style, FontFamily::Sans));
@@ -473,7 +494,7 @@ SurfacePtr Fonts::Render(std::string_view utf8, int px, FontStyle style, int wra
 bool Fonts::RenderInto(std::string_view utf8, int px, FontStyle style, int wrapWidth,
                        TextAlignX align, FontFamily family, TextLayer layer,
                        const std::function<SDL_Surface*(int w, int h)>& target) {
-    if (!ok_ || utf8.empty()) return false;
+    if (!Ok() || utf8.empty()) return false;
     auto lines = WrapLines(utf8, px, style, wrapWidth, family);
     TTF_Font* primary = Font(family, style, px);
     const int skip = primary ? TTF_FontLineSkip(primary) : px;

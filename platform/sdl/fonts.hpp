@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -58,10 +60,16 @@ class Fonts : public Art::Glyphs {
     Fonts& operator=(const Fonts&) = delete;
 
     // A Latin face was found and opens.
-    bool Ok() const { return ok_; }
+    bool Ok() const {
+        Located();
+        return ok_;
+    }
     // The file (and face index) fontconfig chose; empty when none.
     std::string PathOf(FontFamily family, FontStyle style) const;
-    std::string CjkPath() const { return cjk_.path; }
+    std::string CjkPath() const {
+        Located();
+        return cjk_.path;
+    }
 
     // The face at a pixel size; null when no file was found for it. It
     // holds until a size not open is asked for (which may close it).
@@ -109,6 +117,18 @@ class Fonts : public Art::Glyphs {
         std::string path;
         int index = 0;
     };
+    // The files fontconfig chose for each face.
+    struct FaceFiles {
+        bool fontconfig = false;
+        FaceFile files[3][4];
+        FaceFile cjk;
+    };
+    static FaceFiles Locate();
+    // Fontconfig reads its configuration and cache to find the files (some
+    // milliseconds), on a worker thread the constructor starts so the window
+    // opens meanwhile; whatever needs the files waits for it here first.
+    void Located() const;
+    void TakeLocated();
     struct Run {
         TTF_Font* font;
         std::string text;
@@ -124,6 +144,8 @@ class Fonts : public Art::Glyphs {
     bool ownsTtf_ = false;
     FaceFile files_[3][4];
     FaceFile cjk_;
+    mutable std::future<FaceFiles> locating_;
+    mutable std::once_flag located_;
     struct OpenFace {
         TTF_Font* font = nullptr;  // null: no file, or it did not open (kept, not retried)
         uint64_t used = 0;
