@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/art/artwork.hpp"
@@ -45,6 +46,7 @@ struct SpriteInfo {
 class Artwork {
   public:
     explicit Artwork(Fonts& fonts);
+    ~Artwork();
     Artwork(const Artwork&) = delete;
     Artwork& operator=(const Artwork&) = delete;
 
@@ -83,8 +85,9 @@ class Artwork {
     Art::Artwork art_;
     std::map<std::string, Kept, std::less<>> cache_;
     std::map<std::string, SpriteInfo, std::less<>> info_;
-    // Drawings being made on a worker thread.
-    std::map<std::string, std::future<Art::Sprite>, std::less<>> ahead_;
+    // Drawings being made, and turned into surfaces, on a worker thread.
+    std::map<std::string, std::future<Sprite>, std::less<>> ahead_;
+    std::vector<std::thread> workers_;
     uint64_t uses_ = 0;
     size_t bytes_ = 0;
     std::map<std::string, bool, std::less<>> missing_;

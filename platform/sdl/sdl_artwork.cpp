@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/context.hpp"
 #include "platform/sdl/artwork.hpp"
@@ -27,14 +30,45 @@ size_t BytesOf(const Sprite& s) {
     return s.surface ? size_t(s.surface->pitch) * size_t(s.surface->h) : 0;
 }
 
+// A drawing as a surface; none for an empty drawing.
+Sprite FromDrawn(const Art::Sprite& drawn) {
+    Sprite s;
+    s.surface = ToSurface(drawn.pixels);
+    std::copy(std::begin(drawn.border), std::end(drawn.border), std::begin(s.border));
+    s.scale = drawn.scale;
+    return s;
+}
+
 }  // namespace
 
 Artwork::Artwork(Fonts& fonts) : art_(fonts) {
-    // The start page's two largest drawings need no fonts: they are made on
-    // a worker thread while the scene is built and the window opens.
-    for (const char* name : {"Pics/table", "Pics/logo"})
-        ahead_.emplace(name,
-                       std::async(std::launch::async, [this, name] { return art_.Draw(name); }));
+    // The start page's drawings that need no fonts (its two largest, its
+    // panels and buttons) are made on worker threads while the scene is
+    // built and the window opens. Each thread keeps to its own drawings.
+    const std::vector<std::vector<const char*>> ahead = {
+        {"Pics/table"},
+        {"Pics/logo", "UI/rounded", "UI/toggle_off", "UI/toggle_on", "UI/button", "UI/button_red"}};
+    for (const auto& names : ahead) {
+        // One thread draws its names in turn; each name has a future of its own.
+        auto made = std::make_shared<std::vector<std::promise<Sprite>>>(names.size());
+        for (size_t i = 0; i < names.size(); ++i) ahead_.emplace(names[i], (*made)[i].get_future());
+        workers_.emplace_back([this, names, made] {
+            for (size_t i = 0; i < names.size(); ++i) {
+                // A drawing that fails is drawn again when first asked for.
+                Sprite s;
+                try {
+                    s = FromDrawn(art_.Draw(names[i]));
+                } catch (...) {
+                    s = Sprite{};
+                }
+                (*made)[i].set_value(std::move(s));
+            }
+        });
+    }
+}
+
+Artwork::~Artwork() {
+    for (std::thread& t : workers_) t.join();
 }
 
 bool Artwork::DrawNextUnused() {
@@ -67,24 +101,19 @@ const Sprite* Artwork::Get(std::string_view name) {
         return &it->second.sprite;
     }
     if (name.empty()) return nullptr;
-    // Drawn straight into a surface: the pixels are not kept twice.
-    Art::Sprite drawn;
+    Sprite s;
     if (auto a = ahead_.find(name); a != ahead_.end()) {
-        drawn = a->second.get();
+        s = a->second.get();
         ahead_.erase(a);
     } else if (Knows(name)) {
-        drawn = art_.Draw(name);
+        s = FromDrawn(art_.Draw(name));
     }
-    Sprite s;
-    s.surface = ToSurface(drawn.pixels);
     if (!s.surface) {
         // Not kept, so a later call tries again; logged once.
         if (missing_.emplace(std::string(name), true).second)
             Log("Artwork: no picture for sprite \"" + std::string(name) + "\"");
         return nullptr;
     }
-    std::copy(std::begin(drawn.border), std::end(drawn.border), std::begin(s.border));
-    s.scale = drawn.scale;
     SpriteInfo& info = info_[std::string(name)];
     info.w = s.surface->w;
     info.h = s.surface->h;
