@@ -6,6 +6,8 @@
 //
 //   StartToFirstFrame   from an empty process state (fonts, artwork, sound,
 //                       the whole scene) to the first picture presented;
+//   ProcessStartToFirstFrame  `tandor play` from its exec to the first
+//                       picture it shows (libraries, store, display, all);
 //   WholeBoard/W/H      one board played through the pages by the built-in
 //                       player in a W x H window, after a second and a half
 //                       on the start page: the time to present each frame
@@ -28,7 +30,11 @@
 // the anonymous and file-backed memory resident then.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,10 +42,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/auto_player.hpp"
@@ -167,12 +175,14 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             int calls = 0;
             // The loop asks before each frame: the second ask follows the
             // first frame, drawn and presented.
-            const bool ran =
-                game.backend.Run(game.app->engine(), Sdl::WindowOptions{1280, 720}, [&] {
-                    if (++calls == 2) firstFrameMs = Ms(SteadyClock::now() - t0);
-                    return calls >= 2;
-                });
-            if (!ran) state.SkipWithError("no window on the offscreen driver");
+            // The window ends after its first frame, drawn and presented.
+            const bool ran = game.backend.Run(game.app->engine(), Sdl::WindowOptions{1280, 720},
+                                              [&] { return ++calls >= 2; });
+            if (!ran || !game.backend.firstPictureShown()) {
+                state.SkipWithError("no window on the offscreen driver");
+                break;
+            }
+            firstFrameMs = Ms(*game.backend.firstPictureShown() - t0);
         }
         state.SetIterationTime(firstFrameMs / 1000.0);
         // The first start in the process also loads the fonts' files and
@@ -182,6 +192,70 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["first_start_ms"] = coldMs;
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The game as a player starts it: `tandor play` from its exec (loading its
+// libraries, opening its store) until it logs its first picture shown, on a
+// data directory of the benchmark's own. The first start creates the store
+// (first_start_ms); the iterations start on it as it then stands.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    OffscreenWindow offscreen;
+    char dir[] = "/tmp/tandor-bench-start-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    auto start = [&]() -> double {
+        int out[2];
+        if (pipe(out) != 0) return -1;
+        const auto t0 = SteadyClock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(out[1], 2);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 1);
+            close(out[0]);
+            execl(TANDOR_BINARY, TANDOR_BINARY, "--data-dir", dir, "--verbose", "play",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        double ms = -1;
+        if (pid > 0) {
+            FILE* lines = fdopen(out[0], "r");
+            char line[1024];
+            while (lines && std::fgets(line, sizeof line, lines))
+                if (std::strstr(line, "Window: first picture shown")) {
+                    ms = Ms(SteadyClock::now() - t0);
+                    break;
+                }
+            // Asked to quit as a desktop would (SDL turns it into the window's
+            // close); the store is closed cleanly for the next start.
+            kill(pid, SIGTERM);
+            if (lines) std::fclose(lines);
+            waitpid(pid, nullptr, 0);
+            // The display lets go of the window meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } else {
+            close(out[0]);
+        }
+        return ms;
+    };
+    const double first = start();
+    for (auto _ : state) {
+        const double ms = start();
+        if (ms < 0) {
+            state.SkipWithError("the game showed no picture (is there a display?)");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["first_start_ms"] = first;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // A field of /proc/self/status in megabytes ("RssAnon", "RssFile", ...).
 double StatusMb(const char* field) {
