@@ -1,12 +1,11 @@
 // Writes the application's icon as PNGs at the given sizes, for the desktop
 // menu: tandor_icons OUTDIR SIZE... -> OUTDIR/SIZE.png. Run by the build.
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/sdl/artwork.hpp"
+#include "platform/sdl/png_file.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -24,9 +23,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string path = dir + "/" + argv[i] + ".png";
-        if (IMG_SavePNG(icon.get(), path.c_str()) != 0) {
-            std::fprintf(stderr, "tandor_icons: cannot write %s: %s\n", path.c_str(),
-                         IMG_GetError());
+        std::string error;
+        if (!Platform::Sdl::WritePng(icon.get(), path, error)) {
+            std::fprintf(stderr, "tandor_icons: %s\n", error.c_str());
             return 1;
         }
     }

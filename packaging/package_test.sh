@@ -32,7 +32,7 @@ deb=$1
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
 depends=$(dpkg-deb -f "$deb" Depends)
 # From the shared libraries the binary links, and the fonts it draws with.
-for lib in libsdl2- libsqlite3- libc6 fonts-dejavu-core; do
+for lib in libsdl2- libpng16- libsqlite3- libc6 fonts-dejavu-core; do
     case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
 done
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no description"

@@ -1,7 +1,5 @@
 #include "platform/sdl/backend.hpp"
 
-#include <SDL_image.h>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -13,13 +11,13 @@
 #include <filesystem>
 
 #include "platform/context.hpp"
-#include "platform/file_output.hpp"
 #include "platform/overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/artwork.hpp"
 #include "platform/sdl/desktop_services.hpp"
 #include "platform/sdl/fonts.hpp"
 #include "platform/sdl/painter.hpp"
+#include "platform/sdl/png_file.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_resources.hpp"
 
@@ -590,37 +588,6 @@ void Backend::Present(const Scene& scene, const GuiOverlay& overlay) {
     }
 }
 
-namespace {
-
-// SDL_image writes PNG through an SDL_RWops; this one appends to a string.
-bool EncodePng(SDL_Surface* surface, std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) return false;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* ctx) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
-        static_cast<std::string*>(ctx->hidden.unknown.data1)
-            ->append(static_cast<const char*>(p), size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* ctx) -> int {
-        SDL_FreeRW(ctx);
-        return 0;
-    };
-    const bool ok = IMG_SavePNG_RW(surface, rw, 0) == 0;
-    SDL_RWclose(rw);
-    return ok && !out.empty();
-}
-
-}  // namespace
-
 bool Backend::RenderToPng(const Scene& scene, const GuiOverlay& overlay, const std::string& path,
                           int w, int h) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
@@ -645,13 +612,8 @@ bool Backend::RenderToPng(const Scene& scene, const GuiOverlay& overlay, const s
     SDL_DestroyRenderer(r);
     // Encoded in memory, then written beside the target and moved over it:
     // never a half-written file, and a write that fails is a failure.
-    std::string png;
-    if (!EncodePng(target.get(), png)) {
-        Log("Screenshot: cannot encode " + path + ": " + IMG_GetError());
-        return false;
-    }
     std::string error;
-    if (!WriteFileReplacing(path, png, error)) {
+    if (!WritePng(target.get(), path, error)) {
         Log("Screenshot: " + error);
         return false;
     }

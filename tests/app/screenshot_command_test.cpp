@@ -16,7 +16,7 @@
 #include "platform/file_output.hpp"
 
 #if defined(TANDOR_HAVE_SDL)
-#include <SDL_image.h>
+#include "platform/sdl/png_file.hpp"
 #endif
 
 namespace {
@@ -55,11 +55,9 @@ struct Picture {
 
 Picture Load(const std::string& path) {
     Picture p;
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (raw == nullptr) return p;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (s == nullptr) return p;
+    const Platform::Sdl::SurfacePtr png = Platform::Sdl::ReadPng(path);
+    if (png == nullptr) return p;
+    const SDL_Surface* s = png.get();
     p.w = s->w;
     p.h = s->h;
     std::set<uint32_t> seen;
@@ -73,7 +71,6 @@ Picture Load(const std::string& path) {
         }
     }
     p.colours = seen.size();
-    SDL_FreeSurface(s);
     return p;
 }
 #endif

@@ -3,10 +3,11 @@
 // of it is written for a person to look at (set TANDOR_ARTWORK_SHEET to a path
 // to keep a copy).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "platform/headless/headless_context.hpp"
 #include "platform/sdl/artwork.hpp"
 #include "platform/sdl/fonts.hpp"
+#include "platform/sdl/png_file.hpp"
 
 namespace Platform::Sdl {
 namespace {
@@ -164,12 +166,20 @@ TEST_F(ArtworkTest, ContactSheetIsWritten) {
     auto dir = std::filesystem::temp_directory_path() / "tandor-artwork-test";
     std::filesystem::create_directories(dir);
     auto path = (dir / "sheet.png").string();
-    ASSERT_EQ(IMG_SavePNG(sheet.get(), path.c_str()), 0) << IMG_GetError();
-    SurfacePtr back(IMG_Load(path.c_str()));
+    std::string error;
+    ASSERT_TRUE(WritePng(sheet.get(), path, error)) << error;
+    SurfacePtr back = ReadPng(path);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->w, sheet->w);
     EXPECT_EQ(back->h, sheet->h);
-    if (const char* keep = std::getenv("TANDOR_ARTWORK_SHEET")) IMG_SavePNG(sheet.get(), keep);
+    ASSERT_EQ(back->format->format, sheet->format->format);
+    int rowsDiffering = 0;
+    for (int y = 0; y < std::min(back->h, sheet->h); ++y)
+        rowsDiffering += std::memcmp(static_cast<const uint8_t*>(back->pixels) + y * back->pitch,
+                                     static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch,
+                                     size_t(sheet->w) * 4) != 0;
+    EXPECT_EQ(rowsDiffering, 0) << "the sheet read back is not the sheet written";
+    if (const char* keep = std::getenv("TANDOR_ARTWORK_SHEET")) WritePng(sheet.get(), keep, error);
 }
 
 }  // namespace

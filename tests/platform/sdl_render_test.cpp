@@ -3,7 +3,6 @@
 // clicks and the close button to the engine. A sample table is written as a
 // PNG (set TANDOR_RENDER_SHEET to keep a copy).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "platform/sdl/artwork.hpp"
 #include "platform/sdl/backend.hpp"
 #include "platform/sdl/painter.hpp"
+#include "platform/sdl/png_file.hpp"
 
 namespace Platform::Sdl {
 namespace {
@@ -198,7 +198,7 @@ TEST_F(SdlRenderTest, SampleTableLandsWhereTheCanvasPutsIt) {
     ASSERT_TRUE(backend.RenderToPng(scene, CurrentEngine().overlay(), path, 1280, 720));
     if (const char* keep = std::getenv("TANDOR_RENDER_SHEET"))
         backend.RenderToPng(scene, CurrentEngine().overlay(), keep, 1280, 720);
-    SurfacePtr png(IMG_Load(path.c_str()));
+    SurfacePtr png = ReadPng(path);
     ASSERT_NE(png, nullptr);
     ASSERT_EQ(png->w, 1280);
     ASSERT_EQ(png->h, 720);
@@ -225,7 +225,7 @@ TEST_F(SdlRenderTest, BarsFillWhatTheCanvasDoesNotCover) {
     Box(canvas, "white", {0, 0}, kReferenceCanvas, "", Color::White());
     const std::string path = TempPng("bars.png");
     ASSERT_TRUE(backend.RenderToPng(scene, CurrentEngine().overlay(), path, 400, 400));
-    SurfacePtr png(IMG_Load(path.c_str()));
+    SurfacePtr png = ReadPng(path);
     ASSERT_NE(png, nullptr);
     SDL_Color bar = PixelAt(png.get(), 200, 10), middle = PixelAt(png.get(), 200, 200);
     EXPECT_LT(bar.r + bar.g + bar.b, 60);
