@@ -529,6 +529,49 @@ Sprite NoSelect() {
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
+// ValueNoise() along one row of pixels, y fixed, x = 0 .. w-1: the same
+// values, with what a whole row or column shares worked out once (the
+// cell's corners are looked up per cell, not per pixel).
+class NoiseRows {
+  public:
+    NoiseRows(int w, float cell, uint32_t seed) : cell_(cell), seed_(seed), ix_(w), tx_(w) {
+        for (int x = 0; x < w; ++x) {
+            const float fx = float(x) / cell;
+            ix_[x] = uint32_t(int(std::floor(fx)) + 4096);
+            const float tx = fx - std::floor(fx);
+            tx_[x] = tx * tx * (3 - 2 * tx);
+        }
+        first_ = ix_.front();
+        top_.resize(ix_.back() - first_ + 2);
+        bottom_.resize(top_.size());
+    }
+    void Row(int y) {
+        const float fy = float(y) / cell_;
+        const auto iy = uint32_t(int(std::floor(fy)) + 4096);
+        const float ty = fy - std::floor(fy);
+        ty_ = ty * ty * (3 - 2 * ty);
+        for (size_t i = 0; i < top_.size(); ++i) {
+            top_[i] = Noise01(first_ + uint32_t(i), iy, seed_);
+            bottom_[i] = Noise01(first_ + uint32_t(i), iy + 1, seed_);
+        }
+    }
+    float At(int x) const {
+        const size_t i = ix_[x] - first_;
+        const float tx = tx_[x];
+        const float a = top_[i], b = top_[i + 1], c = bottom_[i], d = bottom_[i + 1];
+        return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty_;
+    }
+
+  private:
+    float cell_;
+    uint32_t seed_;
+    std::vector<uint32_t> ix_;
+    std::vector<float> tx_;
+    uint32_t first_ = 0;
+    std::vector<float> top_, bottom_;
+    float ty_ = 0;
+};
+
 Sprite Table() {
     // Half the canvas's resolution: felt is soft, and it is drawn stretched.
     const int w = 960, h = 540;
@@ -542,16 +585,24 @@ Sprite Table() {
     auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     const Rgba centre = Hex(0x2C8A4E), edge = Hex(0x0D3F22);
     // Felt: a radial light over the middle of the table, fibres from two
-    // scales of noise, a darker rim.
+    // scales of noise, a darker rim. What depends on the column alone is
+    // worked out once for every row.
+    std::vector<float> dxx(w);
+    for (int x = 0; x < w; ++x) {
+        const float dx = (x - w / 2.f) / (w * 0.62f);
+        dxx[x] = dx * dx;
+    }
+    NoiseRows coarse(w, 45.f, 3), fine(w, 4.5f, 5);
     for (int y = 0; y < h; ++y) {
         uint32_t* row = sprite.pixels.argb.data() + size_t(y) * size_t(w);
+        const float dy = (y - h * 0.48f) / (h * 0.7f), dyy = dy * dy;
+        coarse.Row(y);
+        fine.Row(y);
         for (int x = 0; x < w; ++x) {
-            float dx = (x - w / 2.f) / (w * 0.62f), dy = (y - h * 0.48f) / (h * 0.7f);
-            float d = std::clamp(std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            float d = std::clamp(std::sqrt(dxx[x] + dyy), 0.f, 1.f);
             Rgba c = Lerp(centre, edge, d * d * 0.95f);
             float grain = (Noise01(uint32_t(x), uint32_t(y), 7) - 0.5f) * 0.045f;
-            float cloud = (ValueNoise(float(x), float(y), 45.f, 3) - 0.5f) * 0.05f +
-                          (ValueNoise(float(x), float(y), 4.5f, 5) - 0.5f) * 0.03f;
+            float cloud = (coarse.At(x) - 0.5f) * 0.05f + (fine.At(x) - 0.5f) * 0.03f;
             float k = 1.f + grain + cloud;
             row[x] = (255u << 24) | (to8(c.r * k) << 16) | (to8(c.g * k) << 8) | to8(c.b * k);
         }
