@@ -614,6 +614,8 @@ Sprite Logo() {
     // Four aces in a fan, a small piece for the start page.
     Raster r(512, 360);
     const float cx = 256, pivotY = 400;
+    // A card's outline in its own coordinates, made once for every pixel.
+    const Sdf outline = Shape::RoundBox(0, 0, 82, 118, 12);
     for (int i = 0; i < 4; ++i) {
         float ang = (i - 1.5f) * 0.26f;
         float c = std::cos(ang), s = std::sin(ang);
@@ -623,17 +625,17 @@ Sprite Logo() {
             float lx = dx * c + dy * s, ly = -dx * s + dy * c;
             return std::pair{lx, ly + 230.f};
         };
-        Sdf shadow = [=](float x, float y) {
+        Sdf shadow = [=, &outline](float x, float y) {
             auto [lx, ly] = toCard(x - 4, y - 6);
-            return Shape::RoundBox(0, 0, 82, 118, 12)(lx, ly);
+            return outline(lx, ly);
         };
         // Only the card's own neighbourhood needs looking at.
         const float bx = cx + 230.f * s, by = pivotY - 230.f * c, reach = 150.f;
         const float x0 = bx - reach, y0 = by - reach, x1 = bx + reach, y1 = by + reach;
         r.Fill(shadow, Hex(0x000000, 0.25f), x0, y0, x1 + 8, y1 + 8);
-        Sdf card = [=](float x, float y) {
+        Sdf card = [=, &outline](float x, float y) {
             auto [lx, ly] = toCard(x, y);
-            return Shape::RoundBox(0, 0, 82, 118, 12)(lx, ly);
+            return outline(lx, ly);
         };
         r.Fill(Shape::Grow(card, 2.f), Hex(0x8E9196), x0, y0, x1, y1);
         r.Fill(card, Hex(0xFBFAF6), x0, y0, x1, y1);
