@@ -121,18 +121,6 @@ float Noise01(uint32_t x, uint32_t y, uint32_t seed) {
     return (Hash(x, y, seed) & 0xFFFF) / 65535.f;
 }
 
-// Smooth value noise at a given cell size.
-float ValueNoise(float x, float y, float cell, uint32_t seed) {
-    float fx = x / cell, fy = y / cell;
-    auto ix = uint32_t(int(std::floor(fx)) + 4096), iy = uint32_t(int(std::floor(fy)) + 4096);
-    float tx = fx - std::floor(fx), ty = fy - std::floor(fy);
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    float a = Noise01(ix, iy, seed), b = Noise01(ix + 1, iy, seed);
-    float c = Noise01(ix, iy + 1, seed), d = Noise01(ix + 1, iy + 1, seed);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
 Sprite Make(Raster& r, std::array<int, 4> border = {0, 0, 0, 0}, float scale = 1.f) {
     Sprite s;
     s.pixels = r.ToPixels();
@@ -529,9 +517,9 @@ Sprite NoSelect() {
     return Make(r, {0, 0, 0, 0}, 2.f);
 }
 
-// ValueNoise() along one row of pixels, y fixed, x = 0 .. w-1: the same
-// values, with what a whole row or column shares worked out once (the
-// cell's corners are looked up per cell, not per pixel).
+// Smooth value noise at a given cell size, a row of pixels at a time (y
+// fixed, x = 0 .. w-1): what a whole row or column shares is worked out
+// once, and a cell's corners are looked up per cell, not per pixel.
 class NoiseRows {
   public:
     NoiseRows(int w, float cell, uint32_t seed) : cell_(cell), seed_(seed), ix_(w), tx_(w) {

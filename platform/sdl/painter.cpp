@@ -74,24 +74,49 @@ ScenePainter::~ScenePainter() {
 
 ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const SpriteInfo& sprite,
                                              int w, int h) {
-    return CachedTexture(name, w, h, [&]() -> SurfacePtr {
-        // The drawing is needed only now, to make the texture.
-        const Sprite* src = artwork_.Get(name);
-        if (!src || !src->surface) return nullptr;
-        if (sprite.w == w && sprite.h == h) {
-            // One copy, in the form the texture takes.
-            SDL_Surface* own = src->surface.get();
-            if (outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Opaque(own))
-                return SurfacePtr(SDL_ConvertSurfaceFormat(own, outputFormat_, 0));
-            return SurfacePtr(SDL_DuplicateSurface(own));
-        }
-        return Resample(src->surface.get(), w, h);
-    });
+    const bool resized = sprite.w != w || sprite.h != h;
+    return CachedTexture(
+        name, w, h,
+        [&]() -> SurfacePtr {
+            // The drawing is needed only now, to make the texture.
+            const Sprite* src = artwork_.Get(name);
+            if (!src || !src->surface) return nullptr;
+            if (!resized) {
+                // One copy, in the form the texture takes.
+                SDL_Surface* own = src->surface.get();
+                if (outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Opaque(own))
+                    return SurfacePtr(SDL_ConvertSurfaceFormat(own, outputFormat_, 0));
+                return SurfacePtr(SDL_DuplicateSurface(own));
+            }
+            return Resample(src->surface.get(), w, h);
+        },
+        // Resized, it is resampled straight into the texture.
+        [&](SDL_Surface* out) {
+            const Sprite* src = artwork_.Get(name);
+            if (!src || !src->surface) return false;
+            ResampleInto(src->surface.get(), out, {0, 0, w, h});
+            return true;
+        },
+        [&]() -> Uint32 {
+            if (!resized) return 0;
+            const Sprite* src = artwork_.Get(name);
+            if (!src || !src->surface) return 0;
+            // An opaque one in the window's own format, as make() keeps it,
+            // where that format lays its pixels out as the resampler writes
+            // them (alpha, or nothing, in the top byte).
+            if (outputFormat_ == SDL_PIXELFORMAT_RGB888 && Opaque(src->surface.get()))
+                return SDL_PIXELFORMAT_RGB888;
+            return outputFormat_ == SDL_PIXELFORMAT_UNKNOWN ||
+                           outputFormat_ == SDL_PIXELFORMAT_RGB888
+                       ? Uint32(SDL_PIXELFORMAT_ARGB8888)
+                       : 0;
+        });
 }
 
 ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int h,
                                               const std::function<SurfacePtr()>& make,
-                                              const std::function<bool(SDL_Surface*)>& fill) {
+                                              const std::function<bool(SDL_Surface*)>& fill,
+                                              const std::function<Uint32()>& format) {
     ExactKey k{key, w, h};
     if (auto it = exact_.find(k); it != exact_.end()) {
         exactOrder_.splice(exactOrder_.begin(), exactOrder_, it->second.second);
@@ -103,11 +128,12 @@ ScenePainter::Tex ScenePainter::CachedTexture(const std::string& key, int w, int
     LetGoFor(size_t(w) * size_t(h));
     Tex t;
     t.used = paints_;
-    if (fill && Software()) {
+    const Uint32 filled =
+        fill && Software() ? (format ? format() : Uint32(SDL_PIXELFORMAT_ARGB8888)) : 0;
+    if (filled != 0) {
         // SDL's software renderer draws from the texture's own pixels: the
         // picture is made right there, never also on the side.
-        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+        t.texture = SDL_CreateTexture(renderer_, filled, SDL_TEXTUREACCESS_STREAMING, w, h);
         SDL_Surface* pixels = nullptr;
         if (t.texture && SDL_LockTextureToSurface(t.texture, nullptr, &pixels) == 0) {
             const bool made = fill(pixels);

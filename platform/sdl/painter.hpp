@@ -145,9 +145,11 @@ class ScenePainter {
     void CopySliced(const Tex& t, const SDL_FRect& d);
     // The texture kept under (key, w, h), made from make() on first use, or
     // by fill() straight into the texture's pixels where the renderer
-    // lets it.
+    // lets it; format() names the pixel format of such a texture (none:
+    // ARGB8888; 0 from it: made by make() instead).
     Tex CachedTexture(const std::string& key, int w, int h, const std::function<SurfacePtr()>& make,
-                      const std::function<bool(SDL_Surface*)>& fill = {});
+                      const std::function<bool(SDL_Surface*)>& fill = {},
+                      const std::function<Uint32()>& format = {});
     // Files a new texture in the cache and lets go of what no longer fits.
     Tex FileTexture(std::tuple<std::string, int, int> key, const Tex& t);
     // Lets the least recently drawn textures go until `pixels` more fit.
