@@ -326,8 +326,10 @@ void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Vi
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
     SDL_RenderClear(renderer_);
+    // Opaque: filled as it is, not blended over the bars' colour (the same
+    // pixels, at a fraction of the work).
     FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
-             kCanvasBase);
+             kCanvasBase, SDL_BLENDMODE_NONE);
     // Nothing of the scene spills into the bars.
     SDL_Rect clip = CanvasClip(view);
     SDL_RenderSetClipRect(renderer_, &clip);
