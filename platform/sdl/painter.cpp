@@ -90,22 +90,27 @@ ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Spri
             }
             return Resample(src->surface.get(), w, h);
         },
-        // Resized, it is resampled straight into the texture.
+        // Straight into the texture: copied, or resampled when resized.
         [&](SDL_Surface* out) {
             const Sprite* src = artwork_.Get(name);
             if (!src || !src->surface) return false;
-            ResampleInto(src->surface.get(), out, {0, 0, w, h});
+            SDL_Surface* own = src->surface.get();
+            if (!resized)
+                return SDL_ConvertPixels(w, h, own->format->format, own->pixels, own->pitch,
+                                         out->format->format, out->pixels, out->pitch) == 0;
+            ResampleInto(own, out, {0, 0, w, h});
             return true;
         },
         [&]() -> Uint32 {
-            if (!resized) return 0;
             const Sprite* src = artwork_.Get(name);
             if (!src || !src->surface) return 0;
-            // An opaque one in the window's own format, as make() keeps it,
-            // where that format lays its pixels out as the resampler writes
-            // them (alpha, or nothing, in the top byte).
-            if (outputFormat_ == SDL_PIXELFORMAT_RGB888 && Opaque(src->surface.get()))
-                return SDL_PIXELFORMAT_RGB888;
+            // An opaque one in the window's own format, as make() keeps it;
+            // resampled, only where that format lays its pixels out as the
+            // resampler writes them (alpha, or nothing, in the top byte).
+            const bool opaque =
+                outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Opaque(src->surface.get());
+            if (!resized) return opaque ? outputFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888);
+            if (opaque && outputFormat_ == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
             return outputFormat_ == SDL_PIXELFORMAT_UNKNOWN ||
                            outputFormat_ == SDL_PIXELFORMAT_RGB888
                        ? Uint32(SDL_PIXELFORMAT_ARGB8888)
