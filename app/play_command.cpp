@@ -77,18 +77,29 @@ int RunPlay(const PlayOptions& po, CommandIO& io, const GlobalOptions& opts) {
     });
 
     backend.InstallServices(ctx.get());
-    // The one line a player without a sound device sees (with --verbose the
-    // log's own line says it already).
-    if (auto* audio = dynamic_cast<Platform::Sdl::SdlAudio*>(&ctx->audio());
-        audio != nullptr && !audio->available() && !opts.verbose)
-        io.err << "tandor: no sound device found; the game plays without sound\n";
     GameApp game(GameSceneOptions{opts.verbose}, /*fixedClock=*/false);
     Platform::Sdl::WindowOptions window;
     window.fullscreen = po.fullscreen;
     window.width = w;
     window.height = h;
     window.appId = TANDOR_APP_ID;
-    if (!backend.Run(game.engine(), window)) {
+    // The one line a player without a sound device sees (with --verbose the
+    // log's own line says it already), once the window shows its first
+    // picture: the device is opened meanwhile on the sound's own thread, and
+    // the start does not wait for it. Asked before each frame until then;
+    // the sleeping window has nothing to ask.
+    auto* audio = dynamic_cast<Platform::Sdl::SdlAudio*>(&ctx->audio());
+    bool soundTold = audio == nullptr || opts.verbose;
+    window.stopPollSeconds = 3600;
+    auto tellSound = [&] {
+        if (!soundTold && backend.firstPictureShown()) {
+            soundTold = true;
+            if (!audio->available())
+                io.err << "tandor: no sound device found; the game plays without sound\n";
+        }
+        return false;
+    };
+    if (!backend.Run(game.engine(), window, tellSound)) {
         io.err << "tandor: the game window could not be opened; see " << dataDir << "/tandor.log\n";
         return 1;
     }

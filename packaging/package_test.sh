@@ -35,6 +35,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2- libpng16- libsqlite3- libc6 fonts-dejavu-core; do
     case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
 done
+# The game mixes its own sound on SDL's audio device: no SDL_mixer.
+case "$depends" in *libsdl2-mixer*) fail "Depends names SDL_mixer: $depends" ;; esac
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no description"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' > "$work/files"

@@ -90,7 +90,7 @@ class Backend : public Presenter {
 
     // Puts the desktop services into the context: sprites by artwork name and
     // text assets from the assets folder, the desktop application services,
-    // and (with `sound`) SDL_mixer sound. Call before building the scene.
+    // and (with `sound`) the sound device. Call before building the scene.
     void InstallServices(Context& ctx, bool sound = true);
 
     // Whether there is a display a person can see to open the window on.
