@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "platform/context.hpp"
 #include "platform/engine.hpp"
@@ -587,6 +589,35 @@ TEST_F(SdlRenderTest, WindowLoopClicksAndClosesOnOffscreenDriver) {
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(Context::Current().app().QuitRequested());
     EXPECT_LT(frames, 50) << "the close button did not end the loop";
+}
+
+// The display found before the window is the one the window opens on: it
+// is opened once and stays up while either of the two holds it; the window
+// says when its first picture was shown.
+TEST_F(SdlRenderTest, TheWindowOpensOnTheDisplayHeldForIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    Node* canvas = CurrentScene().root().AddChild("Canvas");
+    Box(canvas, "b", {0, 0}, {200, 100}, "UI/button");
+    auto window = std::make_unique<Backend>();
+    {
+        HeldDisplay held;
+        std::string why;
+        ASSERT_TRUE(held.Open("", why)) << why;
+        EXPECT_TRUE(held.Open("", why));
+        EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        EXPECT_FALSE(window->firstPictureShown().has_value());
+        const auto before = std::chrono::steady_clock::now();
+        int frames = 0;
+        ASSERT_TRUE(
+            window->Run(CurrentEngine(), WindowOptions{640, 360}, [&] { return ++frames > 3; }));
+        ASSERT_TRUE(window->firstPictureShown().has_value());
+        EXPECT_GE(*window->firstPictureShown(), before);
+        window.reset();
+        EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window took the held display down";
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the display outlived both";
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
