@@ -313,12 +313,6 @@ bool Backend::OpenDisplay(std::string& why) {
     return false;
 }
 
-bool Backend::FindDisplay(std::string& why) {
-    if (!OpenDisplay(why)) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
-
 void Backend::NameWindows(const std::string& appId) {
     // SDL reads these from the environment when its video starts; a value the
     // player set is kept.

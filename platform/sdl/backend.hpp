@@ -71,11 +71,12 @@ class HeldDisplay {
     HeldDisplay(const HeldDisplay&) = delete;
     HeldDisplay& operator=(const HeldDisplay&) = delete;
 
-    // Finds the display as Backend::FindDisplay does and keeps it open;
-    // `appId` names the windows opened on it (WindowOptions::appId). False,
-    // with the reason in `why`, when there is none.
+    // Finds a display a person can see to open the window on, and keeps it
+    // open. SDL falls back to its offscreen driver when it finds none, so a
+    // window "opened" there would show nobody anything: that counts as no
+    // display, unless SDL_VIDEODRIVER asks for it. `appId` names the windows
+    // opened on it (WindowOptions::appId). False, with the reason in `why`.
     bool Open(const std::string& appId, std::string& why);
-    bool open() const { return open_; }
 
   private:
     bool open_ = false;
@@ -93,17 +94,11 @@ class Backend : public Presenter {
     // and (with `sound`) the sound device. Call before building the scene.
     void InstallServices(Context& ctx, bool sound = true);
 
-    // Whether there is a display a person can see to open the window on.
-    // SDL falls back to its offscreen driver when it finds none, so a window
-    // "opened" there would show nobody anything: that counts as no display,
-    // unless SDL_VIDEODRIVER asks for it. False, with the reason in `why`.
-    static bool FindDisplay(std::string& why);
-
     // Opens the window and runs frames until the application asks to quit
     // (AppServices::QuitRequested(), which the window's close button sets)
     // or `stop` says so (asked before each frame, and every
     // options.stopPollSeconds while the window sleeps). False when no window could be opened
-    // (logged), also when FindDisplay() finds no display.
+    // (logged), also when there is no display (see HeldDisplay::Open).
     bool Run(Engine& engine, const WindowOptions& options = {},
              const std::function<bool()>& stop = {});
 
@@ -136,8 +131,8 @@ class Backend : public Presenter {
 
   private:
     friend class HeldDisplay;
-    // FindDisplay() that leaves SDL's video open on the display it found
-    // (or takes one more hold of the display already open).
+    // Opens SDL's video on the display HeldDisplay::Open describes (or takes
+    // one more hold of the display already open).
     static bool OpenDisplay(std::string& why);
     // What the desktop calls the windows opened next (WindowOptions::appId).
     static void NameWindows(const std::string& appId);

@@ -110,11 +110,9 @@ ScenePainter::Tex ScenePainter::ExactTexture(const std::string& name, const Spri
             const bool opaque =
                 outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && Opaque(src->surface.get());
             if (!resized) return opaque ? outputFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888);
-            if (opaque && outputFormat_ == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
-            return outputFormat_ == SDL_PIXELFORMAT_UNKNOWN ||
-                           outputFormat_ == SDL_PIXELFORMAT_RGB888
-                       ? Uint32(SDL_PIXELFORMAT_ARGB8888)
-                       : 0;
+            if (outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && outputFormat_ != SDL_PIXELFORMAT_RGB888)
+                return 0;
+            return opaque ? Uint32(SDL_PIXELFORMAT_RGB888) : Uint32(SDL_PIXELFORMAT_ARGB8888);
         });
 }
 
@@ -280,6 +278,13 @@ void ScenePainter::LetGoFor(size_t pixels) {
     }
 }
 
+void ScenePainter::FillCanvasGround(const Viewport& view) {
+    // Opaque: filled as it is, not blended over the bars' colour (the same
+    // pixels, at a fraction of the work).
+    FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
+             kCanvasBase, SDL_BLENDMODE_NONE);
+}
+
 void ScenePainter::FillRect(SDL_FRect r, Color c, SDL_BlendMode mode) {
     if (dry_) return;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -331,10 +336,7 @@ void ScenePainter::Paint(const Scene& scene, const GuiOverlay& overlay, const Vi
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
     SDL_RenderClear(renderer_);
-    // Opaque: filled as it is, not blended over the bars' colour (the same
-    // pixels, at a fraction of the work).
-    FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
-             kCanvasBase, SDL_BLENDMODE_NONE);
+    FillCanvasGround(view);
     // Nothing of the scene spills into the bars.
     SDL_Rect clip = CanvasClip(view);
     SDL_RenderSetClipRect(renderer_, &clip);

@@ -173,6 +173,8 @@ class ScenePainter {
     void DrawText(const Text& text, SDL_FRect dst, float pxPerUnit, bool caret);
     void DrawOverlay(const GuiOverlay& overlay);
     void FillRect(SDL_FRect r, Color c, SDL_BlendMode mode = SDL_BLENDMODE_BLEND);
+    // The canvas's own ground colour over the whole canvas.
+    void FillCanvasGround(const Viewport& view);
 
     // Where a text lands: its pixel size (0: too small to draw), its texture
     // and the texture's top-left corner.

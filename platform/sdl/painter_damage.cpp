@@ -97,10 +97,7 @@ void ScenePainter::PaintRegion(const SDL_Rect& region, const Viewport& view,
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, To8(kLetterbox.r), To8(kLetterbox.g), To8(kLetterbox.b), 255);
     SDL_RenderFillRect(renderer_, &region);
-    // Opaque: filled as it is, not blended over the bars' colour (the same
-    // pixels, at a fraction of the work).
-    FillRect({view.x, view.y, kReferenceCanvas.x * view.scale, kReferenceCanvas.y * view.scale},
-             kCanvasBase, SDL_BLENDMODE_NONE);
+    FillCanvasGround(view);
     const SDL_Rect canvas = CanvasClip(view);
     SDL_Rect clip;
     if (SDL_IntersectRect(&region, &canvas, &clip)) {
